@@ -1,0 +1,25 @@
+#pragma once
+// The activity log program's one program-wide state record.
+#include "framework/runtime.h"
+#include "framework/setup.h"
+#include "platform/machine.h"
+
+namespace vk::activitylog {
+
+enum class MatchMode { kMatchingWord, kMatchingCharacters };
+
+struct ActivityLogState {
+    explicit ActivityLogState(Machine& m) : rt(m, BlankPolicy::kActivityLog) {}
+
+    Runtime rt;
+    SetupRecord setup;
+    // Switched once at start-up, so the program starts in matching word mode.
+    MatchMode match_mode = MatchMode::kMatchingCharacters;
+    int menu_choice = 0;
+    // A run in progress or a key wait marked to start without the prompt tone.
+    bool busy = false;
+    bool interrupt_requested = false;
+    bool interrupt_enabled = false;
+};
+
+}  // namespace vk::activitylog

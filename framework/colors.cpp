@@ -1,0 +1,48 @@
+#include "framework/colors.h"
+
+namespace vk {
+
+int option_number(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > 1000000) break;  // far beyond any option; keeps the sum from overflowing
+    }
+    return value;
+}
+
+void derive_message_colors(ColorSet& colors, int cga_flag) {
+    if (cga_flag == 1) {
+        colors.message_fg = colors.c1;
+        colors.message_bg = colors.c2;
+        return;
+    }
+    switch (colors.c5) {
+        case 0:
+        case 1:
+        case 4:
+        case 5:
+            colors.message_fg = 0;
+            colors.message_bg = 7;
+            break;
+        default:
+            colors.message_fg = 7;
+            colors.message_bg = 0;
+            break;
+    }
+}
+
+ColorSet colors_from_setup(const SetupRecord& setup) {
+    ColorSet c;
+    c.c1 = option_number(setup.option(1));
+    c.c2 = option_number(setup.option(2));
+    c.c3 = option_number(setup.option(3));
+    c.c4 = option_number(setup.option(4));
+    c.c5 = option_number(setup.option(5));
+    derive_message_colors(c, setup.cga_flag);
+    return c;
+}
+
+}  // namespace vk

@@ -1,0 +1,102 @@
+#pragma once
+// The form field editor shared by every input screen: a field table, a cursor, the key
+// loop and the editing keys, with hooks through which the owning program decides what a
+// field accepts and what happens when the cursor leaves it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/runtime.h"
+#include "platform/key.h"
+
+namespace vk {
+
+struct FieldPos {
+    int row = 0;
+    int col = 0;
+    int width = 0;
+};
+
+// Field numbers count from 1.
+class FieldTable {
+public:
+    FieldTable() = default;
+    explicit FieldTable(std::vector<FieldPos> fields) : fields_(std::move(fields)) {}
+    const FieldPos& operator[](int field) const { return fields_.at(static_cast<std::size_t>(field - 1)); }
+    int size() const { return static_cast<int>(fields_.size()); }
+
+private:
+    std::vector<FieldPos> fields_;
+};
+
+struct Form;
+
+// What a program-level key test did with a key.
+enum class KeyOutcome {
+    kNotTaken,  // the key goes on to edit_key
+    kTaken,     // the program handled it; the loop reads the next key
+    kEndForm,   // the form ends; run_form returns
+};
+
+class FormHooks {
+public:
+    virtual ~FormHooks() = default;
+    // The string the field edits, held in the owning record.
+    virtual std::string& value(int field) = 0;
+    // The fill of an empty field: blanks, or a template such as "  -  -  ".
+    virtual std::string fill(int field);
+    // Whether letters are turned into capitals as they are read.
+    virtual bool upper_case(int field) { (void)field; return true; }
+    // Program-level keys (ESC, PgUp, PgDn, function keys) are tested here first.
+    virtual KeyOutcome program_key(Form& form) = 0;
+    // An ordinary character typed at (field, column): place it (free_text_type applies the
+    // general rule) and return true, or return false to refuse it.
+    virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
+    // Normalises a field's value as the cursor leaves it upwards or downwards.
+    virtual void leave_field(Form& form, int field) { (void)form; (void)field; }
+    // Home, End, Ins and Del may be kept to a program's free-text fields.
+    virtual bool allows_edit_keys(int field) { (void)field; return true; }
+};
+
+struct Form {
+    Form(Runtime& r, const FieldTable& t, FormHooks& h, int first, int last)
+        : rt(r), table(t), hooks(h), first_field(first), last_field(last) {}
+
+    Runtime& rt;
+    const FieldTable& table;
+    FormHooks& hooks;
+    int first_field;
+    int last_field;
+    int current_field = 1;
+    int row = 0;
+    int cursor_col = 0;
+    bool insert_mode = false;
+    Key key{};
+    int scan = 0;
+    bool key_refused = false;
+    bool skip_prompt_once = false;
+
+    const FieldPos& pos() const { return table[current_field]; }
+    int first_col() const { return pos().col; }
+    int last_col() const { return pos().col + pos().width - 1; }
+    // Moves the cursor to the start of a field.
+    void go_to_field(int field);
+};
+
+// The key loop; returns when a program-level key ends the form.
+void run_form(Form& form);
+// Applies form.key to the current field.
+void edit_key(Form& form);
+
+// Draws a field's value (fitted to its width) in the message colours.
+void redraw_field(Form& form, int field);
+// The general typing rule for free-text fields: overwrite (replacing the whole text when
+// typed at the first column) or insert, cursor one right, redraw, click (unless the
+// owner asks for none).
+void free_text_type(Form& form, char ch, bool click_after = true);
+// Ends insert mode, redrawing the character under the cursor in normal colours.
+void end_insert_mode(Form& form);
+// The field's value cut or filled to its width.
+std::string field_value(Form& form, int field);
+
+}  // namespace vk

@@ -1,0 +1,60 @@
+#include "framework/host_main.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/host_machine.h"
+#include "platform/program_exec.h"
+
+namespace vk {
+
+namespace {
+void report(std::string_view program, const std::string& text) {
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
+                 text.c_str());
+}
+}  // namespace
+
+int host_main(std::string_view program_name, const ProgramMain& run) {
+    std::unique_ptr<HostMachine> host;
+    try {
+        host = std::make_unique<HostMachine>();
+    } catch (const std::exception& e) {
+        report(program_name, e.what());
+        return 1;
+    }
+
+    std::optional<NextProgram> next;
+    try {
+        next = run(host->machine());
+    } catch (const DosError& e) {
+        host->restore_terminal();
+        report(program_name, e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        host->restore_terminal();
+        report(program_name, e.what());
+        return 1;
+    }
+    if (!next) {
+        host->restore_terminal();
+        return 0;
+    }
+
+    const auto file = host->machine().disk.host_path(next->dos_path);
+    host->restore_terminal();
+    if (file) {
+        exec_program(*file);  // returns only when the start failed
+        const DosErrorCode code = exec_failure_code(errno);
+        report(program_name, DosError(code, next->dos_path).what());
+    } else {
+        report(program_name, DosError(DosErrorCode::kPathNotFound, next->dos_path).what());
+    }
+    return 1;
+}
+
+}  // namespace vk

@@ -1,0 +1,126 @@
+#include "framework/printer.h"
+
+#include "framework/screen.h"
+
+namespace vk {
+
+const std::string kSeparatorLine = " " + std::string(78, '=');
+
+bool printer_ready(Runtime& rt) { return rt.machine.printer.status() == 0x90; }
+
+void lprint(Runtime& rt, PrintState& ps, std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            ps.column = 0;
+        } else {
+            // A line longer than the set width is broken after its last allowed character.
+            if (ps.line_width > 0 && ps.column >= ps.line_width) {
+                out += "\r\n";
+                ps.column = 0;
+            }
+            ++ps.column;
+        }
+        out.push_back(c);
+    }
+    if (!rt.machine.printer.write(out)) ps.printer_failed = true;
+}
+
+void lprint_line(Runtime& rt, PrintState& ps, std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    lprint(rt, ps, line);
+}
+
+void feed_lines(Runtime& rt, PrintState& ps, int line_feed_count) {
+    if (!printer_ready(rt)) {
+        ps.printer_failed = true;
+        return;
+    }
+    ps.printer_failed = false;
+    for (int i = 0; i < line_feed_count; ++i) lprint(rt, ps, "\r\n");
+}
+
+void form_feed(Runtime& rt, PrintState& ps) {
+    lprint(rt, ps, "\f");
+    ps.column = 0;
+}
+
+void end_print_job(Runtime& rt) { rt.machine.printer.end_job(); }
+
+namespace {
+void draw_preparation(Runtime& rt, std::string_view title, PrepareStyle style) {
+    Console& con = rt.console;
+    const ColorSet& c = rt.colors;
+    con.color(c.c4, c.c5);
+    con.cls();
+    if (style == PrepareStyle::kUtilities) {
+        draw_title(rt, blanks(26) + fit(title, 27) + blanks(27));
+    } else {
+        draw_title(rt, blanks(31) + std::string(title) + blanks(31));
+    }
+    draw_frame(rt);
+    con.print_at(25, 1, blanks(27) + "Depress Escape Key to Exit" + blanks(27), c.c1, c.c2);
+    static constexpr std::string_view kSteps[] = {"Set Printer Top of Form",
+                                                  "Select or Turn Printer Online",
+                                                  "Depress Enter Key to Continue"};
+    for (int i = 0; i < 3; ++i) {
+        const int row = 3 + 2 * i;
+        con.print_at(row, 3, " " + std::to_string(i + 1) + " ", c.c3, c.c5);
+        con.print_at(row, 7, kSteps[i], c.c4, c.c5);
+    }
+    con.print_at(22, 4, "   Depress ALT L to execute     ", c.c1, c.c2);
+    con.print_at(23, 4, "   Line Feeds before Printing.  ", c.c1, c.c2);
+}
+
+void printer_offline(Runtime& rt) {
+    rt.console.print_at(5, 7, "Select or Turn Printer Online", rt.colors.c4 + 16, rt.colors.c5);
+    error_tone(rt);
+}
+}  // namespace
+
+void prepare_printer(Runtime& rt, PrintState& ps, std::string_view title, PrepareStyle style,
+                     int line_feed_count) {
+    draw_preparation(rt, title, style);
+    bool tone = true;
+    for (;;) {
+        if (tone) prompt_tone(rt);
+        tone = true;
+        rt.console.locate(1, 1);
+        rt.console.show_cursor(false);
+        const Key k = upper(wait_key(rt));
+        if (k.is_scan(scan::kAltL)) {
+            feed_lines(rt, ps, line_feed_count);
+            end_print_job(rt);
+            if (ps.printer_failed) printer_offline(rt);
+            tone = false;
+        } else if (k.is_char(ascii::kEnter)) {
+            if (!printer_ready(rt)) {
+                printer_offline(rt);
+                tone = false;
+                continue;
+            }
+            ps.printer_failed = false;
+            ps.line_width = 80;
+            ps.column = 0;
+            rt.console.color(rt.colors.c4, rt.colors.c5);
+            rt.console.cls();
+            rt.console.print_at(1, 1,
+                                blanks(14) + message_text("Generating Print Lines") + blanks(14),
+                                rt.colors.c1 + 16, rt.colors.c2);
+            prompt_tone(rt);
+            return;
+        } else if (k.is_char(ascii::kEsc)) {
+            ps.print_cancelled = true;
+            return;
+        }
+    }
+}
+
+std::string report_date(const DateTime& t) {
+    const std::string d = dos_date(t);
+    return d.substr(0, 6) + d.substr(8, 2);
+}
+
+}  // namespace vk

@@ -1,0 +1,65 @@
+#pragma once
+// Screen services shared by the programs: title line, menu frame, messages, sounds,
+// screen save and restore, the blanker and the key reading that runs the event traps.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/runtime.h"
+
+namespace vk {
+
+// Text of n blanks; text cut or filled to a width; blanks trimmed; text centred in a width
+// with floor((width - length) / 2) blanks on the left.
+std::string blanks(int n);
+std::string fit(std::string_view text, int width);  // cut, or filled with blanks
+std::string rtrim(std::string_view text);
+std::string trim(std::string_view text);
+std::string centred(std::string_view text, int width);
+// A 52-character message: the phrase with floor((52 - length) / 2) blanks before it.
+std::string message_text(std::string_view phrase);
+inline const std::string kMessageLine = message_text("Message Line");
+
+// Row 1 in C1 on C2.
+void draw_title(Runtime& rt, std::string_view title80);
+// Side bars in C2 on C5 on rows 2 to 24, the status line on row 25 with a blinking
+// "Enter".
+void draw_frame(Runtime& rt);
+// The maker's notice in columns 59 to 80 of the status line.
+extern const std::string_view kMakersNotice;
+// A menu screen's start: cleared in C4 on C5, the title, the frame.
+void draw_menu_screen(Runtime& rt, std::string_view title80);
+// Characters first..first+count-1 (1-based) of a 52-character message at (row, col).
+void show_message(Runtime& rt, std::string_view text52, int row, int col, int first, int count,
+                  bool blink);
+
+void prompt_tone(Runtime& rt);
+void click(Runtime& rt);
+void error_tone(Runtime& rt);
+
+void save_screen(Runtime& rt, int row1, int col1, int row2, int col2);
+void restore_screen(Runtime& rt, int row1, int col1, int row2, int col2);
+
+// The blanker.
+// The once-a-second timer that drives dimmer_tick.
+void start_timer(Runtime& rt);
+void stop_timer(Runtime& rt);
+// Starts the timer again only when a dimmer time is set.
+void restart_timer_if_dimmed(Runtime& rt);
+void dimmer_tick(Runtime& rt);
+void blank_toggle(Runtime& rt);
+// After every key a menu or form reads. True when the key only woke the screen and must
+// be discarded.
+bool wake_on_key(Runtime& rt);
+
+// One poll step: runs due timer ticks, shows the screen, reads a key if one comes within
+// wait_ms, and lets the F10 trap (and the program's own trap) take it.
+std::optional<Key> poll_key(Runtime& rt, int wait_ms = 50);
+// Polls until a key arrives that did not only wake the screen.
+Key wait_key(Runtime& rt);
+// Letters a-z as capitals.
+Key upper(Key k);
+// Shows the screen, then waits by the time of day (a wait never spans midnight).
+void pause_seconds(Runtime& rt, double seconds);
+
+}  // namespace vk

@@ -1,0 +1,288 @@
+#include "framework/setup.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace vk {
+
+namespace {
+
+constexpr std::array<int, kOptionCount> kOptionWidths = {1, 1, 2, 1, 1, 2, 1, 1, 1, 14, 1,
+                                                         1, 1, 2, 1, 1, 0, 0, 0, 0, 0,  0};
+
+// Single-precision values carry about seven decimal digits; the file never shows more.
+constexpr int kSingleDigits = 7;
+
+std::string trim_trailing_blanks(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));
+}
+
+void trim_trailing_blanks_in_place(std::string& s) {
+    s = trim_trailing_blanks(s);
+}
+
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The text of a number item as a decimal value; anything that is not a number counts as
+// 0, as the programs have always read it.
+double decimal_value(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return 0;
+    text.remove_prefix(first);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || !std::isfinite(value)) return 0;
+    return value;
+}
+
+// Takes the items of a setup file one at a time in the way a DOS program's sequential
+// input does, so files written by hand or by older writers read the same.
+class ItemReader {
+  public:
+    explicit ItemReader(std::string_view text) : text_(text) {}
+
+    std::string next_string() {
+        const Item item = next_item();
+        return item.quoted ? std::string(item.text) : trim_trailing_blanks(item.text);
+    }
+
+    float next_single() {
+        const double value = decimal_value(next_item().text);
+        if (std::fabs(value) > std::numeric_limits<float>::max()) return 0;
+        return static_cast<float>(value);
+    }
+
+    int next_integer() {
+        const double value = std::round(decimal_value(next_item().text));
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return 0;
+        return static_cast<int>(value);
+    }
+
+  private:
+    struct Item {
+        std::string_view text;
+        bool quoted = false;
+    };
+
+    bool at_end() const { return pos_ >= text_.size(); }
+    char peek() const { return text_[pos_]; }
+
+    Item next_item() {
+        while (!at_end() && peek() == ' ') ++pos_;
+        if (at_end()) throw DosError(DosErrorCode::kInputPastEnd, std::string(kSetupFile), line_);
+
+        Item item;
+        if (peek() == '"') {
+            item.quoted = true;
+            const std::size_t start = ++pos_;
+            while (!at_end() && peek() != '"' && !is_line_end(peek())) ++pos_;
+            item.text = text_.substr(start, pos_ - start);
+            // A quote left open closes at the end of its line.
+            if (!at_end() && peek() == '"') ++pos_;
+            // Whatever follows the closing quote up to the separator is not part of the item.
+            while (!at_end() && peek() != ',' && !is_line_end(peek())) ++pos_;
+        } else {
+            const std::size_t start = pos_;
+            while (!at_end() && peek() != ',' && !is_line_end(peek())) ++pos_;
+            item.text = text_.substr(start, pos_ - start);
+        }
+        end_item();
+        return item;
+    }
+
+    // Steps over what ended the item: a comma, a line end (CR LF, LF or CR alone), or the
+    // end of the file, which closes the last line even when its CR LF is missing.
+    void end_item() {
+        if (at_end()) {
+            ++line_;
+            return;
+        }
+        if (peek() == ',') {
+            ++pos_;
+            return;
+        }
+        if (peek() == '\r') ++pos_;
+        if (!at_end() && peek() == '\n') ++pos_;
+        ++line_;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;  // the line the next item starts on
+};
+
+std::string quoted_item(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    out += s;
+    out += '"';
+    return out;
+}
+
+class LineWriter {
+  public:
+    explicit LineWriter(std::string& out) : out_(out) {}
+    void line(std::string_view items) {
+        out_ += items;
+        out_ += "\r\n";
+    }
+    void string_line(std::string_view s) { line(quoted_item(s)); }
+
+  private:
+    std::string& out_;
+};
+
+}  // namespace
+
+int option_width(int n) {
+    if (n < 1 || n > kOptionCount) return 0;
+    return kOptionWidths[static_cast<std::size_t>(n - 1)];
+}
+
+std::string format_single(float value) {
+    if (value == 0) return "0";  // also for -0
+    const double v = value;
+    std::array<char, 64> buf{};
+
+    int digits = kSingleDigits;
+    for (int p = 1; p < kSingleDigits; ++p) {
+        std::snprintf(buf.data(), buf.size(), "%.*g", p, v);
+        if (std::strtof(buf.data(), nullptr) == value) {
+            digits = p;
+            break;
+        }
+    }
+
+    const double magnitude = std::fabs(v);
+    if (magnitude < 1e-4 || magnitude >= 1e7) {
+        std::snprintf(buf.data(), buf.size(), "%.*g", digits, v);
+        return buf.data();
+    }
+
+    // Ordinary values are written without an exponent: as many decimals as the chosen
+    // significant digits need, counted from the first digit after rounding.
+    std::snprintf(buf.data(), buf.size(), "%.*e", digits - 1, v);
+    const char* e = std::strchr(buf.data(), 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    const int decimals = std::max(0, digits - 1 - exponent);
+    std::snprintf(buf.data(), buf.size(), "%.*f", decimals, v);
+    std::string text = buf.data();
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+bool parse_setup(std::string_view text, SetupRecord& setup) {
+    if (text.empty()) return false;
+
+    // Filled aside so that a file that ends early leaves the caller's record as it was.
+    SetupRecord read;
+    ItemReader items(text);
+    read.system_name = items.next_string();
+    for (Activity& a : read.activities) {
+        a.name = items.next_string();
+        a.sub_menu = items.next_string();
+        a.drive_path = items.next_string();
+        a.command = items.next_string();
+        for (SubActivity& s : a.subs) {
+            s.name = items.next_string();
+            s.drive_path = items.next_string();
+            s.command = items.next_string();
+        }
+    }
+    read.shell_drive_path = items.next_string();
+    for (std::string& o : read.options) o = items.next_string();
+    read.prompt_frequency = items.next_single();
+    read.prompt_duration = items.next_single();
+    read.cga_flag = items.next_integer();
+    read.mono_flag = items.next_integer();
+    read.line_feed_count = items.next_integer();
+    read.alternate_copy = items.next_integer();
+    read.program_path = items.next_string();
+    read.program_path_bare = items.next_string();
+    read.alternate_path = items.next_string();
+    read.system_password = items.next_string();
+
+    setup = std::move(read);
+    return true;
+}
+
+std::string format_setup(SetupRecord& setup, SetupWriter writer) {
+    const bool utilities = writer == SetupWriter::kUtilities;
+    // The utilities program keeps its menu strings short in memory from here on.
+    auto menu_string = [utilities](std::string& s) -> const std::string& {
+        if (utilities) trim_trailing_blanks_in_place(s);
+        return s;
+    };
+    // The name and the shell path are shown in full-width fields, so only the file
+    // loses their trailing blanks.
+    auto framed_string = [utilities](const std::string& s) {
+        return utilities ? trim_trailing_blanks(s) : s;
+    };
+
+    std::string out;
+    out.reserve(16 * 1024);
+    LineWriter w(out);
+
+    w.string_line(framed_string(setup.system_name));
+    for (Activity& a : setup.activities) {
+        w.string_line(menu_string(a.name));
+        w.string_line(menu_string(a.sub_menu));
+        w.string_line(menu_string(a.drive_path));
+        w.string_line(menu_string(a.command));
+        for (SubActivity& s : a.subs) {
+            w.string_line(menu_string(s.name));
+            w.string_line(menu_string(s.drive_path));
+            w.string_line(menu_string(s.command));
+        }
+    }
+    w.string_line(framed_string(setup.shell_drive_path));
+    for (const std::string& o : setup.options) w.string_line(o);
+    w.line(format_single(setup.prompt_frequency) + "," + format_single(setup.prompt_duration));
+    w.line(std::to_string(setup.cga_flag) + "," + std::to_string(setup.mono_flag) + "," +
+           std::to_string(setup.line_feed_count) + "," + std::to_string(setup.alternate_copy));
+    w.line(quoted_item(setup.program_path) + "," + quoted_item(setup.program_path_bare) + "," +
+           quoted_item(setup.alternate_path) + "," + quoted_item(setup.system_password));
+    return out;
+}
+
+bool load_setup(DosFs& disk, SetupRecord& setup) {
+    disk.touch_file(kSetupFile, FileAccess::kOwnerOnly);
+    return parse_setup(disk.read_file(kSetupFile), setup);
+}
+
+void save_setup(DosFs& disk, SetupRecord& setup, SetupWriter writer) {
+    std::string file_name(kSetupFile);
+    for (;;) {
+        disk.rewrite_file(file_name, format_setup(setup, writer), FileAccess::kOwnerOnly);
+
+        // The copy in the alternate directory is refreshed, never created; it carries 2 so
+        // that the pass which wrote it ends the refresh and turns the value back to 1.
+        if (setup.alternate_copy == 0) return;
+        if (setup.alternate_copy == 2) {
+            setup.alternate_copy = 1;
+            return;
+        }
+        if (setup.alternate_path.empty()) return;
+        file_name = setup.alternate_path + std::string(kSetupFile);
+        if (!disk.find_first(file_name)) return;
+        setup.alternate_copy = 2;
+    }
+}
+
+}  // namespace vk

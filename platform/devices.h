@@ -1,0 +1,86 @@
+#pragma once
+// The devices of the emulated PC, as interfaces. The host implementations talk to the
+// terminal, the host clock and files; the headless doubles (platform/headless.h) let a
+// test script keys, read the screen back, record tones and capture printer output.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/key.h"
+#include "platform/text_screen.h"
+
+namespace vk {
+
+// Shows the cell model on a terminal.
+class Display {
+public:
+    virtual ~Display() = default;
+    // Brings the terminal up to date with the screen model (only what changed).
+    virtual void present(const TextScreen& screen) = 0;
+    // Gives the terminal back to the host as it was; safe to call more than once.
+    virtual void restore() {}
+    // The terminal bell, used by the speaker when it has nothing better.
+    virtual void bell() {}
+};
+
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // The next key if one is available within wait_ms milliseconds (0: do not wait).
+    virtual std::optional<Key> poll(int wait_ms) = 0;
+};
+
+// A calendar moment with milliseconds.
+struct DateTime {
+    int year = 1980, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millis = 0;
+};
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+std::int64_t days_from_civil(int year, int month, int day);
+DateTime civil_from_seconds(std::int64_t seconds, int millis);
+std::int64_t seconds_of(const DateTime& t);
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime now() = 0;
+    // Waits; the settable double just moves its time on.
+    virtual void sleep_ms(int ms) = 0;
+};
+
+// "MM-DD-YYYY" and "HH:MM:SS", as DOS gives the date and time to a program.
+std::string dos_date(const DateTime& t);
+std::string dos_time(const DateTime& t);
+// Seconds since midnight, with fractions.
+double seconds_since_midnight(const DateTime& t);
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // A tone of frequency_hz for duration_ticks clock ticks (18.2 per second).
+    virtual void tone(double frequency_hz, double duration_ticks) = 0;
+};
+
+// LPT1: the BIOS status byte (only 0x90 is ready) and the output port.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual std::uint8_t status() = 0;
+    // Sends bytes; false when the printer reports an error.
+    virtual bool write(std::string_view bytes) = 0;
+    // Marks the end of a print job (a piped printer closes its command here).
+    virtual void end_job() {}
+};
+
+// What the BIOS data area tells about the display adapter.
+struct Bios {
+    std::uint16_t equipment_word = 0x0020;  // bits 4-5: 10b = 80-column colour, 11b = mono
+    std::uint16_t crt_port = 0x03D4;        // 0x3B4 on a monochrome adapter
+    bool ega_or_better = true;
+    static Bios colour() { return Bios{}; }
+    static Bios monochrome() { return Bios{0x0030, 0x03B4, true}; }
+};
+
+}  // namespace vk

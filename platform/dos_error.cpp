@@ -1,0 +1,31 @@
+#include "platform/dos_error.h"
+
+namespace vk {
+
+const char* dos_error_text(DosErrorCode code) {
+    switch (code) {
+        case DosErrorCode::kFileNotFound: return "File not found";
+        case DosErrorCode::kPathNotFound: return "Path not found";
+        case DosErrorCode::kAccessDenied: return "Access denied";
+        case DosErrorCode::kDiskFull: return "Disk full";
+        case DosErrorCode::kInputPastEnd: return "Input past end of file";
+        case DosErrorCode::kBadFileName: return "Bad file name";
+        case DosErrorCode::kDeviceIoError: return "Device I/O error";
+    }
+    return "Unknown error";
+}
+
+namespace {
+std::string describe(DosErrorCode code, const std::string& file, int line) {
+    std::string s = dos_error_text(code);
+    if (!file.empty()) s += " in " + file;
+    if (line > 0) s += ", line " + std::to_string(line);
+    return s;
+}
+}  // namespace
+
+DosError::DosError(DosErrorCode code, std::string file, int line)
+    : std::runtime_error(describe(code, file, line)), code_(code), file_(std::move(file)),
+      line_(line) {}
+
+}  // namespace vk

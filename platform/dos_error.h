@@ -1,0 +1,35 @@
+#pragma once
+// File errors with their DOS meaning and message text.
+#include <stdexcept>
+#include <string>
+
+namespace vk {
+
+enum class DosErrorCode {
+    kFileNotFound,
+    kPathNotFound,
+    kAccessDenied,
+    kDiskFull,
+    kInputPastEnd,
+    kBadFileName,
+    kDeviceIoError,
+};
+
+// The message DOS programs show: "File not found", "Input past end of file", ...
+const char* dos_error_text(DosErrorCode code);
+
+class DosError : public std::runtime_error {
+public:
+    // file is the name as the program used it; line is 0 when no line applies.
+    DosError(DosErrorCode code, std::string file, int line = 0);
+    DosErrorCode code() const { return code_; }
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }
+
+private:
+    DosErrorCode code_;
+    std::string file_;
+    int line_;
+};
+
+}  // namespace vk

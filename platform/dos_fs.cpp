@@ -1,0 +1,623 @@
+#include "platform/dos_fs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDriveC = 2;
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    }
+    return true;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool has_wildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// DOS wildcards on host names, which may be long and hold several dots: "*" matches any
+// run of characters, "?" one character other than the dot, or nothing at the end of a
+// name part (so "FILE?.DAT" finds FILE.DAT, as the blank-padded DOS name would).
+bool wildcard_match_from(std::string_view pattern, std::string_view name) {
+    while (!pattern.empty()) {
+        const char p = pattern.front();
+        if (p == '*') {
+            pattern.remove_prefix(1);
+            for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+                if (wildcard_match_from(pattern, name.substr(skip))) return true;
+            }
+            return false;
+        }
+        pattern.remove_prefix(1);
+        if (p == '?') {
+            if (!name.empty() && name.front() != '.') name.remove_prefix(1);
+            continue;
+        }
+        if (name.empty() || ascii_upper(name.front()) != ascii_upper(p)) return false;
+        name.remove_prefix(1);
+    }
+    return name.empty();
+}
+
+// A name without an extension also matches as if it ended in a dot, so "*.*" and
+// "README.*" find README.
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    if (wildcard_match_from(pattern, name)) return true;
+    return name.find('.') == std::string_view::npos &&
+           wildcard_match_from(pattern, std::string(name) + ".");
+}
+
+// The DOS meaning of a failed host call on a file.
+DosErrorCode code_for_errno(int err) {
+    switch (err) {
+        case ENOENT: return DosErrorCode::kFileNotFound;
+        case ENOTDIR:
+        case ELOOP: return DosErrorCode::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case ETXTBSY:
+        case ENXIO:
+        case EBUSY: return DosErrorCode::kAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return DosErrorCode::kDiskFull;
+        case ENAMETOOLONG: return DosErrorCode::kBadFileName;
+        default: return DosErrorCode::kDeviceIoError;
+    }
+}
+
+[[noreturn]] void throw_errno(int err, std::string_view dos_name) {
+    throw DosError(code_for_errno(err), std::string(dos_name));
+}
+
+[[noreturn]] void throw_code(DosErrorCode code, std::string_view dos_name) {
+    throw DosError(code, std::string(dos_name));
+}
+
+// Closes the descriptor when the operation leaves early.
+class FdGuard {
+public:
+    explicit FdGuard(int fd) : fd_(fd) {}
+    ~FdGuard() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting the error a late write-back may bring (ENOSPC on some systems).
+    int close_checked() {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// The new file beside the one being replaced: removed again unless it was renamed over.
+class TempFile {
+public:
+    TempFile(const fs::path& folder, const std::string& target_name, mode_t mode,
+             std::string_view dos_name) {
+        // A host name may be up to 255 bytes; keep room for the prefix and the suffix.
+        const std::string stem = target_name.substr(0, 200);
+        static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::random_device seed;
+        std::mt19937 gen(seed());
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string suffix(6, 'X');
+            for (char& c : suffix) c = kChars[pick(gen)];
+            fs::path candidate = folder / (".~" + stem + "." + suffix);
+            // The kernel applies the umask to the mode, as for any file the program makes.
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                fd_ = fd;
+                path_ = std::move(candidate);
+                return;
+            }
+            if (errno != EEXIST) {
+                const int err = errno;
+                throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : code_for_errno(err),
+                               std::string(dos_name));
+            }
+        }
+        throw_code(DosErrorCode::kAccessDenied, dos_name);
+    }
+    ~TempFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!committed_) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return fd_; }
+    const fs::path& path() const { return path_; }
+    int close_checked() {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+    void committed() { committed_ = true; }
+
+private:
+    int fd_ = -1;
+    fs::path path_;
+    bool committed_ = false;
+};
+
+// Makes a rename durable: the folder's entry is what a crash would otherwise lose.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) != 0) {
+        // Not every file system syncs folders; the data itself is already on disk.
+    }
+    ::close(fd);
+}
+
+mode_t creation_mode(FileAccess access) { return access == FileAccess::kOwnerOnly ? 0600 : 0666; }
+
+// Opens a file for appending, making it when missing; created tells whether it was made.
+int open_for_append(const fs::path& host, FileAccess access, bool& created,
+                    std::string_view dos_name) {
+    created = false;
+    // O_NONBLOCK keeps a FIFO from hanging the program; it means nothing for a plain file.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(host.c_str(), flags);
+        if (fd >= 0) return fd;
+        if (errno != ENOENT) throw_errno(errno, dos_name);
+        fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, creation_mode(access));
+        if (fd >= 0) {
+            created = true;
+            // The umask may not take the group and other bits; owner-only must be exact.
+            if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
+                const int err = errno;
+                ::close(fd);
+                ::unlink(host.c_str());
+                throw_errno(err, dos_name);
+            }
+            return fd;
+        }
+        if (errno != EEXIST) {
+            throw_code(errno == ENOENT ? DosErrorCode::kPathNotFound : code_for_errno(errno),
+                       dos_name);
+        }
+        // Someone made it between the two opens: open it as it is now.
+    }
+    throw_code(DosErrorCode::kAccessDenied, dos_name);
+}
+
+bool drive_defined(const DriveMap& drives, int drive) {
+    return drive >= 0 && drive < 26 && drives.roots[static_cast<std::size_t>(drive)].has_value();
+}
+
+// The components of path below root, or nullopt when path is not inside root.
+std::optional<std::vector<std::string>> components_below(const fs::path& root,
+                                                         const fs::path& path) {
+    std::vector<std::string> root_parts;
+    for (const auto& part : root) {
+        if (!part.empty()) root_parts.push_back(part.string());
+    }
+    std::vector<std::string> path_parts;
+    for (const auto& part : path) {
+        if (!part.empty()) path_parts.push_back(part.string());
+    }
+    if (path_parts.size() < root_parts.size()) return std::nullopt;
+    if (!std::equal(root_parts.begin(), root_parts.end(), path_parts.begin())) return std::nullopt;
+    return std::vector<std::string>(path_parts.begin() + static_cast<std::ptrdiff_t>(root_parts.size()),
+                                    path_parts.end());
+}
+
+fs::path canonical_or_self(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return p;
+    fs::path canon = fs::weakly_canonical(abs, ec);
+    return ec ? abs : canon;
+}
+
+// The entry of folder that a DOS component names: the exact spelling first, else the
+// first of the case-insensitive matches in byte order, so the choice never depends on
+// the order the host lists entries in. folders_only skips entries that are no folder.
+std::optional<std::string> match_entry(const fs::path& folder, const std::string& name,
+                                       bool folders_only) {
+    auto fits = [&](const fs::path& p) {
+        std::error_code ec;
+        return !folders_only || fs::is_directory(p, ec);
+    };
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        // A folder that may be searched but not listed still opens names spelled exactly.
+        std::error_code exists_ec;
+        const fs::path exact = folder / name;
+        if (fs::exists(fs::symlink_status(exact, exists_ec)) && fits(exact)) return name;
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string entry = it->path().filename().string();
+        if (!iequals(entry, name) || !fits(it->path())) continue;
+        if (entry == name) return entry;
+        if (!best || entry < *best) best = entry;
+    }
+    return best;
+}
+
+}  // namespace
+
+DriveMap DriveMap::from_variables(const Lookup& lookup) {
+    DriveMap map;
+    bool any = false;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        auto value = lookup(std::string("VANTORIK_DRIVE_") + letter);
+        if (!value || value->empty()) continue;
+        std::error_code ec;
+        fs::path root = fs::absolute(*value, ec);
+        map.set(letter, ec ? fs::path(*value) : root);
+        any = true;
+    }
+    if (!any) map.set('C', "/");
+    return map;
+}
+
+DriveMap DriveMap::from_environment() {
+    return from_variables([](const std::string& name) -> std::optional<std::string> {
+        const char* value = std::getenv(name.c_str());
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    });
+}
+
+void DriveMap::set(char letter, std::filesystem::path root) {
+    const char upper = ascii_upper(letter);
+    if (upper < 'A' || upper > 'Z') {
+        throw std::invalid_argument(std::string("not a drive letter: ") + letter);
+    }
+    roots[static_cast<std::size_t>(upper - 'A')] = std::move(root);
+}
+
+DosFs::DosFs(DriveMap drives, std::filesystem::path host_cwd) : drives_(std::move(drives)) {
+    const fs::path cwd = canonical_or_self(host_cwd);
+    int best = -1;
+    std::size_t best_depth = 0;
+    for (int d = 0; d < 26; ++d) {
+        if (!drive_defined(drives_, d)) continue;
+        const fs::path root = canonical_or_self(*drives_.roots[static_cast<std::size_t>(d)]);
+        auto below = components_below(root, cwd);
+        if (!below) continue;
+        const auto depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+        if (best < 0 || depth > best_depth) {
+            best = d;
+            best_depth = depth;
+            current_dir_ = std::move(*below);
+        }
+    }
+    if (best >= 0) {
+        current_drive_ = best;
+        return;
+    }
+    current_dir_.clear();
+    current_drive_ = kDriveC;
+    if (drive_defined(drives_, kDriveC)) return;
+    for (int d = 0; d < 26; ++d) {
+        if (drive_defined(drives_, d)) {
+            current_drive_ = d;
+            return;
+        }
+    }
+}
+
+std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path) const {
+    if (dos_path.find('\0') != std::string_view::npos) return std::nullopt;
+    Parsed p;
+    p.drive = current_drive_;
+    if (dos_path.size() >= 2 && dos_path[1] == ':') {
+        const char letter = ascii_upper(dos_path[0]);
+        if (letter < 'A' || letter > 'Z') return std::nullopt;
+        p.drive = letter - 'A';
+        dos_path.remove_prefix(2);
+    }
+    const bool absolute = !dos_path.empty() && is_separator(dos_path.front());
+    // Only the current drive has a current directory below its root.
+    if (!absolute && p.drive == current_drive_) p.components = current_dir_;
+
+    std::size_t start = 0;
+    while (start <= dos_path.size()) {
+        std::size_t end = start;
+        while (end < dos_path.size() && !is_separator(dos_path[end])) ++end;
+        std::string part(dos_path.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!p.components.empty()) p.components.pop_back();
+            continue;
+        }
+        // DOS drops trailing dots ("FILE." is FILE); a name of dots alone names nothing,
+        // and must never reach the host, where "..." would still be a plain name but
+        // a stripped one would climb.
+        while (!part.empty() && part.back() == '.') part.pop_back();
+        if (part.empty()) return std::nullopt;
+        p.components.push_back(std::move(part));
+    }
+    if (!drive_defined(drives_, p.drive)) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_directory(*drives_.roots[static_cast<std::size_t>(p.drive)], ec)) {
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<std::filesystem::path> DosFs::locate(const Parsed& p,
+                                                   bool last_may_be_missing) const {
+    if (!drive_defined(drives_, p.drive)) return std::nullopt;
+    fs::path host = *drives_.roots[static_cast<std::size_t>(p.drive)];
+    for (std::size_t i = 0; i < p.components.size(); ++i) {
+        const std::string& part = p.components[i];
+        const bool last = i + 1 == p.components.size();
+        if (has_wildcard(part)) return std::nullopt;
+        if (auto entry = match_entry(host, part, !last)) {
+            host /= *entry;
+        } else if (last && last_may_be_missing) {
+            host /= part;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return host;
+}
+
+std::optional<std::string> DosFs::canonical(std::string_view dos_path) const {
+    auto p = parse(dos_path);
+    if (!p) return std::nullopt;
+    std::string s(1, static_cast<char>('A' + p->drive));
+    s += ":";
+    if (p->components.empty()) return s + "\\";
+    for (const auto& part : p->components) s += "\\" + part;
+    return s;
+}
+
+std::string DosFs::current_directory() const {
+    std::string s(1, static_cast<char>('A' + current_drive_));
+    s += ":";
+    if (current_dir_.empty()) return s + "\\";
+    for (const auto& part : current_dir_) s += "\\" + part;
+    return s;
+}
+
+std::optional<std::filesystem::path> DosFs::host_path(std::string_view dos_path) const {
+    auto p = parse(dos_path);
+    if (!p) return std::nullopt;
+    return locate(*p, true);
+}
+
+bool DosFs::find_first(std::string_view pattern) const {
+    try {
+        auto p = parse(pattern);
+        if (!p || p->components.empty()) return false;
+        const std::string last = p->components.back();
+        p->components.pop_back();
+        auto folder = locate(*p, false);
+        if (!folder) return false;
+        auto is_normal_file = [](const fs::path& entry) {
+            std::error_code ec;
+            return fs::is_regular_file(fs::status(entry, ec));  // follows a link
+        };
+        std::error_code ec;
+        fs::directory_iterator it(*folder, ec);
+        if (ec) return !has_wildcard(last) && is_normal_file(*folder / last);
+        // Host dot files are the hidden files of this disk; attribute 0 never finds them.
+        const bool wants_dot_files = last.front() == '.';
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            if (ec) return false;
+            const std::string name = it->path().filename().string();
+            if (name.front() == '.' && !wants_dot_files) continue;
+            if (wildcard_match(last, name) && is_normal_file(it->path())) return true;
+        }
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string DosFs::read_file(std::string_view dos_path) const {
+    auto p = parse(dos_path);
+    if (!p) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(*p, true);
+    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    FdGuard fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) throw_errno(errno, dos_path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw_errno(errno, dos_path);
+    if (!S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw_code(DosErrorCode::kDeviceIoError, dos_path);
+        }
+        if (n == 0) break;
+        content.append(buf, static_cast<std::size_t>(n));
+    }
+    return content;
+}
+
+void DosFs::write_all(int fd, std::string_view content, const std::string& name) {
+    while (!content.empty()) {
+        std::size_t chunk = content.size();
+        bool budget_spent = false;
+        if (faults_.full_after_bytes) {
+            if (*faults_.full_after_bytes < chunk) {
+                chunk = *faults_.full_after_bytes;
+                budget_spent = true;
+            }
+        }
+        // The partial write a full disk allows really happens, so that the callers'
+        // clean-up meets the same half-written file as after a real ENOSPC.
+        if (chunk > 0) {
+            const ssize_t n = ::write(fd, content.data(), chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw_errno(errno, name);
+            }
+            if (n == 0) throw_code(DosErrorCode::kDiskFull, name);
+            const auto written = static_cast<std::size_t>(n);
+            if (faults_.full_after_bytes) *faults_.full_after_bytes -= written;
+            content.remove_prefix(written);
+            if (written < chunk) continue;
+        }
+        if (budget_spent && !content.empty()) throw_code(DosErrorCode::kDiskFull, name);
+    }
+}
+
+void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, FileAccess access) {
+    const std::string name(dos_path);
+    auto p = parse(dos_path);
+    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto located = locate(*p, true);
+    if (!located) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    fs::path target = *located;
+
+    // A link stays a link: the file it points to is the one replaced.
+    struct stat lst {};
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        std::error_code ec;
+        fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+
+    const mode_t mode = exists ? 0600 : creation_mode(access);
+    TempFile temp(target.parent_path(), target.filename().string(), mode, dos_path);
+    if (exists || access == FileAccess::kOwnerOnly) {
+        const mode_t wanted = exists ? static_cast<mode_t>(st.st_mode & 07777) : 0600;
+        if (::fchmod(temp.fd(), wanted) != 0) throw_errno(errno, dos_path);
+    }
+    write_all(temp.fd(), content, name);
+    if (::fsync(temp.fd()) != 0) throw_errno(errno, dos_path);
+    if (const int err = temp.close_checked(); err != 0) throw_errno(err, dos_path);
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) throw_errno(errno, dos_path);
+    temp.committed();
+    sync_folder(target.parent_path());
+}
+
+void DosFs::append_file(std::string_view dos_path, std::string_view content, FileAccess access) {
+    const std::string name(dos_path);
+    auto p = parse(dos_path);
+    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(*p, true);
+    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+
+    bool created = false;
+    FdGuard fd(open_for_append(*host, access, created, dos_path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw_errno(errno, dos_path);
+    if (!S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    const off_t old_size = st.st_size;
+
+    // Takes back whatever part of content reached the file.
+    auto undo = [&](int open_fd) {
+        if (created) {
+            ::unlink(host->c_str());
+        } else if (open_fd >= 0 ? false
+                                : ::truncate(host->c_str(), old_size) != 0) {
+            // Nothing more can be done; the error being reported is the one that matters.
+        }
+    };
+    try {
+        write_all(fd.get(), content, name);
+        if (::fsync(fd.get()) != 0) throw_errno(errno, dos_path);
+    } catch (const DosError&) {
+        undo(fd.get());
+        throw;
+    }
+    if (const int err = fd.close_checked(); err != 0) {
+        undo(-1);
+        throw_errno(err, dos_path);
+    }
+}
+
+void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
+    auto p = parse(dos_path);
+    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(*p, true);
+    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    bool created = false;
+    FdGuard fd(open_for_append(*host, access, created, dos_path));
+    if (const int err = fd.close_checked(); err != 0) throw_errno(err, dos_path);
+}
+
+void DosFs::delete_file(std::string_view dos_path) {
+    auto p = parse(dos_path);
+    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(*p, true);
+    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    struct stat st {};
+    if (::lstat(host->c_str(), &st) != 0) throw_errno(errno, dos_path);
+    if (S_ISDIR(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    if (::unlink(host->c_str()) != 0) throw_errno(errno, dos_path);
+}
+
+void DosFs::rename_file(std::string_view from, std::string_view to) {
+    auto pf = parse(from);
+    if (!pf || pf->components.empty()) throw_code(DosErrorCode::kPathNotFound, from);
+    auto pt = parse(to);
+    if (!pt || pt->components.empty()) throw_code(DosErrorCode::kPathNotFound, to);
+    // DOS renames within one drive only; moving between drives is refused.
+    if (pf->drive != pt->drive) throw_code(DosErrorCode::kAccessDenied, to);
+    auto source = locate(*pf, true);
+    if (!source) throw_code(DosErrorCode::kPathNotFound, from);
+    struct stat src_st {};
+    if (::lstat(source->c_str(), &src_st) != 0) throw_errno(errno, from);
+    auto target = locate(*pt, true);
+    if (!target) throw_code(DosErrorCode::kPathNotFound, to);
+
+    struct stat dst_st {};
+    if (::lstat(target->c_str(), &dst_st) == 0) {
+        // The same file under another spelling: only the case of its name changes.
+        const bool same_file = dst_st.st_dev == src_st.st_dev && dst_st.st_ino == src_st.st_ino &&
+                               target->parent_path() == source->parent_path() &&
+                               iequals(target->filename().string(), source->filename().string());
+        if (!same_file) throw_code(DosErrorCode::kAccessDenied, to);
+        *target = target->parent_path() / pt->components.back();
+        if (*target == *source) return;
+    }
+    // RENAME_NOREPLACE closes the gap between the test above and the rename.
+    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) throw_errno(errno, to);
+        if (::rename(source->c_str(), target->c_str()) != 0) throw_errno(errno, to);
+    }
+    sync_folder(target->parent_path());
+}
+
+}  // namespace vk

@@ -1,0 +1,97 @@
+#pragma once
+// DOS drives on host folders. A DOS path is canonicalised against its drive first
+// ("." and ".." resolved, ".." stopping at the root), then joined to the drive's host
+// folder, each component matched case-insensitively against the folder's entries, so
+// no DOS path ever reaches outside its drive. Errors are thrown as DosError.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace vk {
+
+// Host root folder of each drive letter A to Z (index 0 = A).
+struct DriveMap {
+    std::array<std::optional<std::filesystem::path>, 26> roots;
+
+    // From VANTORIK_DRIVE_A ... VANTORIK_DRIVE_Z; with none set, C: is the host root "/".
+    static DriveMap from_environment();
+    // The same from any source of variable values (nullopt: not set), so that a test
+    // need not change the process environment.
+    using Lookup = std::function<std::optional<std::string>(const std::string& name)>;
+    static DriveMap from_variables(const Lookup& lookup);
+    void set(char letter, std::filesystem::path root);
+};
+
+// Who may read and write a file the system creates.
+enum class FileAccess {
+    kShared,      // as the process's umask allows
+    kOwnerOnly,   // readable and writable by the owner only (0600)
+};
+
+// Faults a test can set to see that nothing is lost when the disk fails.
+struct DiskFaults {
+    // Writes fail with "Disk full" once this many more bytes have been written.
+    std::optional<std::size_t> full_after_bytes;
+};
+
+class DosFs {
+public:
+    // host_cwd decides the current DOS drive and directory: the deepest drive whose
+    // host folder holds it, and the folder's place below that root.
+    DosFs(DriveMap drives, std::filesystem::path host_cwd);
+
+    // "C:\VANT\VK5-S001" for "VK5-S001" when the current directory is C:\VANT; the
+    // components keep the case the program wrote. nullopt when the drive does not exist.
+    std::optional<std::string> canonical(std::string_view dos_path) const;
+    // The current directory in DOS form, e.g. "C:\VANT".
+    std::string current_directory() const;
+
+    // The host path a DOS path names: existing components matched without regard to
+    // case, a missing last component taken as written. nullopt when the drive or a
+    // folder on the way does not exist.
+    std::optional<std::filesystem::path> host_path(std::string_view dos_path) const;
+
+    // DOS find-first with attribute 0: true when a normal file (a regular file, or a
+    // link to one) matches; "*" and "?" match as DOS wildcards in the last component.
+    bool find_first(std::string_view pattern) const;
+
+    // Whole-file operations. Reading an absent file is "File not found".
+    std::string read_file(std::string_view dos_path) const;
+    // Replaces a file by writing a new one beside it and renaming it over, so a crash or
+    // a full disk leaves the old file whole. An existing file keeps its permissions.
+    void rewrite_file(std::string_view dos_path, std::string_view content,
+                      FileAccess access = FileAccess::kShared);
+    // Appends all of content or, when the write fails, nothing.
+    void append_file(std::string_view dos_path, std::string_view content,
+                     FileAccess access = FileAccess::kShared);
+    // Opens for appending and closes again: creates an empty file when none exists.
+    void touch_file(std::string_view dos_path, FileAccess access = FileAccess::kShared);
+    void delete_file(std::string_view dos_path);
+    // DOS rename within a drive; throws on failure.
+    void rename_file(std::string_view from, std::string_view to);
+
+    DiskFaults& faults() { return faults_; }
+
+private:
+    struct Parsed {
+        int drive = -1;                       // 0 = A
+        std::vector<std::string> components;  // canonical, below the drive root
+    };
+    std::optional<Parsed> parse(std::string_view dos_path) const;
+    std::optional<std::filesystem::path> locate(const Parsed& p, bool last_may_be_missing) const;
+    void write_all(int fd, std::string_view content, const std::string& name);
+
+    DriveMap drives_;
+    int current_drive_ = 2;
+    std::vector<std::string> current_dir_;
+    DiskFaults faults_;
+};
+
+}  // namespace vk

@@ -1,0 +1,107 @@
+#include "platform/headless.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+namespace vk {
+
+FakeClock::FakeClock(DateTime start) { set(start); }
+
+void FakeClock::set(const DateTime& t) { millis_ = seconds_of(t) * 1000 + t.millis; }
+
+DateTime FakeClock::now() {
+    std::int64_t secs = millis_ / 1000;
+    int ms = static_cast<int>(millis_ % 1000);
+    if (ms < 0) {
+        ms += 1000;
+        --secs;
+    }
+    return civil_from_seconds(secs, ms);
+}
+
+ScriptedKeyboard& ScriptedKeyboard::press(Key k) {
+    script_.push_back(k);
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
+    for (char c : text) script_.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::idle_seconds(int seconds) {
+    script_.push_back(Idle{seconds});
+    return *this;
+}
+
+std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
+    ++polls_;
+    if (script_.empty()) throw ScriptExhausted();
+    auto& front = script_.front();
+    if (auto* k = std::get_if<Key>(&front)) {
+        Key key = *k;
+        script_.pop_front();
+        return key;
+    }
+    // An idle stretch passes one second at a time, so that the timer sees every second.
+    auto& idle = std::get<Idle>(front);
+    clock_.advance_ms(1000);
+    if (--idle.seconds <= 0) script_.pop_front();
+    (void)wait_ms;
+    return std::nullopt;
+}
+
+bool CapturePrinter::write(std::string_view bytes) {
+    if (fail_writes_when_not_ready && status_byte != 0x90) return false;
+    output.append(bytes);
+    return true;
+}
+
+namespace {
+std::filesystem::path make_temp_root() {
+    static std::atomic<int> counter{0};
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto dir = base / ("vk-test-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter++));
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir;
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+DriveMap drive_c_at(const std::filesystem::path& root) {
+    std::filesystem::create_directories(root / "C" / "VANT");
+    DriveMap d;
+    d.set('C', root / "C");
+    return d;
+}
+}  // namespace
+
+HeadlessMachine::HeadlessMachine()
+    : root_(make_temp_root()),
+      disk(drive_c_at(root_), root_ / "C" / "VANT"),
+      machine_{screen, display, keys, clock, speaker, printer, disk, Bios::colour()} {}
+
+HeadlessMachine::~HeadlessMachine() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::filesystem::path HeadlessMachine::add_drive(char letter) {
+    auto dir = root_ / std::string(1, letter);
+    std::filesystem::create_directories(dir);
+    // The DOS view keeps its current directory; only the new drive is added.
+    DriveMap d;
+    d.set('C', root_ / "C");
+    for (char l = 'A'; l <= 'Z'; ++l) {
+        if (l == 'C') continue;
+        if (std::filesystem::exists(root_ / std::string(1, l))) d.set(l, root_ / std::string(1, l));
+    }
+    disk = DosFs(d, root_ / "C" / "VANT");
+    return dir;
+}
+
+}  // namespace vk

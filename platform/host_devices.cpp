@@ -1,0 +1,372 @@
+#include "platform/host_devices.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> environment_value(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+// ---- Clock ----
+
+namespace {
+
+bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
+}
+
+// The digits text[pos, pos + width) as a number, or -1.
+int digits_at(std::string_view text, std::size_t pos, std::size_t width) {
+    int value = 0;
+    for (std::size_t i = pos; i < pos + width; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+std::int64_t millis_of(const DateTime& t) { return seconds_of(t) * 1000 + t.millis; }
+
+DateTime from_millis(std::int64_t millis) {
+    std::int64_t secs = millis / 1000;
+    auto ms = static_cast<int>(millis % 1000);
+    if (ms < 0) {
+        ms += 1000;
+        --secs;
+    }
+    return civil_from_seconds(secs, ms);
+}
+
+}  // namespace
+
+std::optional<DateTime> parse_clock_setting(std::string_view text) {
+    // YYYY-MM-DD HH:MM:SS
+    // 0123456789012345678
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    DateTime t;
+    t.year = digits_at(text, 0, 4);
+    t.month = digits_at(text, 5, 2);
+    t.day = digits_at(text, 8, 2);
+    t.hour = digits_at(text, 11, 2);
+    t.minute = digits_at(text, 14, 2);
+    t.second = digits_at(text, 17, 2);
+    t.millis = 0;
+    if (t.year < 0 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > days_in_month(t.year, t.month) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+        t.minute > 59 || t.second < 0 || t.second > 59) {
+        return std::nullopt;
+    }
+    return t;
+}
+
+HostClock::HostClock(const std::optional<std::string>& setting)
+    : started_at_(std::chrono::steady_clock::now()) {
+    if (!setting) return;
+    start_ = parse_clock_setting(*setting);
+    if (!start_) {
+        throw std::invalid_argument("VANTORIK_CLOCK must be YYYY-MM-DD HH:MM:SS, not \"" +
+                                    *setting + "\"");
+    }
+}
+
+HostClock HostClock::from_environment() { return HostClock(environment_value("VANTORIK_CLOCK")); }
+
+DateTime HostClock::now() {
+    if (start_) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started_at_);
+        return from_millis(millis_of(*start_) + elapsed.count());
+    }
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm local{};
+    ::localtime_r(&ts.tv_sec, &local);
+    DateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second shows as :59
+    t.millis = static_cast<int>(ts.tv_nsec / 1000000);
+    return t;
+}
+
+void HostClock::sleep_ms(int ms) {
+    if (ms <= 0) return;
+    timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// ---- Speakers ----
+
+namespace {
+constexpr double kClickHz = 37;
+constexpr double kClickTicks = 0.1;
+constexpr double kPauseHz = 32767;
+}  // namespace
+
+bool BellSpeaker::rings_for(double frequency_hz, double duration_ticks) {
+    if (frequency_hz <= 0 || duration_ticks <= 0) return false;
+    if (frequency_hz >= kPauseHz) return false;
+    const bool click = frequency_hz == kClickHz && duration_ticks <= kClickTicks + 1e-9;
+    return !click;
+}
+
+void BellSpeaker::tone(double frequency_hz, double duration_ticks) {
+    if (rings_for(frequency_hz, duration_ticks)) display_.bell();
+}
+
+std::string LogSpeaker::log_line(double frequency_hz, double duration_ticks) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, frequency_hz);
+    *r.ptr++ = ' ';
+    r = std::to_chars(r.ptr, buf + sizeof buf - 1, duration_ticks);
+    *r.ptr++ = '\n';
+    return std::string(buf, r.ptr);
+}
+
+void LogSpeaker::tone(double frequency_hz, double duration_ticks) {
+    const std::string line = log_line(frequency_hz, duration_ticks);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    // One write per line keeps lines whole when several programs log to the same file.
+    if (::write(fd, line.data(), line.size()) < 0) {
+        // Dropped, as the class comment says.
+    }
+    ::close(fd);
+}
+
+std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& setting,
+                                              Display& display) {
+    if (setting) {
+        if (*setting == "off") return std::make_unique<SilentSpeaker>();
+        constexpr std::string_view kLog = "log:";
+        if (setting->size() > kLog.size() && setting->compare(0, kLog.size(), kLog) == 0) {
+            return std::make_unique<LogSpeaker>(setting->substr(kLog.size()));
+        }
+    }
+    return std::make_unique<BellSpeaker>(display);
+}
+
+std::unique_ptr<Speaker> speaker_from_environment(Display& display) {
+    return speaker_from_setting(environment_value("VANTORIK_SOUND"), display);
+}
+
+// ---- Printer ----
+
+namespace {
+
+// write(2) without the SIGPIPE a pipe or FIFO without a reader would raise: the signal is held back for
+// the call and a SIGPIPE this write caused is taken off again, so a dead print command
+// is a printer error and the process-wide signal settings stay as they were (they are
+// inherited by every program that follows).
+ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+    sigset_t old_mask;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask);
+    const ssize_t n = ::write(fd, data, size);
+    const int err = errno;
+    if (n < 0 && err == EPIPE && !was_pending) {
+        const timespec no_wait{0, 0};
+        while (::sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+    errno = err;
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> parse_printer_status(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+    std::size_t end = pos;
+    while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    std::string_view word = text.substr(pos, end - pos);
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        word.remove_prefix(2);
+    }
+    if (!word.empty() && (word.back() == 'h' || word.back() == 'H')) word.remove_suffix(1);
+    if (word.empty() || word.size() > 2) return std::nullopt;
+    unsigned value = 0;
+    auto r = std::from_chars(word.data(), word.data() + word.size(), value, 16);
+    if (r.ec != std::errc() || r.ptr != word.data() + word.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+HostPrinter::HostPrinter(const std::optional<std::string>& output,
+                         const std::optional<std::string>& status_file) {
+    if (output && !output->empty() && output->front() == '|') {
+        piped_ = true;
+        command_ = output->substr(1);
+    } else {
+        // Fixed now, so that the printer stays the same file whatever happens later.
+        std::error_code ec;
+        const fs::path file = output && !output->empty() ? fs::path(*output) : "LPT1.TXT";
+        file_ = fs::absolute(file, ec);
+        if (ec) file_ = file;
+    }
+    if (status_file && !status_file->empty()) status_file_ = fs::path(*status_file);
+}
+
+std::unique_ptr<HostPrinter> HostPrinter::from_environment() {
+    return std::make_unique<HostPrinter>(environment_value("VANTORIK_PRINTER"),
+                                         environment_value("VANTORIK_PRINTER_STATUS"));
+}
+
+HostPrinter::~HostPrinter() { end_job(); }
+
+std::optional<std::uint8_t> HostPrinter::status_from_file() const {
+    if (!status_file_) return std::nullopt;
+    std::error_code ec;
+    if (!fs::exists(*status_file_, ec)) return std::nullopt;
+    std::ifstream in(*status_file_);
+    std::string text;
+    std::getline(in, text, '\0');
+    // A status file that holds no byte (being written, say) is a printer that is not ready.
+    return parse_printer_status(text).value_or(kOffline);
+}
+
+bool HostPrinter::output_can_be_opened() const {
+    if (piped_) return true;
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    // Testing must not leave an empty file: a missing one only needs a writable folder.
+    if (errno != ENOENT) return false;
+    const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::uint8_t HostPrinter::status() {
+    if (auto byte = status_from_file()) return *byte;
+    return output_can_be_opened() ? kReady : kOffline;
+}
+
+bool HostPrinter::open_output() {
+    if (fd_ >= 0) return true;
+    if (!piped_) {
+        // Not blocking at the open turns a FIFO without a reader into a printer error;
+        // once open, writes wait as a printer would.
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd_ < 0) return false;
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+        return true;
+    }
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // The command starts with nothing blocked and SIGPIPE as the default, whatever this
+    // process has.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipe_only);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string arg0 = "sh", arg1 = "-c", arg2 = command_;
+    char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[0]);
+    if (rc != 0) {
+        ::close(ends[1]);
+        return false;
+    }
+    child_ = pid;
+    fd_ = ends[1];
+    return true;
+}
+
+void HostPrinter::close_output() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (child_ > 0) {
+        // The command has its whole job once its input ends; the job is done when it is.
+        int wstatus = 0;
+        while (::waitpid(child_, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+    }
+}
+
+bool HostPrinter::write(std::string_view bytes) {
+    if (auto byte = status_from_file(); byte && *byte != kReady) return false;
+    if (!open_output()) return false;
+    while (!bytes.empty()) {
+        const ssize_t n = write_without_sigpipe(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // The next write starts afresh: the file may be writable again, a new command
+            // may run.
+            close_output();
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void HostPrinter::end_job() { close_output(); }
+
+// ---- BIOS ----
+
+Bios bios_from_setting(const std::optional<std::string>& setting) {
+    return setting && *setting == "mono" ? Bios::monochrome() : Bios::colour();
+}
+
+Bios bios_from_environment() { return bios_from_setting(environment_value("VANTORIK_MONITOR")); }
+
+}  // namespace vk

@@ -1,0 +1,127 @@
+#pragma once
+// The host side of the clock, the speaker, the printer and the BIOS data, each set up
+// from the machine's environment variables. Every device is also built from the
+// variable's value directly, so that the choice can be tried without touching the
+// process environment; the from_environment factories only read the variables.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/devices.h"
+
+namespace vk {
+
+// The value of an environment variable, nullopt when it is not set.
+std::optional<std::string> environment_value(const char* name);
+
+// VANTORIK_CLOCK.
+class HostClock final : public Clock {
+public:
+    // setting "YYYY-MM-DD HH:MM:SS": the clock reads that moment now and runs on from
+    // there; nullopt: the host's local time. A malformed setting throws
+    // std::invalid_argument, since a machine with a wrong clock is better not started.
+    explicit HostClock(const std::optional<std::string>& setting);
+    static HostClock from_environment();
+
+    DateTime now() override;
+    void sleep_ms(int ms) override;
+
+private:
+    std::optional<DateTime> start_;
+    // The set moment runs on by the monotonic clock, so a host clock change can't move it.
+    std::chrono::steady_clock::time_point started_at_;
+};
+
+// "YYYY-MM-DD HH:MM:SS" as a valid calendar moment, or nullopt.
+std::optional<DateTime> parse_clock_setting(std::string_view text);
+
+// VANTORIK_SOUND=off.
+class SilentSpeaker final : public Speaker {
+public:
+    void tone(double, double) override {}
+};
+
+// VANTORIK_SOUND=bell (the default): the terminal can only ring, so each audible tone
+// rings once. The click after every key would make a form ring without end, and the
+// 0 Hz, 0-tick and 32767 Hz tones are silence by design.
+class BellSpeaker final : public Speaker {
+public:
+    explicit BellSpeaker(Display& display) : display_(display) {}
+    void tone(double frequency_hz, double duration_ticks) override;
+    static bool rings_for(double frequency_hz, double duration_ticks);
+
+private:
+    Display& display_;
+};
+
+// VANTORIK_SOUND=log:FILE. Every tone, the click and the silent ones included, appends
+// one line "FREQUENCY DURATION" to the file: the frequency in Hz and the duration in
+// clock ticks, each in its shortest exact decimal form ("1046 2.275", "37 0.1", "0 0").
+// The file is opened for each tone, so the programs that follow one another on the
+// machine all add to the same log. Sound is never worth failing a program for: a tone
+// that cannot be logged is dropped.
+class LogSpeaker final : public Speaker {
+public:
+    explicit LogSpeaker(std::filesystem::path file) : file_(std::move(file)) {}
+    void tone(double frequency_hz, double duration_ticks) override;
+    static std::string log_line(double frequency_hz, double duration_ticks);
+
+private:
+    std::filesystem::path file_;
+};
+
+// From the value of VANTORIK_SOUND: "off", "log:FILE", otherwise the bell.
+std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& setting,
+                                              Display& display);
+std::unique_ptr<Speaker> speaker_from_environment(Display& display);
+
+// LPT1 on the host: VANTORIK_PRINTER and VANTORIK_PRINTER_STATUS.
+class HostPrinter final : public Printer {
+public:
+    static constexpr std::uint8_t kReady = 0x90;
+    static constexpr std::uint8_t kOffline = 0x18;
+
+    // output: a host file appended to byte for byte, or "|COMMAND" that each print job is
+    // piped to (its own output goes to /dev/null, never onto the screen); nullopt:
+    // LPT1.TXT in the current directory. status_file: when that file exists its first
+    // word is the status byte in hex, read afresh at every status test.
+    HostPrinter(const std::optional<std::string>& output,
+                const std::optional<std::string>& status_file);
+    static std::unique_ptr<HostPrinter> from_environment();
+    ~HostPrinter() override;
+    HostPrinter(const HostPrinter&) = delete;
+    HostPrinter& operator=(const HostPrinter&) = delete;
+
+    std::uint8_t status() override;
+    bool write(std::string_view bytes) override;
+    void end_job() override;
+
+private:
+    std::optional<std::uint8_t> status_from_file() const;
+    bool output_can_be_opened() const;
+    bool open_output();
+    void close_output();
+
+    bool piped_ = false;
+    std::filesystem::path file_;
+    std::string command_;
+    std::optional<std::filesystem::path> status_file_;
+    int fd_ = -1;
+    pid_t child_ = -1;
+};
+
+// The status byte a status file holds: its first word in hex ("90", "d0", "0x38",
+// "18h"); nullopt when the text holds no such byte.
+std::optional<std::uint8_t> parse_printer_status(std::string_view text);
+
+// VANTORIK_MONITOR: "mono" gives the monochrome adapter, anything else colour.
+Bios bios_from_setting(const std::optional<std::string>& setting);
+Bios bios_from_environment();
+
+}  // namespace vk

@@ -1,0 +1,20 @@
+#pragma once
+// The emulated PC as one record of its parts, handed explicitly to every program.
+#include "platform/devices.h"
+#include "platform/dos_fs.h"
+#include "platform/text_screen.h"
+
+namespace vk {
+
+struct Machine {
+    TextScreen& screen;
+    Display& display;
+    Keyboard& keyboard;
+    Clock& clock;
+    Speaker& speaker;
+    Printer& printer;
+    DosFs& disk;
+    Bios bios;
+};
+
+}  // namespace vk

@@ -1,0 +1,569 @@
+#include "platform/dos_fs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tests/platform/temp_tree.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::slurp;
+using test::TempTree;
+
+// The error a call throws, or nullopt when it throws none.
+template <typename F>
+std::optional<DosErrorCode> error_of(F&& f) {
+    try {
+        f();
+    } catch (const DosError& e) {
+        return e.code();
+    }
+    return std::nullopt;
+}
+
+std::set<std::string> entries_of(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// A path in normal form without a trailing separator, so "C/." and "C" compare equal.
+fs::path normal(const fs::path& p) {
+    fs::path n = p.lexically_normal();
+    return n.has_filename() ? n : n.parent_path();
+}
+
+bool lies_within(const fs::path& inner, const fs::path& outer) {
+    const fs::path a = inner.lexically_normal();
+    const fs::path b = outer.lexically_normal();
+    auto [mismatch_outer, mismatch_inner] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return mismatch_outer == b.end();
+}
+
+// Drive C with C:\VANT as the current directory, drive D beside it, and a file outside
+// both that no DOS path may reach.
+class DosFsTest : public ::testing::Test {
+protected:
+    DosFsTest() {
+        tree.dir("C/VANT");
+        tree.dir("D");
+        tree.file("SECRET.TXT", "outside");
+        drives.set('C', tree.root() / "C");
+        drives.set('D', tree.root() / "D");
+    }
+    DosFs disk() const { return DosFs(drives, tree.root() / "C" / "VANT"); }
+    fs::path drive_c() const { return tree.root() / "C"; }
+    fs::path vant() const { return tree.root() / "C" / "VANT"; }
+
+    TempTree tree;
+    DriveMap drives;
+};
+
+TEST_F(DosFsTest, CanonicalFormsFollowDosRules) {
+    struct Case {
+        const char* name;
+        std::string dos;
+        std::optional<std::string> canonical;
+    };
+    const Case cases[] = {
+        {"bare name in the current directory", "VK5-S001", "C:\\VANT\\VK5-S001"},
+        {"case kept as written", "c:\\vant\\Setup.dat", "C:\\vant\\Setup.dat"},
+        {"rooted path on the current drive", "\\DATA\\X.DAT", "C:\\DATA\\X.DAT"},
+        {"relative path", "SUB\\X.DAT", "C:\\VANT\\SUB\\X.DAT"},
+        {"slash as separator", "C:/A/./B/../C", "C:\\A\\C"},
+        {"parent of the current directory", "..\\X", "C:\\X"},
+        {"dot-dot never climbs above the root", "C:\\..\\..\\etc\\passwd", "C:\\etc\\passwd"},
+        {"dot-dot from the current directory stops at the root", "..\\..\\..\\X", "C:\\X"},
+        {"doubled separators", "C:\\A\\\\B//C", "C:\\A\\B\\C"},
+        {"trailing dot dropped", "FILE.", "C:\\VANT\\FILE"},
+        {"other drive relative to its root", "D:FILE", "D:\\FILE"},
+        {"lower-case drive letter", "d:\\", "D:\\"},
+        {"empty path is the current directory", "", "C:\\VANT"},
+        {"drive alone is its current directory", "C:", "C:\\VANT"},
+        {"current directory's parent is the root", "C:\\VANT\\..", "C:\\"},
+        {"drive without a host folder", "E:\\X", std::nullopt},
+        {"not a drive letter", "1:\\X", std::nullopt},
+        {"a name of three dots", "C:\\...\\X", std::nullopt},
+        {"a name of four dots", "....", std::nullopt},
+        {"NUL inside a name", std::string("C:\\A\0B", 6), std::nullopt},
+    };
+    const DosFs fs_ = disk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs_.canonical(c.dos), c.canonical);
+    }
+}
+
+TEST_F(DosFsTest, ComponentsMatchHostEntriesWithoutRegardToCase) {
+    tree.file("C/VANT/Setup.Dat", "x");
+    tree.dir("C/Data/Sub");
+    tree.file("C/Data/Sub/Rates.Tbl", "x");
+    tree.file("C/VANT/readme.txt", "lower");
+    tree.file("C/VANT/README.TXT", "upper");
+    tree.file("C/VANT/NotADir", "x");
+    tree.dir("C/etc");
+    struct Case {
+        const char* name;
+        std::string dos;
+        std::optional<fs::path> host;  // relative to drive C
+    };
+    const Case cases[] = {
+        {"file in upper case", "SETUP.DAT", fs::path("VANT/Setup.Dat")},
+        {"every component folded", "c:\\DATA\\sub\\RATES.TBL", fs::path("Data/Sub/Rates.Tbl")},
+        {"new file keeps the name as written", "NEW.DAT", fs::path("VANT/NEW.DAT")},
+        {"new file in a matched folder", "\\data\\NEW.DAT", fs::path("Data/NEW.DAT")},
+        {"exact spelling preferred (lower)", "readme.txt", fs::path("VANT/readme.txt")},
+        {"exact spelling preferred (upper)", "README.TXT", fs::path("VANT/README.TXT")},
+        {"several matches: the first in byte order", "ReadMe.Txt", fs::path("VANT/README.TXT")},
+        {"root of the drive", "C:\\", fs::path(".")},
+        {"missing folder on the way", "C:\\NOPE\\X.DAT", std::nullopt},
+        {"a file where a folder should be", "NOTADIR\\X", std::nullopt},
+        {"dot-dot above the root stays inside", "C:\\..\\..\\etc\\passwd",
+         fs::path("etc/passwd")},
+    };
+    const DosFs fs_ = disk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto got = fs_.host_path(c.dos);
+        if (!c.host) {
+            EXPECT_EQ(got, std::nullopt);
+        } else {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(normal(*got), normal(drive_c() / *c.host));
+        }
+    }
+}
+
+TEST_F(DosFsTest, NoPathReachesOutsideItsDrive) {
+    const std::string hostile[] = {
+        "..\\..\\SECRET.TXT",       "C:\\..\\..\\SECRET.TXT",     "C:..\\..\\..\\SECRET.TXT",
+        "/../../SECRET.TXT",        "\\\\..\\\\..\\SECRET.TXT",   "C:\\VANT\\..\\..\\..\\SECRET.TXT",
+        "...\\SECRET.TXT",          "....\\..\\SECRET.TXT",       "C:\\.../SECRET.TXT",
+        "D:..\\SECRET.TXT",         "D:\\..\\SECRET.TXT",         "..\\.\\..\\SECRET.TXT",
+        "C:\\VANT\\..\\..\\",       "C:\\..",                     "VANT\\..\\..\\..\\..",
+    };
+    DosFs fs_ = disk();
+    for (const auto& dos : hostile) {
+        SCOPED_TRACE(dos);
+        if (auto host = fs_.host_path(dos)) {
+            EXPECT_TRUE(lies_within(*host, drive_c()) || lies_within(*host, tree.root() / "D")) << *host;
+        }
+        EXPECT_FALSE(fs_.find_first(dos));
+        EXPECT_TRUE(error_of([&] { (void)fs_.read_file(dos); }).has_value());
+    }
+    EXPECT_EQ(slurp(tree.root() / "SECRET.TXT"), "outside");
+}
+
+TEST_F(DosFsTest, FindFirstSeesNormalFilesOnly) {
+    tree.file("C/VANT/VK5-B010.EXE", "x");
+    tree.dir("C/VANT/SUBDIR");
+    tree.file("C/REAL.DAT", "x");
+    fs::create_symlink(drive_c() / "REAL.DAT", vant() / "LINKED.DAT");
+    fs::create_symlink(drive_c() / "VANT" / "SUBDIR", vant() / "DIRLINK");
+    fs::create_symlink(drive_c() / "GONE.DAT", vant() / "DANGLING.DAT");
+    ASSERT_EQ(::mkfifo((vant() / "PIPE.DAT").c_str(), 0600), 0);
+    tree.file("C/VANT/.hidden", "x");
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool found;
+    };
+    const Case cases[] = {
+        {"regular file", "VK5-B010.EXE", true},
+        {"regular file in other case", "vk5-b010.exe", true},
+        {"full path", "C:\\VANT\\VK5-B010.EXE", true},
+        {"link to a regular file", "LINKED.DAT", true},
+        {"folder", "SUBDIR", false},
+        {"link to a folder", "DIRLINK", false},
+        {"dangling link", "DANGLING.DAT", false},
+        {"FIFO is a device, not a file", "PIPE.DAT", false},
+        {"missing file", "NOPE.EXE", false},
+        {"missing folder", "C:\\NOPE\\VK5-B010.EXE", false},
+        {"missing drive", "E:\\VK5-B010.EXE", false},
+        {"folder name itself", "C:\\VANT", false},
+        {"root", "C:\\", false},
+        {"host dot file is hidden from wildcards", "*hidden", false},
+    };
+    const DosFs fs_ = disk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fs_.find_first(c.pattern), c.found);
+    }
+}
+
+TEST_F(DosFsTest, FindFirstMatchesDosWildcards) {
+    tree.file("C/VANT/SETUP.DAT", "x");
+    tree.file("C/VANT/README", "x");
+    tree.dir("C/VANT/ARCHIVE");
+    struct Case {
+        const char* pattern;
+        bool found;
+    };
+    const Case cases[] = {
+        {"*.DAT", true},      {"*.dat", true},       {"SET*.D?T", true},  {"S?TUP.DAT", true},
+        {"SETUP?.DAT", true}, {"SETUP.DA?", true},   {"SETUP.DAT?", true}, {"SETUPX?.DAT", false},
+        {"*.XYZ", false},     {"*.*", true},         {"README.*", true},  {"READ*", true},
+        {"ARCH*", false},     {"S??UP.DAT", true},   {"S?UP.DAT", false}, {"?", false},
+        {"*", true},          {"C:\\VANT\\*.DAT", true}, {"C:\\*.*", false},
+    };
+    const DosFs fs_ = disk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(fs_.find_first(c.pattern), c.found);
+    }
+}
+
+TEST_F(DosFsTest, ReadFileReturnsEveryByteOrTheDosError) {
+    const std::string content("line 1\r\nline 2\r\n\x1a\0end", 21);
+    tree.file("C/VANT/DATA.TXT", content);
+    tree.dir("C/VANT/FOLDER");
+    const DosFs fs_ = disk();
+    EXPECT_EQ(fs_.read_file("data.txt"), content);
+    EXPECT_EQ(fs_.read_file("C:\\VANT\\DATA.TXT"), content);
+
+    struct Case {
+        const char* name;
+        const char* dos;
+        DosErrorCode code;
+    };
+    const Case cases[] = {
+        {"absent file", "NONE.TXT", DosErrorCode::kFileNotFound},
+        {"missing folder", "C:\\NOPE\\DATA.TXT", DosErrorCode::kPathNotFound},
+        {"missing drive", "E:\\DATA.TXT", DosErrorCode::kPathNotFound},
+        {"a folder", "FOLDER", DosErrorCode::kAccessDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(error_of([&] { (void)fs_.read_file(c.dos); }), c.code);
+    }
+    try {
+        (void)fs_.read_file("NONE.TXT");
+    } catch (const DosError& e) {
+        EXPECT_EQ(e.file(), "NONE.TXT");
+        EXPECT_STREQ(e.what(), "File not found in NONE.TXT");
+    }
+}
+
+TEST_F(DosFsTest, ReadFileWithoutPermissionIsAccessDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const auto p = tree.file("C/VANT/LOCKED.TXT", "x");
+    fs::permissions(p, fs::perms::none);
+    EXPECT_EQ(error_of([&] { (void)disk().read_file("LOCKED.TXT"); }),
+              DosErrorCode::kAccessDenied);
+}
+
+TEST_F(DosFsTest, RewriteFileReplacesTheMatchedFile) {
+    tree.file("C/VANT/setup.dat", "old content");
+    DosFs fs_ = disk();
+    fs_.rewrite_file("SETUP.DAT", "new");
+    EXPECT_EQ(slurp(vant() / "setup.dat"), "new");
+    EXPECT_EQ(entries_of(vant()), std::set<std::string>{"setup.dat"});
+
+    fs_.rewrite_file("C:\\VANT\\FRESH.DAT", "made\r\n");
+    EXPECT_EQ(slurp(vant() / "FRESH.DAT"), "made\r\n");
+    fs_.rewrite_file("EMPTY.DAT", "");
+    EXPECT_EQ(slurp(vant() / "EMPTY.DAT"), "");
+}
+
+TEST_F(DosFsTest, RewriteFileKeepsPermissionsOfAnExistingFile) {
+    const auto p = tree.file("C/VANT/SETUP.DAT", "old");
+    fs::permissions(p, static_cast<fs::perms>(0640));
+    DosFs fs_ = disk();
+    fs_.rewrite_file("SETUP.DAT", "new", FileAccess::kOwnerOnly);
+    EXPECT_EQ(mode_of(p), 0640u);
+    fs::permissions(p, static_cast<fs::perms>(0604));
+    fs_.rewrite_file("SETUP.DAT", "newer", FileAccess::kShared);
+    EXPECT_EQ(mode_of(p), 0604u);
+}
+
+TEST_F(DosFsTest, NewFilesGetTheirAccessMode) {
+    const mode_t old_umask = ::umask(022);
+    DosFs fs_ = disk();
+    fs_.rewrite_file("SHARED.DAT", "x", FileAccess::kShared);
+    fs_.rewrite_file("PRIVATE.DAT", "x", FileAccess::kOwnerOnly);
+    fs_.append_file("SHARED.LOG", "x", FileAccess::kShared);
+    fs_.append_file("PRIVATE.LOG", "x", FileAccess::kOwnerOnly);
+    fs_.touch_file("SHARED.TCH", FileAccess::kShared);
+    fs_.touch_file("PRIVATE.TCH", FileAccess::kOwnerOnly);
+    ::umask(0);
+    fs_.rewrite_file("OPEN.DAT", "x", FileAccess::kShared);
+    fs_.rewrite_file("PRIVATE0.DAT", "x", FileAccess::kOwnerOnly);
+    ::umask(old_umask);
+    const std::map<std::string, mode_t> expected = {
+        {"SHARED.DAT", 0644},  {"PRIVATE.DAT", 0600}, {"SHARED.LOG", 0644}, {"PRIVATE.LOG", 0600},
+        {"SHARED.TCH", 0644},  {"PRIVATE.TCH", 0600}, {"OPEN.DAT", 0666},   {"PRIVATE0.DAT", 0600},
+    };
+    for (const auto& [name, mode] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mode_of(vant() / name), mode);
+    }
+}
+
+TEST_F(DosFsTest, RewriteFileThroughALinkKeepsTheLink) {
+    tree.file("C/REAL.DAT", "old");
+    fs::create_symlink(drive_c() / "REAL.DAT", vant() / "LINK.DAT");
+    disk().rewrite_file("LINK.DAT", "new");
+    EXPECT_TRUE(fs::is_symlink(vant() / "LINK.DAT"));
+    EXPECT_EQ(slurp(drive_c() / "REAL.DAT"), "new");
+}
+
+TEST_F(DosFsTest, FullDiskDuringRewriteLeavesTheOldFileWhole) {
+    struct Case {
+        const char* name;
+        std::size_t budget;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"nothing may be written", 0, "0123456789"},
+        {"part of the content fits", 3, "0123456789"},
+        {"all but the last byte fits", 9, "0123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto p = tree.file("C/VANT/SETUP.DAT", "the old setup");
+        DosFs fs_ = disk();
+        fs_.faults().full_after_bytes = c.budget;
+        EXPECT_EQ(error_of([&] { fs_.rewrite_file("SETUP.DAT", c.content); }),
+                  DosErrorCode::kDiskFull);
+        EXPECT_EQ(slurp(p), "the old setup");
+        EXPECT_EQ(entries_of(vant()), std::set<std::string>{"SETUP.DAT"});
+        // A new file that did not fit leaves nothing behind either.
+        EXPECT_EQ(error_of([&] { fs_.rewrite_file("NEW.DAT", c.content); }),
+                  DosErrorCode::kDiskFull);
+        EXPECT_EQ(entries_of(vant()), std::set<std::string>{"SETUP.DAT"});
+    }
+}
+
+TEST_F(DosFsTest, DiskFaultBudgetIsSharedByLaterWrites) {
+    DosFs fs_ = disk();
+    fs_.faults().full_after_bytes = 10;
+    fs_.rewrite_file("A.DAT", "123456");
+    fs_.append_file("B.LOG", "1234");
+    EXPECT_EQ(fs_.faults().full_after_bytes, std::optional<std::size_t>(0));
+    EXPECT_EQ(error_of([&] { fs_.append_file("B.LOG", "5"); }), DosErrorCode::kDiskFull);
+    EXPECT_EQ(slurp(vant() / "B.LOG"), "1234");
+    fs_.faults().full_after_bytes.reset();
+    fs_.append_file("B.LOG", "5");
+    EXPECT_EQ(slurp(vant() / "B.LOG"), "12345");
+}
+
+TEST_F(DosFsTest, AppendAddsAllOrNothing) {
+    const auto p = tree.file("C/VANT/ACTIVITY.LOG", "abc");
+    DosFs fs_ = disk();
+    fs_.append_file("activity.log", "def\r\n");
+    EXPECT_EQ(slurp(p), "abcdef\r\n");
+
+    fs_.faults().full_after_bytes = 5;
+    EXPECT_EQ(error_of([&] { fs_.append_file("ACTIVITY.LOG", "0123456789"); }),
+              DosErrorCode::kDiskFull);
+    EXPECT_EQ(slurp(p), "abcdef\r\n");
+    EXPECT_EQ(fs::file_size(p), 8u);
+
+    // A file the failed append would have made is not left behind empty.
+    EXPECT_EQ(error_of([&] { fs_.append_file("NEW.LOG", "0123456789"); }),
+              DosErrorCode::kDiskFull);
+    EXPECT_FALSE(fs::exists(vant() / "NEW.LOG"));
+    EXPECT_EQ(entries_of(vant()), std::set<std::string>{"ACTIVITY.LOG"});
+}
+
+TEST_F(DosFsTest, TouchMakesAnEmptyFileAndLeavesOneAlone) {
+    const auto p = tree.file("C/VANT/KEEP.DAT", "kept");
+    DosFs fs_ = disk();
+    fs_.touch_file("keep.dat");
+    EXPECT_EQ(slurp(p), "kept");
+    fs_.touch_file("NEW.DAT");
+    ASSERT_TRUE(fs::is_regular_file(vant() / "NEW.DAT"));
+    EXPECT_EQ(fs::file_size(vant() / "NEW.DAT"), 0u);
+    EXPECT_EQ(error_of([&] { fs_.touch_file("C:\\NOPE\\X.DAT"); }), DosErrorCode::kPathNotFound);
+}
+
+TEST_F(DosFsTest, WritesToAMissingPlaceCreateNothing) {
+    DriveMap with_missing = drives;
+    with_missing.set('F', tree.root() / "NO-SUCH-FOLDER");
+    DosFs fs_(with_missing, vant());
+    struct Case {
+        const char* name;
+        const char* dos;
+    };
+    const Case cases[] = {
+        {"drive whose folder is missing", "F:\\X.DAT"},
+        {"drive never defined", "G:\\X.DAT"},
+        {"folder missing on a real drive", "C:\\NOPE\\X.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(fs_.find_first(c.dos));
+        EXPECT_EQ(fs_.host_path(c.dos), std::nullopt);
+        EXPECT_EQ(error_of([&] { (void)fs_.read_file(c.dos); }), DosErrorCode::kPathNotFound);
+        EXPECT_EQ(error_of([&] { fs_.rewrite_file(c.dos, "x"); }), DosErrorCode::kPathNotFound);
+        EXPECT_EQ(error_of([&] { fs_.append_file(c.dos, "x"); }), DosErrorCode::kPathNotFound);
+        EXPECT_EQ(error_of([&] { fs_.touch_file(c.dos); }), DosErrorCode::kPathNotFound);
+        EXPECT_EQ(error_of([&] { fs_.delete_file(c.dos); }), DosErrorCode::kPathNotFound);
+    }
+    EXPECT_FALSE(fs::exists(tree.root() / "NO-SUCH-FOLDER"));
+    EXPECT_FALSE(fs::exists(drive_c() / "NOPE"));
+}
+
+TEST_F(DosFsTest, DeleteFile) {
+    tree.file("C/VANT/OLD.DAT", "x");
+    tree.dir("C/VANT/FOLDER");
+    DosFs fs_ = disk();
+    fs_.delete_file("old.dat");
+    EXPECT_FALSE(fs::exists(vant() / "OLD.DAT"));
+    EXPECT_EQ(error_of([&] { fs_.delete_file("OLD.DAT"); }), DosErrorCode::kFileNotFound);
+    EXPECT_EQ(error_of([&] { fs_.delete_file("FOLDER"); }), DosErrorCode::kAccessDenied);
+    EXPECT_TRUE(fs::is_directory(vant() / "FOLDER"));
+}
+
+TEST_F(DosFsTest, RenameFileWithinADrive) {
+    tree.file("C/VANT/ACTIVITY.TMP", "new log");
+    tree.file("C/VANT/ACTIVITY.BAK", "backup");
+    tree.file("C/VANT/lower.dat", "case");
+    DosFs fs_ = disk();
+
+    fs_.rename_file("activity.tmp", "C:\\VANT\\ACTIVITY.LOG");
+    EXPECT_EQ(slurp(vant() / "ACTIVITY.LOG"), "new log");
+    EXPECT_FALSE(fs::exists(vant() / "ACTIVITY.TMP"));
+
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        DosErrorCode code;
+    };
+    const Case cases[] = {
+        {"target exists", "ACTIVITY.LOG", "ACTIVITY.BAK", DosErrorCode::kAccessDenied},
+        {"target exists in other case", "ACTIVITY.LOG", "activity.bak",
+         DosErrorCode::kAccessDenied},
+        {"source missing", "NONE.DAT", "OTHER.DAT", DosErrorCode::kFileNotFound},
+        {"source folder missing", "C:\\NOPE\\A.DAT", "B.DAT", DosErrorCode::kPathNotFound},
+        {"target folder missing", "ACTIVITY.LOG", "C:\\NOPE\\B.DAT", DosErrorCode::kPathNotFound},
+        {"other drive", "ACTIVITY.LOG", "D:\\ACTIVITY.LOG", DosErrorCode::kAccessDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(error_of([&] { fs_.rename_file(c.from, c.to); }), c.code);
+    }
+    EXPECT_EQ(slurp(vant() / "ACTIVITY.LOG"), "new log");
+    EXPECT_EQ(slurp(vant() / "ACTIVITY.BAK"), "backup");
+
+    // Renaming to the same name in other case only changes the case.
+    fs_.rename_file("LOWER.DAT", "UPPER.DAT");
+    fs_.rename_file("upper.dat", "upper.dat");
+    EXPECT_EQ(slurp(vant() / "upper.dat"), "case");
+    fs_.rename_file("UPPER.DAT", "UPPER.DAT");
+    EXPECT_EQ(entries_of(vant()),
+              (std::set<std::string>{"ACTIVITY.BAK", "ACTIVITY.LOG", "UPPER.DAT"}));
+}
+
+TEST(DosFsCurrentDirectory, FollowsTheHostDirectory) {
+    TempTree tree;
+    tree.dir("C/VANT/SUB");
+    tree.dir("C/NESTED/D/WORK");
+    tree.dir("E/X");
+    tree.dir("OUTSIDE");
+    fs::create_symlink(tree.root() / "C" / "VANT", tree.root() / "VIA-LINK");
+    DriveMap c_and_nested;
+    c_and_nested.set('C', tree.root() / "C");
+    c_and_nested.set('D', tree.root() / "C" / "NESTED" / "D");
+    DriveMap e_and_f;
+    e_and_f.set('F', tree.root() / "OUTSIDE" / "..");
+    e_and_f.set('E', tree.root() / "E");
+    DriveMap none;
+    struct Case {
+        const char* name;
+        const DriveMap& drives;
+        fs::path cwd;
+        std::string current;
+    };
+    const Case cases[] = {
+        {"inside drive C", c_and_nested, tree.root() / "C/VANT/SUB", "C:\\VANT\\SUB"},
+        {"at drive C's root", c_and_nested, tree.root() / "C", "C:\\"},
+        {"deepest drive wins", c_and_nested, tree.root() / "C/NESTED/D/WORK", "D:\\WORK"},
+        {"at the nested drive's root", c_and_nested, tree.root() / "C/NESTED/D", "D:\\"},
+        {"outside every drive: C at its root", c_and_nested, tree.root() / "OUTSIDE", "C:\\"},
+        {"reached through a link", c_and_nested, tree.root() / "VIA-LINK", "C:\\VANT"},
+        {"written with dot-dot", c_and_nested, tree.root() / "C/VANT/SUB/..", "C:\\VANT"},
+        {"root spelled with dot-dot", e_and_f, tree.root() / "OUTSIDE", "F:\\OUTSIDE"},
+        {"outside and no C: the lowest drive", e_and_f, tree.root() / "..", "E:\\"},
+        {"deeper of two drives", e_and_f, tree.root() / "E/X", "E:\\X"},
+        {"no drives at all", none, tree.root(), "C:\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DosFs(c.drives, c.cwd).current_directory(), c.current);
+    }
+}
+
+TEST(DosFsCurrentDirectory, BareNamesOpenInIt) {
+    TempTree tree;
+    tree.file("C/VANT/SUB/HERE.DAT", "here");
+    DriveMap drives;
+    drives.set('C', tree.root() / "C");
+    const DosFs disk(drives, tree.root() / "C" / "VANT" / "SUB");
+    EXPECT_EQ(disk.read_file("HERE.DAT"), "here");
+    EXPECT_EQ(disk.canonical("HERE.DAT"), "C:\\VANT\\SUB\\HERE.DAT");
+    EXPECT_TRUE(disk.find_first("here.dat"));
+}
+
+TEST(DosFsDriveMap, FromVariables) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        std::map<char, fs::path> roots;
+    };
+    const Case cases[] = {
+        {"none set: C is the host root", {}, {{'C', "/"}}},
+        {"one drive", {{"VANTORIK_DRIVE_D", "/data"}}, {{'D', "/data"}}},
+        {"several drives",
+         {{"VANTORIK_DRIVE_A", "/floppy"}, {"VANTORIK_DRIVE_C", "/srv/c"}},
+         {{'A', "/floppy"}, {'C', "/srv/c"}}},
+        {"empty value counts as unset", {{"VANTORIK_DRIVE_D", ""}}, {{'C', "/"}}},
+        {"relative folder made absolute", {{"VANTORIK_DRIVE_E", "rel"}},
+         {{'E', fs::current_path() / "rel"}}},
+        {"other variables ignored", {{"VANTORIK_DRIVE_c", "/x"}, {"DRIVE_D", "/y"}},
+         {{'C', "/"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DriveMap map =
+            DriveMap::from_variables([&](const std::string& name) -> std::optional<std::string> {
+                auto it = c.env.find(name);
+                if (it == c.env.end()) return std::nullopt;
+                return it->second;
+            });
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            SCOPED_TRACE(std::string(1, letter));
+            auto it = c.roots.find(letter);
+            const auto& got = map.roots[static_cast<std::size_t>(letter - 'A')];
+            if (it == c.roots.end()) {
+                EXPECT_FALSE(got.has_value());
+            } else {
+                EXPECT_EQ(got, it->second);
+            }
+        }
+    }
+}
+
+TEST(DosFsDriveMap, SetTakesEitherCaseAndRefusesOtherCharacters) {
+    DriveMap map;
+    map.set('d', "/x");
+    EXPECT_EQ(map.roots[3], fs::path("/x"));
+    EXPECT_THROW(map.set('1', "/x"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,360 @@
+#include "platform/host_devices.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/headless.h"
+#include "platform/program_exec.h"
+#include "tests/platform/temp_tree.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::slurp;
+using test::TempTree;
+
+std::int64_t millis_of(const DateTime& t) { return seconds_of(t) * 1000 + t.millis; }
+
+// ---- Clock ----
+
+TEST(HostClock, StartsAtTheSetMomentAndRunsOn) {
+    HostClock clock(std::string("2001-02-03 04:05:06"));
+    const std::int64_t set = seconds_of(DateTime{2001, 2, 3, 4, 5, 6, 0}) * 1000;
+    const DateTime first = clock.now();
+    EXPECT_EQ(first.year, 2001);
+    EXPECT_EQ(first.month, 2);
+    EXPECT_EQ(first.day, 3);
+    EXPECT_GE(millis_of(first), set);
+    EXPECT_LT(millis_of(first), set + 2000);
+    clock.sleep_ms(1100);
+    const std::int64_t later = millis_of(clock.now());
+    EXPECT_GE(later - millis_of(first), 1100);
+    EXPECT_LT(later - millis_of(first), 4000);
+}
+
+TEST(HostClock, RunsOnAcrossMidnightAndYearEnd) {
+    HostClock clock(std::string("1999-12-31 23:59:59"));
+    clock.sleep_ms(1200);
+    const DateTime t = clock.now();
+    EXPECT_EQ(dos_date(t), "01-01-2000");
+    EXPECT_EQ(dos_time(t), "00:00:00");
+}
+
+TEST(HostClock, WithoutSettingReadsHostLocalTime) {
+    HostClock clock(std::nullopt);
+    const std::time_t host = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&host, &local);
+    const DateTime expected{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                            local.tm_min,         local.tm_sec,     0};
+    const DateTime got = clock.now();
+    EXPECT_LE(std::llabs(seconds_of(got) - seconds_of(expected)), 2);
+    EXPECT_GE(got.millis, 0);
+    EXPECT_LT(got.millis, 1000);
+}
+
+TEST(HostClock, SettingMustBeAValidMoment) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2001-02-03 04:05:06", true},  {"2000-02-29 23:59:59", true},
+        {"1980-01-01 00:00:00", true},  {"1900-02-29 00:00:00", false},
+        {"2001-02-29 00:00:00", false}, {"2001-13-01 00:00:00", false},
+        {"2001-00-10 00:00:00", false}, {"2001-04-31 00:00:00", false},
+        {"2001-02-03 24:00:00", false}, {"2001-02-03 23:60:00", false},
+        {"2001-02-03 23:59:60", false}, {"2001-02-03T04:05:06", false},
+        {"2001-2-3 4:5:6", false},      {"", false},
+        {"2001-02-03 04:05:06 ", false}, {"2001-02-03 04:05", false},
+        {"abcd-02-03 04:05:06", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_clock_setting(c.text).has_value(), c.valid);
+        if (c.valid) {
+            EXPECT_NO_THROW(HostClock(std::string(c.text)));
+        } else {
+            EXPECT_THROW(HostClock(std::string(c.text)), std::invalid_argument);
+        }
+    }
+}
+
+// ---- Speakers ----
+
+TEST(HostSpeaker, FactoryFollowsTheSoundSetting) {
+    NullDisplay display;
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, "bell"},    {"off", "off", "off"},
+        {"bell", "bell", "bell"},           {"log", "log:/tmp/tones.log", "log"},
+        {"log without a file", "log:", "bell"}, {"unknown word", "loud", "bell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto speaker = speaker_from_setting(c.setting, display);
+        const std::string kind = dynamic_cast<SilentSpeaker*>(speaker.get())  ? "off"
+                                 : dynamic_cast<LogSpeaker*>(speaker.get()) ? "log"
+                                 : dynamic_cast<BellSpeaker*>(speaker.get()) ? "bell"
+                                                                             : "?";
+        EXPECT_EQ(kind, c.kind);
+    }
+}
+
+TEST(HostSpeaker, BellRingsForAudibleTonesButNotTheClick) {
+    struct Case {
+        const char* name;
+        double hz;
+        double ticks;
+        bool rings;
+    };
+    const Case cases[] = {
+        {"prompt tone", 800, 2.275, true},
+        {"high prompt tone", 1046, 2.275, true},
+        {"click", 37, 0.1, false},
+        {"37 Hz held longer is no click", 37, 5, true},
+        {"sound off", 0, 0, false},
+        {"no frequency", 0, 2.275, false},
+        {"no duration", 800, 0, false},
+        {"inaudible pause", 32767, 2.275, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullDisplay display;
+        BellSpeaker speaker(display);
+        speaker.tone(c.hz, c.ticks);
+        EXPECT_EQ(display.bells, c.rings ? 1 : 0);
+    }
+}
+
+TEST(HostSpeaker, SilentSpeakerNeverRings) {
+    NullDisplay display;
+    auto speaker = speaker_from_setting(std::string("off"), display);
+    speaker->tone(800, 2.275);
+    EXPECT_EQ(display.bells, 0);
+}
+
+TEST(HostSpeaker, LogAppendsOneLinePerTone) {
+    TempTree tree;
+    const auto log = tree.file("TONES.LOG", "earlier program\n");
+    NullDisplay display;
+    auto speaker = speaker_from_setting("log:" + log.string(), display);
+    speaker->tone(1046, 2.275);
+    speaker->tone(37, 0.1);
+    speaker->tone(0, 0);
+    speaker->tone(32767, 2.275);
+    speaker->tone(523.25, 18.2);
+    EXPECT_EQ(slurp(log), "earlier program\n1046 2.275\n37 0.1\n0 0\n32767 2.275\n523.25 18.2\n");
+    EXPECT_EQ(display.bells, 0);
+}
+
+TEST(HostSpeaker, LogToAnUnwritablePlaceDropsTheTone) {
+    TempTree tree;
+    LogSpeaker speaker(tree.root() / "NO-FOLDER" / "TONES.LOG");
+    speaker.tone(800, 2.275);
+    EXPECT_FALSE(fs::exists(tree.root() / "NO-FOLDER"));
+}
+
+// ---- Printer ----
+
+TEST(HostPrinter, FileReceivesEveryByteAppended) {
+    TempTree tree;
+    const auto out = tree.file("LPT1.OUT", "before\r\n");
+    HostPrinter printer(out.string(), std::nullopt);
+    EXPECT_EQ(printer.status(), HostPrinter::kReady);
+    const std::string job = std::string("Line 1\r\n\tTabbed\r\n\f", 19) + std::string("\0\x1b@", 3);
+    EXPECT_TRUE(printer.write(job));
+    EXPECT_TRUE(printer.write("\r\n"));
+    printer.end_job();
+    EXPECT_TRUE(printer.write("second job\f"));
+    printer.end_job();
+    EXPECT_EQ(slurp(out), "before\r\n" + job + "\r\nsecond job\f");
+}
+
+TEST(HostPrinter, DefaultsToLpt1TxtInTheCurrentDirectory) {
+    TempTree tree;
+    const fs::path was = fs::current_path();
+    fs::current_path(tree.root());
+    HostPrinter printer(std::nullopt, std::nullopt);
+    fs::current_path(was);
+    EXPECT_TRUE(printer.write("x\r\n"));
+    printer.end_job();
+    EXPECT_EQ(slurp(tree.root() / "LPT1.TXT"), "x\r\n");
+}
+
+TEST(HostPrinter, StatusFileDecidesReadiness) {
+    TempTree tree;
+    const auto out = tree.root() / "PRN.OUT";
+    const auto status = tree.root() / "STATUS";
+    HostPrinter printer(out.string(), status.string());
+    struct Case {
+        const char* name;
+        const char* content;
+        std::uint8_t byte;
+    };
+    const Case cases[] = {
+        {"ready", "90", 0x90},
+        {"offline", "18\n", 0x18},
+        {"out of paper", "38", 0x38},
+        {"busy and ready bits", "D0", 0xD0},
+        {"lower-case hex", "d0", 0xD0},
+        {"first word only", "  90 ready\n", 0x90},
+        {"0x prefix", "0x38", 0x38},
+        {"h suffix", "18h", 0x18},
+        {"garbage is not ready", "ready", HostPrinter::kOffline},
+        {"empty is not ready", "", HostPrinter::kOffline},
+        {"too large is not ready", "190", HostPrinter::kOffline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.file("STATUS", c.content);
+        EXPECT_EQ(printer.status(), c.byte);
+        const std::string before = fs::exists(out) ? slurp(out) : "";
+        EXPECT_EQ(printer.write("X"), c.byte == 0x90);
+        EXPECT_EQ(slurp(out), before + (c.byte == 0x90 ? "X" : ""));
+    }
+    // Without the file the output decides.
+    fs::remove(status);
+    EXPECT_EQ(printer.status(), HostPrinter::kReady);
+}
+
+TEST(HostPrinter, OutputThatCannotBeOpenedIsNotReady) {
+    TempTree tree;
+    HostPrinter printer((tree.root() / "NO-FOLDER" / "PRN.OUT").string(),
+                        (tree.root() / "NO-STATUS").string());
+    EXPECT_EQ(printer.status(), HostPrinter::kOffline);
+    EXPECT_FALSE(printer.write("X"));
+    // Testing a printer whose file does not exist yet does not make the file.
+    HostPrinter fresh((tree.root() / "FRESH.OUT").string(), std::nullopt);
+    EXPECT_EQ(fresh.status(), HostPrinter::kReady);
+    EXPECT_FALSE(fs::exists(tree.root() / "FRESH.OUT"));
+}
+
+TEST(HostPrinter, PipeSendsEachJobToTheCommand) {
+    TempTree tree;
+    const auto out = tree.root() / "PIPED.OUT";
+    HostPrinter printer("|cat >> '" + out.string() + "'", std::nullopt);
+    EXPECT_EQ(printer.status(), HostPrinter::kReady);
+    EXPECT_TRUE(printer.write("Report\r\n"));
+    EXPECT_TRUE(printer.write("\f"));
+    printer.end_job();
+    EXPECT_EQ(slurp(out), "Report\r\n\f");
+    EXPECT_TRUE(printer.write("Second\r\n"));
+    printer.end_job();
+    EXPECT_EQ(slurp(out), "Report\r\n\fSecond\r\n");
+}
+
+TEST(HostPrinter, PipeCommandOutputStaysOffTheScreen) {
+    TempTree tree;
+    const auto out = tree.root() / "SEEN.OUT";
+    // The command's own output would land on the terminal; it must go nowhere.
+    HostPrinter printer("|cat; echo noise; echo more >&2", std::nullopt);
+    const int saved = ::dup(STDOUT_FILENO);
+    FILE* capture = std::fopen(out.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    ::dup2(fileno(capture), STDOUT_FILENO);
+    const bool wrote = printer.write("data");
+    printer.end_job();
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::fclose(capture);
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(slurp(out), "");
+}
+
+TEST(HostPrinter, DeadCommandIsAPrinterErrorNotACrash) {
+    HostPrinter printer("|exit 0", std::nullopt);
+    const std::string block(65536, 'x');
+    bool failed = false;
+    for (int i = 0; i < 64 && !failed; ++i) failed = !printer.write(block);
+    EXPECT_TRUE(failed);
+    printer.end_job();
+}
+
+TEST(HostPrinter, StatusFileOfflineStopsAPipe) {
+    TempTree tree;
+    const auto out = tree.root() / "PIPED.OUT";
+    const auto status = tree.file("STATUS", "18");
+    HostPrinter printer("|cat >> '" + out.string() + "'", status.string());
+    EXPECT_EQ(printer.status(), 0x18);
+    EXPECT_FALSE(printer.write("X"));
+    tree.file("STATUS", "90");
+    EXPECT_TRUE(printer.write("Y"));
+    printer.end_job();
+    EXPECT_EQ(slurp(out), "Y");
+}
+
+// ---- BIOS ----
+
+TEST(HostBios, MonitorSetting) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        std::uint16_t equipment;
+        std::uint16_t crt_port;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, 0x0020, 0x03D4},
+        {"mono", "mono", 0x0030, 0x03B4},
+        {"colour", "colour", 0x0020, 0x03D4},
+        {"anything else", "green", 0x0020, 0x03D4},
+        {"empty", "", 0x0020, 0x03D4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bios bios = bios_from_setting(c.setting);
+        EXPECT_EQ(bios.equipment_word & 0x30, c.equipment);
+        EXPECT_EQ(bios.crt_port, c.crt_port);
+    }
+}
+
+// ---- Starting a program ----
+
+TEST(HostProgramExec, MissingFileIsFileNotFound) {
+    TempTree tree;
+    errno = 0;
+    const int err = exec_program(tree.root() / "VK5-B010.EXE");
+    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(exec_failure_code(err), DosErrorCode::kFileNotFound);
+    EXPECT_EQ(exec_failure_code(ENOTDIR), DosErrorCode::kPathNotFound);
+    EXPECT_EQ(exec_failure_code(EACCES), DosErrorCode::kAccessDenied);
+}
+
+TEST(HostProgramExec, ReplacesTheProcessWithNoArgumentsSameEnvironmentAndDirectory) {
+    TempTree tree;
+    const auto program = tree.file("VK5-B002.EXE",
+                                   "#!/bin/sh\n"
+                                   "{ echo \"$0\"; echo \"$#\"; pwd; echo \"$VK_EXEC_MARK\"; } > "
+                                   "\"$VK_EXEC_OUT\"\n");
+    fs::permissions(program, static_cast<fs::perms>(0755));
+    const auto out = tree.root() / "report";
+    const auto work = tree.dir("work");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("VK_EXEC_MARK", "inherited", 1);
+        ::setenv("VK_EXEC_OUT", out.c_str(), 1);
+        if (::chdir(work.c_str()) != 0) ::_exit(126);
+        exec_program(program);
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(slurp(out), program.string() + "\n0\n" + fs::canonical(work).string() +
+                              "\ninherited\n");
+}
+
+}  // namespace
+}  // namespace vk

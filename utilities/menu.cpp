@@ -1,0 +1,86 @@
+#include "framework/screen.h"
+#include "utilities/tables.h"
+#include "utilities/utilities_program.h"
+
+namespace vk::utilities {
+
+namespace {
+// The menu's heading: right blanks = floor((80 - length) / 2), the rest on the left.
+std::string heading(std::string_view name) {
+    std::string upper_name(name);
+    for (char& c : upper_name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    const int len = static_cast<int>(upper_name.size());
+    const int right = (80 - len) / 2;
+    return blanks(80 - len - right) + upper_name + blanks(right);
+}
+
+void draw_password_status(UtilitiesState& st) {
+    const ColorSet& c = st.rt.colors;
+    st.rt.console.print_at(9, 7, st.w.sub_names[2], c.c4, c.c5);
+    st.rt.console.print_at(9, 48,
+                           st.password_maintenance ? " Password Maintenance Enabled  "
+                                                   : " Password Maintenance Disabled ",
+                           c.c1, c.c2);
+}
+
+NextProgram start_program(UtilitiesState& st, int title_index, std::string_view file,
+                          ProgramSource source) {
+    return chain_to(st.rt, st.setup, kTitles[static_cast<std::size_t>(title_index)], 16, 17, file,
+                    source);
+}
+}  // namespace
+
+void draw_utilities_menu(UtilitiesState& st) {
+    Runtime& rt = st.rt;
+    const ColorSet& c = rt.colors;
+    draw_menu_screen(rt, heading(st.w.name));
+    rt.console.print_at(3, 36, "Sub Menu W", c.c3, c.c5);
+    for (int i = 1; i <= 8; ++i) {
+        const int row = 3 + 2 * i;
+        rt.console.print_at(row, 3, " " + std::to_string(i) + " ", c.c3, c.c5);
+        rt.console.print_at(row, 7, st.w.sub_names[static_cast<std::size_t>(i - 1)], c.c4, c.c5);
+    }
+    rt.console.print_at(21, 3, "ESC", c.c1, c.c2);
+    rt.console.print_at(21, 6, " Exit to Main Menu", c.c4, c.c5);
+    draw_password_status(st);
+}
+
+NextProgram utilities_menu(UtilitiesState& st) {
+    Runtime& rt = st.rt;
+    draw_utilities_menu(st);
+    for (;;) {
+        st.function = 0;
+        prompt_tone(rt);
+        rt.console.locate(1, 1);
+        rt.console.show_cursor(false);
+        const Key k = upper(wait_key(rt));
+        if (k.is_char(ascii::kEsc)) {
+            return start_program(st, 7, kMainProgram,
+                                 st.main_on_alternate ? ProgramSource::kAlternate
+                                                      : ProgramSource::kProgramPath);
+        }
+        if (k.is_extended() || k.ch < '1' || k.ch > '8') continue;
+        const int item = k.ch - '0';
+        st.function = item;
+        // The items that another program serves; a set password guards them, and until the
+        // password prompt can ask for it they stay shut rather than open unasked.
+        if ((item == 2 || item == 6) && !st.password_active) {
+            return start_program(st, item - 1, item == 2 ? kOptionsProgram : kActivityLogProgram,
+                                 ProgramSource::kProgramPath);
+        }
+    }
+}
+
+}  // namespace vk::utilities
+
+namespace vk {
+
+std::optional<NextProgram> run_utilities(Machine& m) {
+    utilities::UtilitiesState st(m);
+    utilities::start_utilities(st);
+    return utilities::utilities_menu(st);
+}
+
+}  // namespace vk

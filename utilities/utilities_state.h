@@ -1,0 +1,38 @@
+#pragma once
+// The utilities program's one program-wide state record.
+#include <array>
+#include <string>
+
+#include "framework/runtime.h"
+#include "framework/setup.h"
+#include "platform/machine.h"
+
+namespace vk::utilities {
+
+// The built-in main activities W and X as the menu shows them (never stored).
+struct BuiltInRow {
+    std::string name;
+    std::string sub_menu;
+    std::array<std::string, 8> sub_names;
+};
+
+struct UtilitiesState {
+    explicit UtilitiesState(Machine& m) : rt(m, BlankPolicy::kUtilities) {}
+
+    Runtime rt;
+    SetupRecord setup;
+    // Set when the BIOS reports an 80-column monochrome adapter; picks the first-run colours.
+    bool mono_flag = false;
+    bool first_run = false;
+    BuiltInRow w;
+    BuiltInRow x;
+    bool password_maintenance = false;
+    bool password_active = false;
+    bool main_on_alternate = false;
+    // The menu item being served, 0 while the menu is shown.
+    int function = 0;
+    // Windows and long operations that hold the screen forbid blanking.
+    int screen_holds = 0;
+};
+
+}  // namespace vk::utilities
