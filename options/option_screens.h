@@ -14,7 +14,6 @@ enum class Painting {
 void paint_screen(OptionsState& s, int screen, Painting painting);
 
 // A 52-character message in a window, in the message colours (blinking when asked).
-void show_window(OptionsState& s, std::string_view text52, const MessageWindow& window,
-                 bool blink);
+void show_window(OptionsState& s, std::string_view text52, const MessageWindow& window, bool blink);
 
 }  // namespace vk

@@ -8,7 +8,8 @@ namespace vk {
 void start_options(OptionsState& s) {
     start_with_setup(s.rt, s.setup);
 
-    for (int n = 1; n <= kOptionCount; ++n) s.setup.option(n) = fit(s.setup.option(n), option_width(n));
+    for (int n = 1; n <= kOptionCount; ++n)
+        s.setup.option(n) = fit(s.setup.option(n), option_width(n));
 
     // Colours, sound and dimmer follow the options as the screens show and store them,
     // so a value cut to its width counts as cut.

@@ -24,7 +24,8 @@ const std::array<FieldPos, kOptionFieldCount> kOptionFieldPositions = {{
 }};
 
 FieldTable option_field_table() {
-    return FieldTable(std::vector<FieldPos>(kOptionFieldPositions.begin(), kOptionFieldPositions.end()));
+    return FieldTable(
+        std::vector<FieldPos>(kOptionFieldPositions.begin(), kOptionFieldPositions.end()));
 }
 
 const std::array<std::string_view, kOptionFieldCount> kOptionLabels = {

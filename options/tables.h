@@ -22,7 +22,9 @@ struct ScreenFields {
 constexpr ScreenFields screen_fields(int screen) {
     return screen == 1 ? ScreenFields{1, 11} : ScreenFields{12, 16};
 }
-constexpr int screen_of_field(int field) { return field <= 11 ? 1 : 2; }
+constexpr int screen_of_field(int field) {
+    return field <= 11 ? 1 : 2;
+}
 
 // Labels in option order, as the screens show them.
 extern const std::array<std::string_view, kOptionFieldCount> kOptionLabels;

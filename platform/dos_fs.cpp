@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kDriveC = 2;
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ascii_upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -31,9 +33,13 @@ bool iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
-bool has_wildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 // DOS wildcards on host names, which may be long and hold several dots: "*" matches any
 // run of characters, "?" one character other than the dot, or nothing at the end of a
@@ -70,9 +76,11 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 // The DOS meaning of a failed host call on a file.
 DosErrorCode code_for_errno(int err) {
     switch (err) {
-        case ENOENT: return DosErrorCode::kFileNotFound;
+        case ENOENT:
+            return DosErrorCode::kFileNotFound;
         case ENOTDIR:
-        case ELOOP: return DosErrorCode::kPathNotFound;
+        case ELOOP:
+            return DosErrorCode::kPathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
@@ -80,12 +88,16 @@ DosErrorCode code_for_errno(int err) {
         case EEXIST:
         case ETXTBSY:
         case ENXIO:
-        case EBUSY: return DosErrorCode::kAccessDenied;
+        case EBUSY:
+            return DosErrorCode::kAccessDenied;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return DosErrorCode::kDiskFull;
-        case ENAMETOOLONG: return DosErrorCode::kBadFileName;
-        default: return DosErrorCode::kDeviceIoError;
+        case EFBIG:
+            return DosErrorCode::kDiskFull;
+        case ENAMETOOLONG:
+            return DosErrorCode::kBadFileName;
+        default:
+            return DosErrorCode::kDeviceIoError;
     }
 }
 
@@ -99,7 +111,7 @@ DosErrorCode code_for_errno(int err) {
 
 // Closes the descriptor when the operation leaves early.
 class FdGuard {
-public:
+  public:
     explicit FdGuard(int fd) : fd_(fd) {}
     ~FdGuard() {
         if (fd_ >= 0) ::close(fd_);
@@ -113,13 +125,13 @@ public:
         return ::close(fd) == 0 ? 0 : errno;
     }
 
-private:
+  private:
     int fd_;
 };
 
 // The new file beside the one being replaced: removed again unless it was renamed over.
 class TempFile {
-public:
+  public:
     TempFile(const fs::path& folder, const std::string& target_name, mode_t mode,
              std::string_view dos_name) {
         // A host name may be up to 255 bytes; keep room for the prefix and the suffix.
@@ -162,7 +174,7 @@ public:
     }
     void committed() { committed_ = true; }
 
-private:
+  private:
     int fd_ = -1;
     fs::path path_;
     bool committed_ = false;
@@ -178,7 +190,9 @@ void sync_folder(const fs::path& folder) {
     ::close(fd);
 }
 
-mode_t creation_mode(FileAccess access) { return access == FileAccess::kOwnerOnly ? 0600 : 0666; }
+mode_t creation_mode(FileAccess access) {
+    return access == FileAccess::kOwnerOnly ? 0600 : 0666;
+}
 
 // Opens a file for appending, making it when missing; created tells whether it was made.
 int open_for_append(const fs::path& host, FileAccess access, bool& created,
@@ -228,8 +242,8 @@ std::optional<std::vector<std::string>> components_below(const fs::path& root,
     }
     if (path_parts.size() < root_parts.size()) return std::nullopt;
     if (!std::equal(root_parts.begin(), root_parts.end(), path_parts.begin())) return std::nullopt;
-    return std::vector<std::string>(path_parts.begin() + static_cast<std::ptrdiff_t>(root_parts.size()),
-                                    path_parts.end());
+    return std::vector<std::string>(
+        path_parts.begin() + static_cast<std::ptrdiff_t>(root_parts.size()), path_parts.end());
 }
 
 fs::path canonical_or_self(const fs::path& p) {
@@ -549,7 +563,7 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
     auto undo = [&](int open_fd) {
         if (created) {
             ::unlink(host->c_str());
-        } else if (open_fd >= 0 ? false
+        } else if (open_fd >= 0 ? ::ftruncate(open_fd, old_size) != 0
                                 : ::truncate(host->c_str(), old_size) != 0) {
             // Nothing more can be done; the error being reported is the one that matters.
         }

@@ -31,8 +31,8 @@ struct DriveMap {
 
 // Who may read and write a file the system creates.
 enum class FileAccess {
-    kShared,      // as the process's umask allows
-    kOwnerOnly,   // readable and writable by the owner only (0600)
+    kShared,     // as the process's umask allows
+    kOwnerOnly,  // readable and writable by the owner only (0600)
 };
 
 // Faults a test can set to see that nothing is lost when the disk fails.
@@ -42,7 +42,7 @@ struct DiskFaults {
 };
 
 class DosFs {
-public:
+  public:
     // host_cwd decides the current DOS drive and directory: the deepest drive whose
     // host folder holds it, and the folder's place below that root.
     DosFs(DriveMap drives, std::filesystem::path host_cwd);
@@ -79,7 +79,7 @@ public:
 
     DiskFaults& faults() { return faults_; }
 
-private:
+  private:
     struct Parsed {
         int drive = -1;                       // 0 = A
         std::vector<std::string> components;  // canonical, below the drive root

@@ -33,7 +33,9 @@ std::optional<std::string> environment_value(const char* name) {
 
 namespace {
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -50,7 +52,9 @@ int digits_at(std::string_view text, std::size_t pos, std::size_t width) {
     return value;
 }
 
-std::int64_t millis_of(const DateTime& t) { return seconds_of(t) * 1000 + t.millis; }
+std::int64_t millis_of(const DateTime& t) {
+    return seconds_of(t) * 1000 + t.millis;
+}
 
 DateTime from_millis(std::int64_t millis) {
     std::int64_t secs = millis / 1000;
@@ -97,7 +101,9 @@ HostClock::HostClock(const std::optional<std::string>& setting)
     }
 }
 
-HostClock HostClock::from_environment() { return HostClock(environment_value("VANTORIK_CLOCK")); }
+HostClock HostClock::from_environment() {
+    return HostClock(environment_value("VANTORIK_CLOCK"));
+}
 
 DateTime HostClock::now() {
     if (start_) {
@@ -186,10 +192,10 @@ std::unique_ptr<Speaker> speaker_from_environment(Display& display) {
 
 namespace {
 
-// write(2) without the SIGPIPE a pipe or FIFO without a reader would raise: the signal is held back for
-// the call and a SIGPIPE this write caused is taken off again, so a dead print command
-// is a printer error and the process-wide signal settings stay as they were (they are
-// inherited by every program that follows).
+// write(2) without the SIGPIPE a pipe or FIFO without a reader would raise: the signal is held back
+// for the call and a SIGPIPE this write caused is taken off again, so a dead print command is a
+// printer error and the process-wide signal settings stay as they were (they are inherited by every
+// program that follows).
 ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
     sigset_t pipe_only;
     sigemptyset(&pipe_only);
@@ -251,7 +257,9 @@ std::unique_ptr<HostPrinter> HostPrinter::from_environment() {
                                          environment_value("VANTORIK_PRINTER_STATUS"));
 }
 
-HostPrinter::~HostPrinter() { end_job(); }
+HostPrinter::~HostPrinter() {
+    end_job();
+}
 
 std::optional<std::uint8_t> HostPrinter::status_from_file() const {
     if (!status_file_) return std::nullopt;
@@ -359,7 +367,9 @@ bool HostPrinter::write(std::string_view bytes) {
     return true;
 }
 
-void HostPrinter::end_job() { close_output(); }
+void HostPrinter::end_job() {
+    close_output();
+}
 
 // ---- BIOS ----
 
@@ -367,6 +377,8 @@ Bios bios_from_setting(const std::optional<std::string>& setting) {
     return setting && *setting == "mono" ? Bios::monochrome() : Bios::colour();
 }
 
-Bios bios_from_environment() { return bios_from_setting(environment_value("VANTORIK_MONITOR")); }
+Bios bios_from_environment() {
+    return bios_from_setting(environment_value("VANTORIK_MONITOR"));
+}
 
 }  // namespace vk

@@ -22,7 +22,7 @@ std::optional<std::string> environment_value(const char* name);
 
 // VANTORIK_CLOCK.
 class HostClock final : public Clock {
-public:
+  public:
     // setting "YYYY-MM-DD HH:MM:SS": the clock reads that moment now and runs on from
     // there; nullopt: the host's local time. A malformed setting throws
     // std::invalid_argument, since a machine with a wrong clock is better not started.
@@ -32,7 +32,7 @@ public:
     DateTime now() override;
     void sleep_ms(int ms) override;
 
-private:
+  private:
     std::optional<DateTime> start_;
     // The set moment runs on by the monotonic clock, so a host clock change can't move it.
     std::chrono::steady_clock::time_point started_at_;
@@ -43,7 +43,7 @@ std::optional<DateTime> parse_clock_setting(std::string_view text);
 
 // VANTORIK_SOUND=off.
 class SilentSpeaker final : public Speaker {
-public:
+  public:
     void tone(double, double) override {}
 };
 
@@ -51,12 +51,12 @@ public:
 // rings once. The click after every key would make a form ring without end, and the
 // 0 Hz, 0-tick and 32767 Hz tones are silence by design.
 class BellSpeaker final : public Speaker {
-public:
+  public:
     explicit BellSpeaker(Display& display) : display_(display) {}
     void tone(double frequency_hz, double duration_ticks) override;
     static bool rings_for(double frequency_hz, double duration_ticks);
 
-private:
+  private:
     Display& display_;
 };
 
@@ -67,12 +67,12 @@ private:
 // machine all add to the same log. Sound is never worth failing a program for: a tone
 // that cannot be logged is dropped.
 class LogSpeaker final : public Speaker {
-public:
+  public:
     explicit LogSpeaker(std::filesystem::path file) : file_(std::move(file)) {}
     void tone(double frequency_hz, double duration_ticks) override;
     static std::string log_line(double frequency_hz, double duration_ticks);
 
-private:
+  private:
     std::filesystem::path file_;
 };
 
@@ -83,7 +83,7 @@ std::unique_ptr<Speaker> speaker_from_environment(Display& display);
 
 // LPT1 on the host: VANTORIK_PRINTER and VANTORIK_PRINTER_STATUS.
 class HostPrinter final : public Printer {
-public:
+  public:
     static constexpr std::uint8_t kReady = 0x90;
     static constexpr std::uint8_t kOffline = 0x18;
 
@@ -102,7 +102,7 @@ public:
     bool write(std::string_view bytes) override;
     void end_job() override;
 
-private:
+  private:
     std::optional<std::uint8_t> status_from_file() const;
     bool output_can_be_opened() const;
     bool open_output();

@@ -18,15 +18,20 @@ int exec_program(const std::filesystem::path& host_file) {
 
 DosErrorCode exec_failure_code(int errno_value) {
     switch (errno_value) {
-        case ENOENT: return DosErrorCode::kFileNotFound;
+        case ENOENT:
+            return DosErrorCode::kFileNotFound;
         case ENOTDIR:
-        case ELOOP: return DosErrorCode::kPathNotFound;
+        case ELOOP:
+            return DosErrorCode::kPathNotFound;
         case EACCES:
         case EPERM:
         case ETXTBSY:
-        case EISDIR: return DosErrorCode::kAccessDenied;
-        case ENAMETOOLONG: return DosErrorCode::kBadFileName;
-        default: return DosErrorCode::kDeviceIoError;
+        case EISDIR:
+            return DosErrorCode::kAccessDenied;
+        case ENAMETOOLONG:
+            return DosErrorCode::kBadFileName;
+        default:
+            return DosErrorCode::kDeviceIoError;
     }
 }
 

@@ -13,7 +13,7 @@
 namespace vk::test {
 
 class TempTree {
-public:
+  public:
     TempTree() {
         std::string templ = (std::filesystem::temp_directory_path() / "vk-disk-XXXXXX").string();
         if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -38,7 +38,7 @@ public:
         return p;
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

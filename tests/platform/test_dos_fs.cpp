@@ -1,5 +1,3 @@
-#include "platform/dos_fs.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "platform/dos_fs.h"
 #include "tests/platform/temp_tree.h"
 
 namespace vk {
@@ -56,7 +55,7 @@ bool lies_within(const fs::path& inner, const fs::path& outer) {
 // Drive C with C:\VANT as the current directory, drive D beside it, and a file outside
 // both that no DOS path may reach.
 class DosFsTest : public ::testing::Test {
-protected:
+  protected:
     DosFsTest() {
         tree.dir("C/VANT");
         tree.dir("D");
@@ -86,6 +85,7 @@ TEST_F(DosFsTest, CanonicalFormsFollowDosRules) {
         {"slash as separator", "C:/A/./B/../C", "C:\\A\\C"},
         {"parent of the current directory", "..\\X", "C:\\X"},
         {"dot-dot never climbs above the root", "C:\\..\\..\\etc\\passwd", "C:\\etc\\passwd"},
+        {"one dot-dot at the root", "C:\\..\\X", "C:\\X"},
         {"dot-dot from the current directory stops at the root", "..\\..\\..\\X", "C:\\X"},
         {"doubled separators", "C:\\A\\\\B//C", "C:\\A\\B\\C"},
         {"trailing dot dropped", "FILE.", "C:\\VANT\\FILE"},
@@ -131,8 +131,7 @@ TEST_F(DosFsTest, ComponentsMatchHostEntriesWithoutRegardToCase) {
         {"root of the drive", "C:\\", fs::path(".")},
         {"missing folder on the way", "C:\\NOPE\\X.DAT", std::nullopt},
         {"a file where a folder should be", "NOTADIR\\X", std::nullopt},
-        {"dot-dot above the root stays inside", "C:\\..\\..\\etc\\passwd",
-         fs::path("etc/passwd")},
+        {"dot-dot above the root stays inside", "C:\\..\\..\\etc\\passwd", fs::path("etc/passwd")},
     };
     const DosFs fs_ = disk();
     for (const auto& c : cases) {
@@ -149,17 +148,21 @@ TEST_F(DosFsTest, ComponentsMatchHostEntriesWithoutRegardToCase) {
 
 TEST_F(DosFsTest, NoPathReachesOutsideItsDrive) {
     const std::string hostile[] = {
-        "..\\..\\SECRET.TXT",       "C:\\..\\..\\SECRET.TXT",     "C:..\\..\\..\\SECRET.TXT",
-        "/../../SECRET.TXT",        "\\\\..\\\\..\\SECRET.TXT",   "C:\\VANT\\..\\..\\..\\SECRET.TXT",
-        "...\\SECRET.TXT",          "....\\..\\SECRET.TXT",       "C:\\.../SECRET.TXT",
-        "D:..\\SECRET.TXT",         "D:\\..\\SECRET.TXT",         "..\\.\\..\\SECRET.TXT",
-        "C:\\VANT\\..\\..\\",       "C:\\..",                     "VANT\\..\\..\\..\\..",
+        "..\\..\\SECRET.TXT",       "C:\\..\\..\\SECRET.TXT",
+        "C:..\\..\\..\\SECRET.TXT", "/../../SECRET.TXT",
+        "\\\\..\\\\..\\SECRET.TXT", "C:\\VANT\\..\\..\\..\\SECRET.TXT",
+        "...\\SECRET.TXT",          "....\\..\\SECRET.TXT",
+        "C:\\.../SECRET.TXT",       "D:..\\SECRET.TXT",
+        "D:\\..\\SECRET.TXT",       "..\\.\\..\\SECRET.TXT",
+        "C:\\VANT\\..\\..\\",       "C:\\..",
+        "VANT\\..\\..\\..\\..",
     };
     DosFs fs_ = disk();
     for (const auto& dos : hostile) {
         SCOPED_TRACE(dos);
         if (auto host = fs_.host_path(dos)) {
-            EXPECT_TRUE(lies_within(*host, drive_c()) || lies_within(*host, tree.root() / "D")) << *host;
+            EXPECT_TRUE(lies_within(*host, drive_c()) || lies_within(*host, tree.root() / "D"))
+                << *host;
         }
         EXPECT_FALSE(fs_.find_first(dos));
         EXPECT_TRUE(error_of([&] { (void)fs_.read_file(dos); }).has_value());
@@ -213,11 +216,16 @@ TEST_F(DosFsTest, FindFirstMatchesDosWildcards) {
         bool found;
     };
     const Case cases[] = {
-        {"*.DAT", true},      {"*.dat", true},       {"SET*.D?T", true},  {"S?TUP.DAT", true},
-        {"SETUP?.DAT", true}, {"SETUP.DA?", true},   {"SETUP.DAT?", true}, {"SETUPX?.DAT", false},
-        {"*.XYZ", false},     {"*.*", true},         {"README.*", true},  {"READ*", true},
-        {"ARCH*", false},     {"S??UP.DAT", true},   {"S?UP.DAT", false}, {"?", false},
-        {"*", true},          {"C:\\VANT\\*.DAT", true}, {"C:\\*.*", false},
+        {"*.DAT", true},      {"*.dat", true},
+        {"SET*.D?T", true},   {"S?TUP.DAT", true},
+        {"SETUP?.DAT", true}, {"SETUP.DA?", true},
+        {"SETUP.DAT?", true}, {"SETUPX?.DAT", false},
+        {"*.XYZ", false},     {"*.*", true},
+        {"README.*", true},   {"READ*", true},
+        {"ARCH*", false},     {"S??UP.DAT", true},
+        {"S?UP.DAT", false},  {"?", false},
+        {"*", true},          {"C:\\VANT\\*.DAT", true},
+        {"C:\\*.*", false},
     };
     const DosFs fs_ = disk();
     for (const auto& c : cases) {
@@ -261,8 +269,7 @@ TEST_F(DosFsTest, ReadFileWithoutPermissionIsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const auto p = tree.file("C/VANT/LOCKED.TXT", "x");
     fs::permissions(p, fs::perms::none);
-    EXPECT_EQ(error_of([&] { (void)disk().read_file("LOCKED.TXT"); }),
-              DosErrorCode::kAccessDenied);
+    EXPECT_EQ(error_of([&] { (void)disk().read_file("LOCKED.TXT"); }), DosErrorCode::kAccessDenied);
 }
 
 TEST_F(DosFsTest, RewriteFileReplacesTheMatchedFile) {
@@ -303,8 +310,8 @@ TEST_F(DosFsTest, NewFilesGetTheirAccessMode) {
     fs_.rewrite_file("PRIVATE0.DAT", "x", FileAccess::kOwnerOnly);
     ::umask(old_umask);
     const std::map<std::string, mode_t> expected = {
-        {"SHARED.DAT", 0644},  {"PRIVATE.DAT", 0600}, {"SHARED.LOG", 0644}, {"PRIVATE.LOG", 0600},
-        {"SHARED.TCH", 0644},  {"PRIVATE.TCH", 0600}, {"OPEN.DAT", 0666},   {"PRIVATE0.DAT", 0600},
+        {"SHARED.DAT", 0644}, {"PRIVATE.DAT", 0600}, {"SHARED.LOG", 0644}, {"PRIVATE.LOG", 0600},
+        {"SHARED.TCH", 0644}, {"PRIVATE.TCH", 0600}, {"OPEN.DAT", 0666},   {"PRIVATE0.DAT", 0600},
     };
     for (const auto& [name, mode] : expected) {
         SCOPED_TRACE(name);
@@ -373,8 +380,7 @@ TEST_F(DosFsTest, AppendAddsAllOrNothing) {
     EXPECT_EQ(fs::file_size(p), 8u);
 
     // A file the failed append would have made is not left behind empty.
-    EXPECT_EQ(error_of([&] { fs_.append_file("NEW.LOG", "0123456789"); }),
-              DosErrorCode::kDiskFull);
+    EXPECT_EQ(error_of([&] { fs_.append_file("NEW.LOG", "0123456789"); }), DosErrorCode::kDiskFull);
     EXPECT_FALSE(fs::exists(vant() / "NEW.LOG"));
     EXPECT_EQ(entries_of(vant()), std::set<std::string>{"ACTIVITY.LOG"});
 }
@@ -532,10 +538,10 @@ TEST(DosFsDriveMap, FromVariables) {
          {{"VANTORIK_DRIVE_A", "/floppy"}, {"VANTORIK_DRIVE_C", "/srv/c"}},
          {{'A', "/floppy"}, {'C', "/srv/c"}}},
         {"empty value counts as unset", {{"VANTORIK_DRIVE_D", ""}}, {{'C', "/"}}},
-        {"relative folder made absolute", {{"VANTORIK_DRIVE_E", "rel"}},
+        {"relative folder made absolute",
+         {{"VANTORIK_DRIVE_E", "rel"}},
          {{'E', fs::current_path() / "rel"}}},
-        {"other variables ignored", {{"VANTORIK_DRIVE_c", "/x"}, {"DRIVE_D", "/y"}},
-         {{'C', "/"}}},
+        {"other variables ignored", {{"VANTORIK_DRIVE_c", "/x"}, {"DRIVE_D", "/y"}}, {{'C', "/"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,3 @@
-#include "platform/host_devices.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -8,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/headless.h"
+#include "platform/host_devices.h"
 #include "platform/program_exec.h"
 #include "tests/platform/temp_tree.h"
 
@@ -18,7 +17,9 @@ namespace fs = std::filesystem;
 using test::slurp;
 using test::TempTree;
 
-std::int64_t millis_of(const DateTime& t) { return seconds_of(t) * 1000 + t.millis; }
+std::int64_t millis_of(const DateTime& t) {
+    return seconds_of(t) * 1000 + t.millis;
+}
 
 // ---- Clock ----
 
@@ -50,8 +51,13 @@ TEST(HostClock, WithoutSettingReadsHostLocalTime) {
     const std::time_t host = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&host, &local);
-    const DateTime expected{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                            local.tm_min,         local.tm_sec,     0};
+    const DateTime expected{local.tm_year + 1900,
+                            local.tm_mon + 1,
+                            local.tm_mday,
+                            local.tm_hour,
+                            local.tm_min,
+                            local.tm_sec,
+                            0};
     const DateTime got = clock.now();
     EXPECT_LE(std::llabs(seconds_of(got) - seconds_of(expected)), 2);
     EXPECT_GE(got.millis, 0);
@@ -64,13 +70,13 @@ TEST(HostClock, SettingMustBeAValidMoment) {
         bool valid;
     };
     const Case cases[] = {
-        {"2001-02-03 04:05:06", true},  {"2000-02-29 23:59:59", true},
-        {"1980-01-01 00:00:00", true},  {"1900-02-29 00:00:00", false},
-        {"2001-02-29 00:00:00", false}, {"2001-13-01 00:00:00", false},
-        {"2001-00-10 00:00:00", false}, {"2001-04-31 00:00:00", false},
-        {"2001-02-03 24:00:00", false}, {"2001-02-03 23:60:00", false},
-        {"2001-02-03 23:59:60", false}, {"2001-02-03T04:05:06", false},
-        {"2001-2-3 4:5:6", false},      {"", false},
+        {"2001-02-03 04:05:06", true},   {"2000-02-29 23:59:59", true},
+        {"1980-01-01 00:00:00", true},   {"1900-02-29 00:00:00", false},
+        {"2001-02-29 00:00:00", false},  {"2001-13-01 00:00:00", false},
+        {"2001-00-10 00:00:00", false},  {"2001-04-31 00:00:00", false},
+        {"2001-02-03 24:00:00", false},  {"2001-02-03 23:60:00", false},
+        {"2001-02-03 23:59:60", false},  {"2001-02-03T04:05:06", false},
+        {"2001-2-3 4:5:6", false},       {"", false},
         {"2001-02-03 04:05:06 ", false}, {"2001-02-03 04:05", false},
         {"abcd-02-03 04:05:06", false},
     };
@@ -95,15 +101,18 @@ TEST(HostSpeaker, FactoryFollowsTheSoundSetting) {
         const char* kind;
     };
     const Case cases[] = {
-        {"unset", std::nullopt, "bell"},    {"off", "off", "off"},
-        {"bell", "bell", "bell"},           {"log", "log:/tmp/tones.log", "log"},
-        {"log without a file", "log:", "bell"}, {"unknown word", "loud", "bell"},
+        {"unset", std::nullopt, "bell"},
+        {"off", "off", "off"},
+        {"bell", "bell", "bell"},
+        {"log", "log:/tmp/tones.log", "log"},
+        {"log without a file", "log:", "bell"},
+        {"unknown word", "loud", "bell"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto speaker = speaker_from_setting(c.setting, display);
-        const std::string kind = dynamic_cast<SilentSpeaker*>(speaker.get())  ? "off"
-                                 : dynamic_cast<LogSpeaker*>(speaker.get()) ? "log"
+        const std::string kind = dynamic_cast<SilentSpeaker*>(speaker.get()) ? "off"
+                                 : dynamic_cast<LogSpeaker*>(speaker.get())  ? "log"
                                  : dynamic_cast<BellSpeaker*>(speaker.get()) ? "bell"
                                                                              : "?";
         EXPECT_EQ(kind, c.kind);
@@ -118,14 +127,10 @@ TEST(HostSpeaker, BellRingsForAudibleTonesButNotTheClick) {
         bool rings;
     };
     const Case cases[] = {
-        {"prompt tone", 800, 2.275, true},
-        {"high prompt tone", 1046, 2.275, true},
-        {"click", 37, 0.1, false},
-        {"37 Hz held longer is no click", 37, 5, true},
-        {"sound off", 0, 0, false},
-        {"no frequency", 0, 2.275, false},
-        {"no duration", 800, 0, false},
-        {"inaudible pause", 32767, 2.275, false},
+        {"prompt tone", 800, 2.275, true}, {"high prompt tone", 1046, 2.275, true},
+        {"click", 37, 0.1, false},         {"37 Hz held longer is no click", 37, 5, true},
+        {"sound off", 0, 0, false},        {"no frequency", 0, 2.275, false},
+        {"no duration", 800, 0, false},    {"inaudible pause", 32767, 2.275, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,10 +308,8 @@ TEST(HostBios, MonitorSetting) {
         std::uint16_t crt_port;
     };
     const Case cases[] = {
-        {"unset", std::nullopt, 0x0020, 0x03D4},
-        {"mono", "mono", 0x0030, 0x03B4},
-        {"colour", "colour", 0x0020, 0x03D4},
-        {"anything else", "green", 0x0020, 0x03D4},
+        {"unset", std::nullopt, 0x0020, 0x03D4}, {"mono", "mono", 0x0030, 0x03B4},
+        {"colour", "colour", 0x0020, 0x03D4},    {"anything else", "green", 0x0020, 0x03D4},
         {"empty", "", 0x0020, 0x03D4},
     };
     for (const auto& c : cases) {
@@ -352,8 +355,8 @@ TEST(HostProgramExec, ReplacesTheProcessWithNoArgumentsSameEnvironmentAndDirecto
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(slurp(out), program.string() + "\n0\n" + fs::canonical(work).string() +
-                              "\ninherited\n");
+    EXPECT_EQ(slurp(out),
+              program.string() + "\n0\n" + fs::canonical(work).string() + "\ninherited\n");
 }
 
 }  // namespace
