@@ -25,8 +25,12 @@ struct SequenceKey {
     unsigned modifiers;  // what the sequence itself implies (rxvt's shifted and ctrl keys)
 };
 
-constexpr Key ext(std::uint8_t scan) { return Key::extended(scan); }
-constexpr Key chr(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+constexpr Key ext(std::uint8_t scan) {
+    return Key::extended(scan);
+}
+constexpr Key chr(char c) {
+    return Key::character(static_cast<std::uint8_t>(c));
+}
 
 // The sequences of xterm (normal and application cursor mode), tmux, rxvt and the Linux
 // console. Modifier parameters ("1;5", ";2") are stripped before the lookup and applied
@@ -166,9 +170,15 @@ std::optional<Key> lookup(std::string_view sequence, unsigned modifiers) {
     return std::nullopt;
 }
 
-bool is_parameter(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
-bool is_intermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
-bool is_final(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+bool is_parameter(std::uint8_t b) {
+    return b >= 0x30 && b <= 0x3F;
+}
+bool is_intermediate(std::uint8_t b) {
+    return b >= 0x20 && b <= 0x2F;
+}
+bool is_final(std::uint8_t b) {
+    return b >= 0x40 && b <= 0x7E;
+}
 
 // Parameters "a;b;c" as numbers; an empty field is 0. Only digits and ';' are keys'
 // parameters; anything else (private markers such as '?' or '>') makes this no key.
@@ -180,7 +190,8 @@ std::optional<std::vector<int>> numbers_of(std::string_view params) {
         const std::string_view field = params.substr(0, end);
         int value = 0;
         if (!field.empty()) {
-            const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+            const auto [ptr, ec] =
+                std::from_chars(field.data(), field.data() + field.size(), value);
             if (ec != std::errc{} || ptr != field.data() + field.size()) return std::nullopt;
         }
         numbers.push_back(value);
@@ -235,7 +246,7 @@ struct Outcome {
 // run: bytes that came close enough together to belong to one key. complete: no more
 // bytes will join the run, so what is unfinished in it is all there is.
 class RunDecoder {
-public:
+  public:
     RunDecoder(std::string_view run, bool complete) : run_(run), complete_(complete) {}
 
     Outcome decode() const {
@@ -245,7 +256,7 @@ public:
         return Outcome::key_of(plain(first), 1);
     }
 
-private:
+  private:
     std::uint8_t byte(std::size_t i) const { return static_cast<std::uint8_t>(run_[i]); }
     std::size_t size() const { return run_.size(); }
 
@@ -254,16 +265,16 @@ private:
 
     static Key plain(std::uint8_t b) {
         switch (b) {
-        case 0x7F:
-        case 0x08:
-            return Key::character(ascii::kBackspace);
-        case '\r':
-        case '\n':
-            return Key::character(ascii::kEnter);
-        case 0x00:
-            return Key::extended(kCtrlAtScan);
-        default:
-            return Key::character(b);
+            case 0x7F:
+            case 0x08:
+                return Key::character(ascii::kBackspace);
+            case '\r':
+            case '\n':
+                return Key::character(ascii::kEnter);
+            case 0x00:
+                return Key::extended(kCtrlAtScan);
+            default:
+                return Key::character(b);
         }
     }
 

@@ -11,7 +11,7 @@
 namespace vk {
 
 class KeyParser {
-public:
+  public:
     // Bytes of one sequence come within this many milliseconds of each other; an Esc with
     // nothing after it for this long is the Esc key.
     static constexpr std::int64_t kSequenceGapMs = 40;
@@ -25,7 +25,7 @@ public:
     std::optional<std::int64_t> deadline() const;
     bool empty() const { return pending_.empty(); }
 
-private:
+  private:
     struct TimedByte {
         std::uint8_t value;
         std::int64_t at_ms;

@@ -11,14 +11,14 @@
 namespace vk {
 
 class TerminalKeyboard final : public Keyboard {
-public:
+  public:
     explicit TerminalKeyboard(int fd = 0) : fd_(fd) {}
 
     // Waits at most wait_ms for a key. A lone Esc is returned once the sequence gap after
     // it has passed, even when that falls inside the wait.
     std::optional<Key> poll(int wait_ms) override;
 
-private:
+  private:
     static std::int64_t now_ms();
     // Feeds everything the descriptor has ready; waits up to timeout_ms for the first byte.
     void read_available(int timeout_ms);

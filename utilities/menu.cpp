@@ -1,4 +1,5 @@
 #include "framework/screen.h"
+#include "utilities/config_form.h"
 #include "utilities/tables.h"
 #include "utilities/utilities_program.h"
 
@@ -79,7 +80,12 @@ namespace vk {
 
 std::optional<NextProgram> run_utilities(Machine& m) {
     utilities::UtilitiesState st(m);
-    utilities::start_utilities(st);
+    if (!utilities::start_utilities(st)) {
+        // The first run asks only for the shell's DRIVE:PATH, then starts the main menu.
+        utilities::run_first_run_configuration(st);
+        return chain_to(st.rt, st.setup, utilities::kTitles[7], 16, 17, kMainProgram,
+                        ProgramSource::kProgramPath);
+    }
     return utilities::utilities_menu(st);
 }
 

@@ -1,0 +1,246 @@
+#include "platform/curses_display.h"
+
+// The one place that talks to curses.
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/cp437.h"
+
+namespace vk {
+
+namespace {
+
+// The PC numbers its colours blue-first, ANSI red-first.
+constexpr std::array<short, 8> kPcToAnsi = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Colour pair 0 is white on black, the PC's default attribute 07h.
+constexpr int kPairZeroKey = COLOR_WHITE * 8 + COLOR_BLACK;
+
+bool codeset_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Wide characters need a UTF-8 character type. Only LC_CTYPE is touched, so number
+// formatting stays the same whatever the host's language.
+bool ensure_utf8_locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (codeset_is_utf8()) return true;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    return codeset_is_utf8();
+}
+
+// A terminfo string without its padding delays ("$<5>"), which only a terminal from
+// before flow control needed.
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    for (std::string_view rest = value; !rest.empty();) {
+        if (rest.starts_with("$<")) {
+            const std::size_t close = rest.find('>');
+            if (close != std::string_view::npos) {
+                rest.remove_prefix(close + 1);
+                continue;
+            }
+        }
+        out.push_back(rest.front());
+        rest.remove_prefix(1);
+    }
+    return out;
+}
+
+}  // namespace
+
+struct CursesDisplay::Curses {
+    struct Style {
+        attr_t attrs;
+        short pair;
+    };
+
+    SCREEN* screen = nullptr;
+    bool utf8 = true;
+    bool colours = false;
+    bool sixteen_colours = false;  // bright colours are indices 8-15, not bold
+    short next_pair = 1;
+    std::array<short, 16 * 8> pair_of{};  // by foreground * 8 + background; -1: none yet
+    std::array<std::optional<Style>, 256> style_of_attr{};
+
+    void select() const { set_term(screen); }
+
+    short pair_for(int fg, int bg) {
+        const int key = fg * 8 + bg;
+        if (key == kPairZeroKey) return 0;
+        short& pair = pair_of[static_cast<std::size_t>(key)];
+        if (pair < 0) {
+            if (next_pair < COLOR_PAIRS &&
+                init_pair(next_pair, static_cast<short>(fg), static_cast<short>(bg)) == OK) {
+                pair = next_pair++;
+            } else {
+                pair = 0;  // out of pairs: white on black is the least wrong
+            }
+        }
+        return pair;
+    }
+
+    Style style(std::uint8_t attr) {
+        std::optional<Style>& cached = style_of_attr[attr];
+        if (cached) return *cached;
+        const int fg = attr_fg(attr);
+        const int bg = attr_bg(attr);
+        const bool bright = (fg & 0x08) != 0;
+        Style s{attr_blink(attr) ? A_BLINK : A_NORMAL, 0};
+        if (colours) {
+            int fg_index = kPcToAnsi[static_cast<std::size_t>(fg & 0x07)];
+            if (bright && sixteen_colours) {
+                fg_index += 8;
+            } else if (bright) {
+                s.attrs |= A_BOLD;
+            }
+            s.pair = pair_for(fg_index, kPcToAnsi[static_cast<std::size_t>(bg)]);
+        } else {
+            // Without colour, as on a monochrome adapter: a light background is reverse
+            // video, a bright foreground is bold.
+            if (bg != 0) s.attrs |= A_REVERSE;
+            if (bright) s.attrs |= A_BOLD;
+        }
+        cached = s;
+        return s;
+    }
+};
+
+CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_name)
+    : curses_(std::make_unique<Curses>()), out_(out), output_fd_(fileno(out)) {
+    curses_->utf8 = ensure_utf8_locale();
+    termios modes{};
+    if (output_fd_ >= 0 && tcgetattr(output_fd_, &modes) == 0) original_modes_ = modes;
+
+    curses_->screen = newterm(term_name, out, in);
+    if (curses_->screen == nullptr) {
+        throw std::runtime_error("cannot use the terminal \"" +
+                                 std::string(term_name ? term_name : "$TERM") + "\"");
+    }
+    curses_->select();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);  // the keyboard reads and decodes the bytes itself
+    typeahead(-1);          // never cut a screen update short for pending keys
+    if (has_colors() && start_color() == OK) {
+        curses_->colours = true;
+        curses_->sixteen_colours = COLORS >= 16;
+        curses_->pair_of.fill(-1);
+    }
+    for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) reset_sequence_ += capability(name);
+}
+
+CursesDisplay::~CursesDisplay() {
+    restore();
+    delscreen(curses_->screen);
+}
+
+bool CursesDisplay::follow_size() {
+    winsize ws{};
+    if (ioctl(output_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != LINES || ws.ws_col != COLS)) {
+        resizeterm(ws.ws_row, ws.ws_col);
+    }
+    if (LINES == drawn_rows_ && COLS == drawn_cols_) return false;
+    drawn_rows_ = LINES;
+    drawn_cols_ = COLS;
+    return true;
+}
+
+void CursesDisplay::show_notice() {
+    werase(stdscr);
+    // Wrapped by curses at the right edge when the terminal is narrower still.
+    mvwaddstr(stdscr, 0, 0, kTooSmallNotice);
+    if (cursor_mode_ != 0) {
+        curs_set(0);
+        cursor_mode_ = 0;
+    }
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    notice_shown_ = true;
+    shown_valid_ = false;
+}
+
+void CursesDisplay::draw_cell(int index, const Cell& cell) {
+    const Curses::Style style = curses_->style(cell.attr);
+    char32_t glyph = cp437_to_unicode(cell.ch);
+    if (!curses_->utf8 && glyph >= 0x80) glyph = U'?';
+    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+    cchar_t wide{};
+    setcchar(&wide, text, style.attrs, style.pair, nullptr);
+    // The bottom right cell of an 80 x 25 terminal reports ERR (the cursor cannot move on)
+    // but is drawn all the same.
+    mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &wide);
+}
+
+void CursesDisplay::place_cursor(const TextScreen& screen) {
+    const int mode = screen.cursor_visible() ? 1 : 0;
+    if (mode == 1) wmove(stdscr, screen.cursor_row() - 1, screen.cursor_col() - 1);
+    leaveok(stdscr, mode == 0 ? TRUE : FALSE);
+    if (mode != cursor_mode_) {
+        curs_set(mode);
+        cursor_mode_ = mode;
+    }
+}
+
+void CursesDisplay::present(const TextScreen& screen) {
+    curses_->select();
+    if (restored_) {
+        // Back from the host: the terminal shows whatever it showed meanwhile.
+        restored_ = false;
+        shown_valid_ = false;
+        cursor_mode_ = -1;
+        clearok(curscr, TRUE);
+    }
+    const bool resized = follow_size();
+    if (LINES < kScreenRows || COLS < kScreenCols) {
+        if (resized || !notice_shown_) show_notice();
+        return;
+    }
+    if (resized || notice_shown_) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        shown_valid_ = false;
+        notice_shown_ = false;
+    }
+    const auto& cells = screen.cells();
+    for (int i = 0; i < kScreenCells; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (shown_valid_ && shown_[at] == cells[at]) continue;
+        draw_cell(i, cells[at]);
+        shown_[at] = cells[at];
+    }
+    shown_valid_ = true;
+    place_cursor(screen);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void CursesDisplay::restore() {
+    if (restored_) return;
+    curses_->select();
+    endwin();
+    std::fflush(out_);
+    restored_ = true;
+}
+
+void CursesDisplay::bell() {
+    curses_->select();
+    beep();
+}
+
+}  // namespace vk

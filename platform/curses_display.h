@@ -1,0 +1,64 @@
+#pragma once
+// The PC's text screen on the host terminal, drawn with ncursesw. Only cells that changed
+// since the last present() are sent. A terminal smaller than 80 x 25 shows a notice until
+// it is made large enough; a larger one shows the screen at its top left.
+#include <termios.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/text_screen.h"
+
+namespace vk {
+
+class CursesDisplay final : public Display {
+  public:
+    static constexpr const char* kTooSmallNotice = "VANTORIK needs a terminal of at least 80 x 25";
+
+    // Takes over the terminal on out/in. term_name picks the terminfo entry; null means
+    // $TERM. Throws std::runtime_error when the terminal cannot be set up.
+    explicit CursesDisplay(std::FILE* out = stdout, std::FILE* in = stdin,
+                           const char* term_name = nullptr);
+    ~CursesDisplay() override;
+    CursesDisplay(const CursesDisplay&) = delete;
+    CursesDisplay& operator=(const CursesDisplay&) = delete;
+
+    void present(const TextScreen& screen) override;
+    void restore() override;
+    void bell() override;
+
+    // What a signal handler needs to give the terminal back without calling curses: the
+    // descriptor, the bytes that undo the drawing modes and the modes the terminal had.
+    int output_fd() const { return output_fd_; }
+    const std::string& reset_sequence() const { return reset_sequence_; }
+    const std::optional<termios>& original_modes() const { return original_modes_; }
+
+  private:
+    struct Curses;  // the curses state, kept out of this header
+
+    // Follows the terminal's size; true when everything must be drawn afresh.
+    bool follow_size();
+    void show_notice();
+    void draw_cell(int index, const Cell& cell);
+    void place_cursor(const TextScreen& screen);
+
+    std::unique_ptr<Curses> curses_;
+    std::FILE* out_;
+    int output_fd_;
+    std::string reset_sequence_;
+    std::optional<termios> original_modes_;
+
+    std::array<Cell, kScreenCells> shown_{};  // what the terminal shows now
+    bool shown_valid_ = false;
+    bool notice_shown_ = false;
+    int drawn_rows_ = 0;  // the size the terminal had at the last drawing
+    int drawn_cols_ = 0;
+    int cursor_mode_ = -1;  // as last set with curs_set; -1 before the first present
+    bool restored_ = false;
+};
+
+}  // namespace vk

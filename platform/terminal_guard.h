@@ -1,0 +1,15 @@
+#pragma once
+// Gives the terminal back when the process is ended by a signal (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGABRT). Curses cannot be called from a signal handler, so the bytes that undo
+// the drawing modes and the terminal's original modes are taken from the display now; the
+// handler writes them, resets the modes and lets the signal end the process as it would have.
+#include "platform/curses_display.h"
+
+namespace vk {
+
+// Installs the handlers for this display, replacing those of an earlier call.
+void install_terminal_restore(const CursesDisplay& display);
+// Puts back the handlers that were there before install_terminal_restore.
+void remove_terminal_restore();
+
+}  // namespace vk
