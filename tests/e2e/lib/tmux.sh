@@ -1,0 +1,89 @@
+# Helpers for the end-to-end tests: a machine in a temporary folder and a tmux pane of
+# 80 x 25 in which the real programs run. Source it with the folder of the programs set
+# in BIN_DIR.
+set -euo pipefail
+
+vk_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${VK_SOCKET:-}" ]; then
+    echo "--- screen ---" >&2
+    tmux -L "$VK_SOCKET" capture-pane -p -t vk 2>/dev/null >&2 || true
+  fi
+  exit 1
+}
+
+vk_cleanup() {
+  if [ -n "${VK_SOCKET:-}" ]; then tmux -L "$VK_SOCKET" kill-server 2>/dev/null || true; fi
+  if [ -n "${VK_ROOT:-}" ]; then rm -rf "$VK_ROOT"; fi
+}
+
+# A fresh machine: drive C with the four programs in C:\VANT and nothing else.
+vk_new_machine() {
+  VK_ROOT=$(mktemp -d /tmp/vk-e2e.XXXXXX)
+  VK_SOCKET="vk-e2e-$$-$RANDOM"
+  trap vk_cleanup EXIT
+  mkdir -p "$VK_ROOT/C/VANT"
+  for exe in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE; do
+    [ -x "$BIN_DIR/$exe" ] || vk_fail "$BIN_DIR/$exe was not built"
+    cp "$BIN_DIR/$exe" "$VK_ROOT/C/VANT/"
+  done
+  VK_VANT="$VK_ROOT/C/VANT"
+}
+
+# Starts a program of C:\VANT in a pane of the given size (80 x 25 unless told); when the
+# program ends the pane shows "EXIT=<status>".
+vk_start() {
+  local program=$1 cols=${2:-80} rows=${3:-25}
+  tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x "$cols" -y "$rows" \
+    "cd '$VK_VANT' && env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+       VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND=off VANTORIK_PRINTER='$VK_ROOT/LPT1.TXT' \
+       ./$program; echo EXIT=\$?; sleep 600"
+}
+
+vk_screen() { tmux -L "$VK_SOCKET" capture-pane -p -t vk; }
+vk_row() { vk_screen | sed -n "${1}p"; }
+
+# Waits until the screen shows the text (a fixed string), up to 10 seconds.
+vk_wait_for() {
+  local text=$1 i
+  for i in $(seq 1 100); do
+    if vk_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  vk_fail "the screen never showed: $text"
+}
+
+# Sends keys as tmux names them (1, w, Escape, F8, ...), one at a time, with a pause after
+# each so that a lone Esc is told apart from the start of a sequence.
+vk_keys() {
+  local k
+  for k in "$@"; do
+    tmux -L "$VK_SOCKET" send-keys -t vk "$k"
+    sleep 0.15
+  done
+}
+
+# Sends text literally.
+vk_type() {
+  tmux -L "$VK_SOCKET" send-keys -t vk -l "$1"
+  sleep 0.15
+}
+
+# capture-pane drops trailing blanks, so both sides are compared without them.
+vk_expect_row() {
+  local row=$1 text
+  text=$(printf '%s' "$2" | sed 's/ *$//')
+  local got
+  got=$(vk_row "$row" | sed 's/ *$//')
+  [ "$got" = "$text" ] || vk_fail "row $row is '$got', not '$text'"
+}
+
+# Runs a first run of the utilities program, which writes VK5-S001 for C:\VANT and
+# starts the main menu.
+vk_first_run() {
+  vk_start VK5-B010.EXE
+  vk_wait_for "Enter VANTORIK DRIVE:PATH"
+  vk_type 'C:\VANT'
+  vk_keys Escape
+  vk_wait_for "Main Menu"
+}
