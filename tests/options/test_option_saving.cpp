@@ -82,8 +82,8 @@ class SaveOptions : public ::testing::TestWithParam<SaveCase> {};
 TEST_P(SaveOptions, WriteTheFileByteForByte) {
     const SaveCase& c = GetParam();
     Session s;
-    const std::string loaded = format_setup(*std::make_unique<SetupRecord>(with_options(untidy_setup(), c.given)),
-                                            SetupWriter::kOptions);
+    SetupRecord given = with_options(untidy_setup(), c.given);
+    const std::string loaded = format_setup(given, SetupWriter::kOptions);
     s.start_with_text(loaded);
     s.keys(c.keys);
     s.edit_until_saved(c.screen);
