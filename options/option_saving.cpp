@@ -1,5 +1,9 @@
 #include "options/option_saving.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "framework/colors.h"
 #include "options/option_rules.h"
 #include "options/option_screens.h"

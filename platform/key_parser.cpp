@@ -234,20 +234,24 @@ std::optional<Key> ss3_key(std::string_view params, std::uint8_t final_byte) {
 
 // What the bytes at the front of the queue make.
 struct Outcome {
-    enum Kind { kKey, kDrop, kWait } kind;
+    // kSkipRest: drop, and the sequence goes on beyond the bytes seen (it was too long).
+    enum Kind { kKey, kDrop, kSkipRest, kWait } kind;
     Key key;
     std::size_t used;  // bytes taken from the front (for kKey and kDrop)
 
     static Outcome key_of(Key k, std::size_t used) { return {kKey, k, used}; }
     static Outcome drop(std::size_t used) { return {kDrop, Key{}, used}; }
+    static Outcome skip_rest(std::size_t used) { return {kSkipRest, Key{}, used}; }
     static Outcome wait() { return {kWait, Key{}, 0}; }
 };
 
 // run: bytes that came close enough together to belong to one key. complete: no more
-// bytes will join the run, so what is unfinished in it is all there is.
+// bytes will join the run, so what is unfinished in it is all there is. cut: the run
+// stopped at kLongestSequence while its bytes went on.
 class RunDecoder {
   public:
-    RunDecoder(std::string_view run, bool complete) : run_(run), complete_(complete) {}
+    RunDecoder(std::string_view run, bool complete, bool cut)
+        : run_(run), complete_(complete), cut_(cut) {}
 
     Outcome decode() const {
         const auto first = byte(0);
@@ -319,7 +323,7 @@ class RunDecoder {
             ++i;
             has_intermediates = true;
         }
-        if (i == size()) return unfinished(Outcome::drop(size()));
+        if (i == size()) return unfinished_sequence();
         if (!is_final(byte(i))) return Outcome::drop(i);  // broken off: the byte starts anew
         if (has_intermediates) return Outcome::drop(i + 1);
         return finish(csi_key(params, byte(i)), i + 1);
@@ -330,7 +334,7 @@ class RunDecoder {
         if (size() == 2) return unfinished(alt_o);
         std::size_t i = 2;
         while (i < size() && is_parameter(byte(i))) ++i;
-        if (i == size()) return unfinished(Outcome::drop(size()));
+        if (i == size()) return unfinished_sequence();
         if (!is_final(byte(i))) return i == 2 ? alt_o : Outcome::drop(i);
         return finish(ss3_key(run_.substr(2, i - 2), byte(i)), i + 1);
     }
@@ -366,8 +370,15 @@ class RunDecoder {
         return Outcome::key_of(Key::character(ch), length);
     }
 
+    // An unfinished CSI or SS3 at the end of the run.
+    Outcome unfinished_sequence() const {
+        if (cut_) return Outcome::skip_rest(size());
+        return unfinished(Outcome::drop(size()));
+    }
+
     std::string_view run_;
     bool complete_;
+    bool cut_;
 };
 
 }  // namespace
@@ -378,6 +389,16 @@ void KeyParser::feed(std::uint8_t byte, std::int64_t now_ms) {
 
 std::optional<Key> KeyParser::next(std::int64_t now_ms) {
     while (!pending_.empty()) {
+        if (skipping_) {
+            // The rest of an overlong sequence: up to and including its final byte.
+            const std::uint8_t b = pending_.front().value;
+            if (!is_parameter(b) && !is_intermediate(b)) {
+                skipping_ = false;
+                if (!is_final(b)) continue;
+            }
+            pending_.pop_front();
+            continue;
+        }
         // The run: the front bytes, each within the gap of the one before it.
         std::string run(1, static_cast<char>(pending_[0].value));
         std::size_t i = 1;
@@ -386,12 +407,14 @@ std::optional<Key> KeyParser::next(std::int64_t now_ms) {
             run.push_back(static_cast<char>(pending_[i].value));
             ++i;
         }
-        const bool complete = i < pending_.size() || run.size() >= kLongestSequence ||
-                              now_ms - pending_[i - 1].at_ms >= kSequenceGapMs;
-        const Outcome outcome = RunDecoder(run, complete).decode();
+        const bool cut = run.size() >= kLongestSequence;
+        const bool complete =
+            cut || i < pending_.size() || now_ms - pending_[i - 1].at_ms >= kSequenceGapMs;
+        const Outcome outcome = RunDecoder(run, complete, cut).decode();
         if (outcome.kind == Outcome::kWait) return std::nullopt;
         pending_.erase(pending_.begin(),
                        pending_.begin() + static_cast<std::ptrdiff_t>(outcome.used));
+        if (outcome.kind == Outcome::kSkipRest) skipping_ = true;
         if (outcome.kind == Outcome::kKey) return outcome.key;
     }
     return std::nullopt;

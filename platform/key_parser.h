@@ -31,6 +31,7 @@ class KeyParser {
         std::int64_t at_ms;
     };
     std::deque<TimedByte> pending_;
+    bool skipping_ = false;  // inside a sequence too long to be a key, dropping it
 };
 
 }  // namespace vk

@@ -22,9 +22,9 @@ SetupRecord colour_setup() {
         a.subs[0].name = "Sub, with comma";
     }
     r.shell_drive_path = "C:\\VANT";
-    const std::vector<std::string> options = {"7", "1", "1 ", "0", "3", "N ", "N", "N",
-                                              "N", std::string(14, ' '), "N", "3", " ", "0 ",
-                                              " ", " "};
+    const std::vector<std::string> options = {
+        "7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", std::string(14, ' '),
+        "N", "3", " ",  "0 ", " ", " "};
     for (std::size_t i = 0; i < options.size(); ++i) r.options[i] = options[i];
     r.prompt_frequency = 523.25f;
     r.prompt_duration = 3.4125f;
@@ -41,21 +41,14 @@ SetupRecord with_options(SetupRecord r, const OptionValues& values) {
 
 std::vector<Key> script(std::string_view text) {
     static const std::map<std::string, Key, std::less<>> kNamed = {
-        {"esc", Key::character(ascii::kEsc)},
-        {"enter", Key::character(ascii::kEnter)},
-        {"bs", Key::character(ascii::kBackspace)},
-        {"up", Key::extended(scan::kUp)},
-        {"down", Key::extended(scan::kDown)},
-        {"left", Key::extended(scan::kLeft)},
-        {"right", Key::extended(scan::kRight)},
-        {"home", Key::extended(scan::kHome)},
-        {"end", Key::extended(scan::kEnd)},
-        {"ins", Key::extended(scan::kIns)},
-        {"del", Key::extended(scan::kDel)},
-        {"pgup", Key::extended(scan::kPgUp)},
-        {"pgdn", Key::extended(scan::kPgDn)},
-        {"f8", Key::extended(scan::kF8)},
-        {"f10", Key::extended(scan::kF10)},
+        {"esc", Key::character(ascii::kEsc)},      {"enter", Key::character(ascii::kEnter)},
+        {"bs", Key::character(ascii::kBackspace)}, {"up", Key::extended(scan::kUp)},
+        {"down", Key::extended(scan::kDown)},      {"left", Key::extended(scan::kLeft)},
+        {"right", Key::extended(scan::kRight)},    {"home", Key::extended(scan::kHome)},
+        {"end", Key::extended(scan::kEnd)},        {"ins", Key::extended(scan::kIns)},
+        {"del", Key::extended(scan::kDel)},        {"pgup", Key::extended(scan::kPgUp)},
+        {"pgdn", Key::extended(scan::kPgDn)},      {"f1", Key::extended(scan::kF1)},
+        {"f8", Key::extended(scan::kF8)},          {"f10", Key::extended(scan::kF10)},
         {"altl", Key::extended(scan::kAltL)},
     };
     std::vector<Key> keys;
@@ -78,14 +71,24 @@ std::vector<Key> script(std::string_view text) {
     return keys;
 }
 
-Tone level3_prompt() { return Tone{523.0, static_cast<double>(3.4125f)}; }
-Tone click_tone() { return Tone{37.0, 0.1}; }
+Tone level3_prompt() {
+    return Tone{523.0, static_cast<double>(3.4125f)};
+}
+Tone click_tone() {
+    return Tone{37.0, 0.1};
+}
 
 int count_tones(const std::vector<Tone>& tones, const Tone& tone) {
     return static_cast<int>(std::count(tones.begin(), tones.end(), tone));
 }
 
-void Session::start(SetupRecord r) { start_with_text(format_setup(r, SetupWriter::kOptions)); }
+void Session::write_setup(SetupRecord r) {
+    hm.disk.rewrite_file("VK5-S001", format_setup(r, SetupWriter::kOptions));
+}
+
+void Session::start(SetupRecord r) {
+    start_with_text(format_setup(r, SetupWriter::kOptions));
+}
 
 void Session::start_with_text(std::string_view text) {
     hm.disk.rewrite_file("VK5-S001", text);

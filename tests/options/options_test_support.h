@@ -24,7 +24,7 @@ SetupRecord with_options(SetupRecord r, const OptionValues& values);
 
 // A key script: ordinary characters stand for themselves, and names in angle brackets
 // for the other keys: <esc> <enter> <bs> <up> <down> <left> <right> <home> <end> <ins>
-// <del> <pgup> <pgdn> <f8> <f10> <altl>.
+// <del> <pgup> <pgdn> <f1> <f8> <f10> <altl>.
 std::vector<Key> script(std::string_view text);
 
 // The prompt tone of sound level 3, the click, and the error tone's beep and pause.
@@ -34,9 +34,11 @@ int count_tones(const std::vector<Tone>& tones, const Tone& tone);
 
 // One options program on a fresh headless machine.
 class Session {
-public:
+  public:
     Session() = default;
 
+    // Writes the record as the setup file (as the options program writes it).
+    void write_setup(SetupRecord r);
     // Writes the record as the setup file, then runs the program's start-up.
     void start(SetupRecord r);
     // Writes raw text as the setup file, then runs the program's start-up.

@@ -8,8 +8,12 @@
 namespace vk::options_test {
 namespace {
 
-int fg_at(Session& s, int r, int c) { return attr_fg(s.cell(r, c).attr); }
-int bg_at(Session& s, int r, int c) { return attr_bg(s.cell(r, c).attr); }
+int fg_at(Session& s, int r, int c) {
+    return attr_fg(s.cell(r, c).attr);
+}
+int bg_at(Session& s, int r, int c) {
+    return attr_bg(s.cell(r, c).attr);
+}
 
 // The colour first run: C1 7, C2 1, C3 1, C4 0, C5 3; fields 7 on 0.
 TEST(OptionColours, TitleForegroundRepaintsNotesAtOnceButNotTheTitle) {
@@ -100,6 +104,10 @@ struct ClashCase {
     std::string_view name;
     std::string_view keys;
 };
+void PrintTo(const ClashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const ClashCase kClashCases[] = {
     {"title_on_its_own_colour", "1"},
     {"background_like_code", "<down><down><down><down>1"},
@@ -122,7 +130,7 @@ TEST_P(MatchingColours, ShowTheErrorWithThreeBeeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clashes, MatchingColours, ::testing::ValuesIn(kClashCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MatchingColours, RefuseSavingAndScreenSwitchUntilMended) {
     Session s;
@@ -151,7 +159,9 @@ TEST(MatchingColours, ErrorStaysThroughOtherFieldsAndIsShownAgain) {
 TEST(MatchingColours, MendingTheColourClearsTheErrorAndAllowsSaving) {
     Session s;
     s.start(colour_setup());
-    s.keys("<down><down><down><down>1" "2<esc>");
+    s.keys(
+        "<down><down><down><down>1"
+        "2<esc>");
     s.edit_until_saved(1);
     EXPECT_FALSE(s.s().colour_error);
     EXPECT_EQ(s.s().setup.option(5), "2");
@@ -161,7 +171,9 @@ TEST(MatchingColours, MendingTheColourClearsTheErrorAndAllowsSaving) {
 TEST(MatchingColours, ClearedErrorRestoresTheMessageLine) {
     Session s;
     s.start(colour_setup());
-    s.keys("1" "5");
+    s.keys(
+        "1"
+        "5");
     s.edit(1);
     EXPECT_FALSE(s.s().colour_error);
     EXPECT_EQ(s.hm.screen.text_at(23, 48, 32), kMessageWindow);
@@ -184,7 +196,7 @@ struct SoundCase {
     double heard_hz;
 };
 const SoundCase kSoundCases[] = {
-    {'1', 440.0f, 4.55f, 440},    {'2', 493.88f, 3.98125f, 494}, {'3', 523.25f, 3.4125f, 523},
+    {'1', 440.0f, 4.55f, 440},      {'2', 493.88f, 3.98125f, 494}, {'3', 523.25f, 3.4125f, 523},
     {'4', 784.875f, 2.84375f, 785}, {'5', 1046.5f, 2.275f, 1046},
 };
 

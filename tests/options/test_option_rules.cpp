@@ -18,6 +18,9 @@ struct RuleCase {
     int col;
     int refusals;  // prompt tones after the one the form starts with
 };
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::string kBlank14(14, ' ');
 
@@ -48,7 +51,14 @@ const RuleCase kRuleCases[] = {
      0},
     {"code_colour_backspace_at_first_column_refused", {}, 1, "<down><down><bs>", {}, 3, 46, 1},
     // The dimmer.
-    {"dimmer_digit_moves_to_second_column", {}, 1, "<down><down><down><down><down>5", {{6, "5 "}}, 6, 47, 0},
+    {"dimmer_digit_moves_to_second_column",
+     {},
+     1,
+     "<down><down><down><down><down>5",
+     {{6, "5 "}},
+     6,
+     47,
+     0},
     {"dimmer_two_digits", {}, 1, "<down><down><down><down><down>12", {{6, "12"}}, 6, 47, 0},
     {"dimmer_n_then_digit_refused",
      {{6, "5 "}},
@@ -58,8 +68,22 @@ const RuleCase kRuleCases[] = {
      6,
      47,
      1},
-    {"dimmer_n_then_blank", {{6, "5 "}}, 1, "<down><down><down><down><down>N ", {{6, "N "}}, 6, 47, 0},
-    {"dimmer_n_refused_in_second_column", {}, 1, "<down><down><down><down><down>5N", {{6, "5 "}}, 6, 47, 1},
+    {"dimmer_n_then_blank",
+     {{6, "5 "}},
+     1,
+     "<down><down><down><down><down>N ",
+     {{6, "N "}},
+     6,
+     47,
+     0},
+    {"dimmer_n_refused_in_second_column",
+     {},
+     1,
+     "<down><down><down><down><down>5N",
+     {{6, "5 "}},
+     6,
+     47,
+     1},
     {"dimmer_letter_refused", {}, 1, "<down><down><down><down><down>x", {}, 6, 46, 1},
     {"dimmer_zero_left_upwards_is_off",
      {{6, "7 "}},
@@ -309,8 +333,8 @@ TEST_P(OptionRules, LeaveOptionsCursorAndRefusals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keystrokes, OptionRules, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RuleCase>& p) {
+                             return std::string(p.param.name);
                          });
 
 }  // namespace

@@ -33,12 +33,17 @@ struct SaveCase {
     // Lines of the file (1 = first) that differ from the file as it was loaded.
     std::vector<std::pair<int, std::string>> changed_lines;
 };
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Lines every save changes in the untidy file: option 1 cut, option 10 filled, options
 // 17 to 22 emptied.
 const std::vector<std::pair<int, std::string>> kTidiedOnLoad = {
-    {619, "\"7\""}, {628, "\"SHORT         \""}, {635, "\"\""}, {636, "\"\""},
-    {637, "\"\""},  {638, "\"\""},                {639, "\"\""}, {640, "\"\""},
+    {619, "\"7\""}, {628, "\"SHORT         \""},
+    {635, "\"\""},  {636, "\"\""},
+    {637, "\"\""},  {638, "\"\""},
+    {639, "\"\""},  {640, "\"\""},
 };
 
 const SaveCase kSaveCases[] = {
@@ -61,8 +66,13 @@ const SaveCase kSaveCases[] = {
      {},
      2,
      "<down><down><down><down>M<esc>",
-     {{619, "\"0\""}, {620, "\"7\""}, {621, "\"15\""}, {622, "\"7\""}, {623, "\"0\""},
-      {634, "\"M\""}, {642, "0,1,0,0"}}},
+     {{619, "\"0\""},
+      {620, "\"7\""},
+      {621, "\"15\""},
+      {622, "\"7\""},
+      {623, "\"0\""},
+      {634, "\"M\""},
+      {642, "0,1,0,0"}}},
     {"cga", {}, 2, "<down><down><down><down>C<esc>", {{634, "\"C\""}, {642, "1,0,0,0"}}},
     {"sound_level_5", {}, 2, "5<esc>", {{630, "\"5\""}, {641, "1046.5,2.275"}}},
     {"sound_off", {}, 2, "N<esc>", {{630, "\"N\""}, {641, "0,0"}}},
@@ -103,7 +113,7 @@ TEST_P(SaveOptions, WriteTheFileByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveOptions, ::testing::ValuesIn(kSaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveOptions, ShowTheBlinkingSavingMessageOnScreen1) {
     Session s;

@@ -16,29 +16,75 @@ namespace {
 // The colour first run: C1 7, C2 1, C3 1, C4 0, C5 3, fields 7 on 0.
 const std::array<std::string_view, 25> kMenuScreen = {
     "                                     OPTIONS                                    ",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "                                     Menu                                     \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "  1  Screen 01                        Color                                   \xDE" "",
-    "\xDD" "                                      Screen Dimmer                           \xDE" "",
-    "\xDD" "  2  Screen 02    Sound               Activity Log                            \xDE" "",
-    "\xDD" "                  Printer                                                     \xDE" "",
-    "\xDD" "  3               Monitor                                                     \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "  4                                                                           \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "  5                                                                           \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "  6                                                                           \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "  7                                                                           \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" " F08 Exit to Utilities Menu                                                   \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" " ESC Exit to Main Menu                                                        \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
-    "\xDD" "                                                                              \xDE" "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "                                     Menu                                     \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "  1  Screen 01                        Color                                   \xDE"
+    "",
+    "\xDD"
+    "                                      Screen Dimmer                           \xDE"
+    "",
+    "\xDD"
+    "  2  Screen 02    Sound               Activity Log                            \xDE"
+    "",
+    "\xDD"
+    "                  Printer                                                     \xDE"
+    "",
+    "\xDD"
+    "  3               Monitor                                                     \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "  4                                                                           \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "  5                                                                           \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "  6                                                                           \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "  7                                                                           \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    " F08 Exit to Utilities Menu                                                   \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    " ESC Exit to Main Menu                                                        \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
+    "\xDD"
+    "                                                                              \xDE"
+    "",
     "         VANTORIK (TM)         Enter Activity Code        ",  // and the maker's notice
 };
 const std::array<std::string_view, 25> kScreen1 = {
@@ -66,7 +112,11 @@ const std::array<std::string_view, 25> kScreen1 = {
     "                                                                                ",
     " Log Non Identified Activity (Y or N) .... = N           Message Line           ",
     "                                                                                ",
-    " PG \x18" "\x19" " Screen \x18" "\x19" "  ESC Save Setup and Exit                                       ",
+    " PG \x18"
+    "\x19"
+    " Screen \x18"
+    "\x19"
+    "  ESC Save Setup and Exit                                       ",
 };
 const std::array<std::string_view, 25> kScreen2 = {
     "                                     OPTIONS                          SCREEN 02 ",
@@ -83,7 +133,11 @@ const std::array<std::string_view, 25> kScreen2 = {
     "                                                  C  Color - CGA                ",
     "               Message Line                       E  Color - EGA                ",
     "                                                  V  Color - VGA/Other          ",
-    " PG \x18" "\x19" " Screen \x18" "\x19" "  ESC Save Setup and Exit                                       ",
+    " PG \x18"
+    "\x19"
+    " Screen \x18"
+    "\x19"
+    "  ESC Save Setup and Exit                                       ",
     "                                                                                ",
     "                                                                                ",
     "                                                                                ",
@@ -103,8 +157,12 @@ void expect_screen(const Session& s, const std::array<std::string_view, 25>& row
     }
 }
 
-int fg_at(const Session& s, int r, int c) { return attr_fg(s.cell(r, c).attr); }
-int bg_at(const Session& s, int r, int c) { return attr_bg(s.cell(r, c).attr); }
+int fg_at(const Session& s, int r, int c) {
+    return attr_fg(s.cell(r, c).attr);
+}
+int bg_at(const Session& s, int r, int c) {
+    return attr_bg(s.cell(r, c).attr);
+}
 
 // Runs the whole program with the keys given; the script running out ends it.
 void run_program(Session& s, std::string_view keys) {
@@ -116,13 +174,9 @@ void run_program(Session& s, std::string_view keys) {
     }
 }
 
-void write_setup(Session& s, SetupRecord r) {
-    s.hm.disk.rewrite_file("VK5-S001", format_setup(r, SetupWriter::kOptions));
-}
-
 TEST(OptionsMenu, ShowsEveryTextInPlace) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "");
     expect_screen(s, kMenuScreen);
     EXPECT_EQ(s.row(25).substr(58), kMakersNotice);
@@ -130,21 +184,29 @@ TEST(OptionsMenu, ShowsEveryTextInPlace) {
 
 TEST(OptionsMenu, Colours) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "");
     struct Expect {
         const char* what;
         int row, col, fg, bg;
     };
     const Expect expects[] = {
-        {"title", 1, 40, 7, 1},           {"left bar", 2, 1, 1, 3},
-        {"right bar", 24, 80, 1, 3},      {"status line", 25, 2, 7, 1},
-        {"Menu", 3, 39, 1, 3},            {"number 1", 5, 4, 1, 3},
-        {"Screen 01", 5, 7, 0, 3},        {"number 7", 17, 4, 1, 3},
-        {"F08", 19, 3, 7, 1},             {"F08 meaning", 19, 7, 0, 3},
-        {"ESC", 21, 5, 7, 1},             {"ESC meaning", 21, 8, 0, 3},
-        {"contents panel", 5, 17, 7, 1},  {"Screen Dimmer", 6, 45, 7, 1},
-        {"Sound", 7, 20, 7, 1},           {"Monitor", 9, 31, 7, 1},
+        {"title", 1, 40, 7, 1},
+        {"left bar", 2, 1, 1, 3},
+        {"right bar", 24, 80, 1, 3},
+        {"status line", 25, 2, 7, 1},
+        {"Menu", 3, 39, 1, 3},
+        {"number 1", 5, 4, 1, 3},
+        {"Screen 01", 5, 7, 0, 3},
+        {"number 7", 17, 4, 1, 3},
+        {"F08", 19, 3, 7, 1},
+        {"F08 meaning", 19, 7, 0, 3},
+        {"ESC", 21, 5, 7, 1},
+        {"ESC meaning", 21, 8, 0, 3},
+        {"contents panel", 5, 17, 7, 1},
+        {"Screen Dimmer", 6, 45, 7, 1},
+        {"Sound", 7, 20, 7, 1},
+        {"Monitor", 9, 31, 7, 1},
         {"cleared background", 12, 40, 0, 3},
     };
     for (const Expect& e : expects) {
@@ -158,7 +220,7 @@ TEST(OptionsMenu, Colours) {
 
 TEST(OptionsMenu, OtherKeysOnlyGiveThePromptTone) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "34567AZ<enter><f1><pgdn>");
     expect_screen(s, kMenuScreen);
     // The menu's first prompt and one for each of the ten keys.
@@ -168,7 +230,7 @@ TEST(OptionsMenu, OtherKeysOnlyGiveThePromptTone) {
 
 TEST(OptionsMenu, OneOpensScreen1OnField1) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "1");
     expect_screen(s, kScreen1);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
@@ -178,7 +240,7 @@ TEST(OptionsMenu, OneOpensScreen1OnField1) {
 
 TEST(OptionsMenu, TwoOpensScreen2OnField12) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "2");
     expect_screen(s, kScreen2);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
@@ -187,14 +249,14 @@ TEST(OptionsMenu, TwoOpensScreen2OnField12) {
 
 TEST(OptionsMenu, EscOnAScreenSavesAndShowsTheMenuAgain) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "1<esc>");
     expect_screen(s, kMenuScreen);
 }
 
 TEST(OptionsMenu, MonochromeSaveDrawsTheMenuInTheMonochromeColours) {
     Session s;
-    write_setup(s, colour_setup());
+    s.write_setup(colour_setup());
     run_program(s, "2<down><down><down><down>M<esc>");
     expect_screen(s, kMenuScreen);
     EXPECT_EQ(fg_at(s, 1, 40), 0) << "title 0 on 7";

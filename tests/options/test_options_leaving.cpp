@@ -19,11 +19,14 @@ const std::string kEndLine = "**03-14-199209:05:00\r\n";  // the fake clock's mo
 struct LeaveCase {
     std::string_view name;
     OptionValues given;
-    std::string_view keys;  // menu keys, ending in F8 or ESC on the menu
+    std::string_view keys;                   // menu keys, ending in F8 or ESC on the menu
     std::optional<std::string> log_control;  // VKX-L001 afterwards; nullopt: not written
     std::string log;                         // VKX-L002 afterwards
     std::string_view next_program;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LeaveCase kLeaveCases[] = {
     {"expanded_log_switched_to_total",
@@ -62,8 +65,19 @@ const LeaveCase kLeaveCases[] = {
      std::nullopt,
      kOldLog,
      "C:\\VANT\\VK5-B000.EXE"},
-    {"other_options_changed_only", {}, "1" "5<esc><f8>", std::nullopt, kOldLog, "C:\\VANT\\VK5-B010.EXE"},
-    {"no_screen_opened", {{7, "Y"}, {8, "2"}}, "<esc>", std::nullopt, kOldLog, "C:\\VANT\\VK5-B000.EXE"},
+    {"other_options_changed_only",
+     {},
+     "1"
+     "5<esc><f8>",
+     std::nullopt,
+     kOldLog,
+     "C:\\VANT\\VK5-B010.EXE"},
+    {"no_screen_opened",
+     {{7, "Y"}, {8, "2"}},
+     "<esc>",
+     std::nullopt,
+     kOldLog,
+     "C:\\VANT\\VK5-B000.EXE"},
 };
 
 class LeaveOptions : public ::testing::TestWithParam<LeaveCase> {};
@@ -72,9 +86,7 @@ TEST_P(LeaveOptions, WriteTheLogControlFileOnlyWhenTheTotalLogWasSwitched) {
     const LeaveCase& c = GetParam();
     Session s;
     s.hm.disk.rewrite_file("VKX-L002", kOldLog);
-    s.hm.disk.rewrite_file("VK5-S001", format_setup(*std::make_unique<SetupRecord>(
-                                                        with_options(colour_setup(), c.given)),
-                                                    SetupWriter::kOptions));
+    s.write_setup(with_options(colour_setup(), c.given));
     s.keys(c.keys);
     std::optional<NextProgram> next;
     try {
@@ -93,7 +105,7 @@ TEST_P(LeaveOptions, WriteTheLogControlFileOnlyWhenTheTotalLogWasSwitched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, LeaveOptions, ::testing::ValuesIn(kLeaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 std::optional<NextProgram> run_to_end(Session& s, std::string_view keys) {
     s.keys(keys);
@@ -107,8 +119,7 @@ std::optional<NextProgram> run_to_end(Session& s, std::string_view keys) {
 
 TEST(LeaveOptions, F8ShowsTheUtilitiesLoadingLine) {
     Session s;
-    s.hm.disk.rewrite_file("VK5-S001", format_setup(*std::make_unique<SetupRecord>(colour_setup()),
-                                                    SetupWriter::kOptions));
+    s.write_setup(colour_setup());
     run_to_end(s, "<f8>");
     EXPECT_EQ(s.row(1), std::string(28, ' ') + "Loading Utilities Module" + std::string(28, ' '));
     EXPECT_EQ(s.cell(1, 40).attr, make_attr(7 + 16, 1)) << "blinking title colours";
@@ -118,8 +129,7 @@ TEST(LeaveOptions, F8ShowsTheUtilitiesLoadingLine) {
 
 TEST(LeaveOptions, EscShowsTheMainLoadingLine) {
     Session s;
-    s.hm.disk.rewrite_file("VK5-S001", format_setup(*std::make_unique<SetupRecord>(colour_setup()),
-                                                    SetupWriter::kOptions));
+    s.write_setup(colour_setup());
     run_to_end(s, "<esc>");
     EXPECT_EQ(s.row(1), std::string(30, ' ') + "Loading Main Module" + std::string(31, ' '));
 }
@@ -135,7 +145,7 @@ TEST(LeaveOptions, TheAlternateDirectorysCopyWins) {
         SetupRecord r = colour_setup();
         r.alternate_copy = 1;
         r.alternate_path = "D:\\VANT\\";
-        s.hm.disk.rewrite_file("VK5-S001", format_setup(r, SetupWriter::kOptions));
+        s.write_setup(r);
         const std::optional<NextProgram> next = run_to_end(s, "<f8>");
         ASSERT_TRUE(next.has_value());
         EXPECT_EQ(next->dos_path, copy_there ? "D:\\VANT\\VK5-B010.EXE" : "C:\\VANT\\VK5-B010.EXE");
@@ -144,8 +154,7 @@ TEST(LeaveOptions, TheAlternateDirectorysCopyWins) {
 
 TEST(LeaveOptions, EmptyAlternatePathAlwaysStartsTheProgramPathsCopy) {
     Session s;
-    s.hm.disk.rewrite_file("VK5-S001", format_setup(*std::make_unique<SetupRecord>(colour_setup()),
-                                                    SetupWriter::kOptions));
+    s.write_setup(colour_setup());
     const std::optional<NextProgram> next = run_to_end(s, "<f8>");
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->dos_path, "C:\\VANT\\VK5-B010.EXE");
@@ -154,8 +163,7 @@ TEST(LeaveOptions, EmptyAlternatePathAlwaysStartsTheProgramPathsCopy) {
 TEST(LeaveOptions, TheLogControlFileIsReplacedWhole) {
     Session s;
     s.hm.disk.rewrite_file("VKX-L001", " 5 \r\nleft over from before\r\n");
-    s.hm.disk.rewrite_file("VK5-S001", format_setup(*std::make_unique<SetupRecord>(colour_setup()),
-                                                    SetupWriter::kOptions));
+    s.write_setup(colour_setup());
     run_to_end(s, "1<down><down><down><down><down><down><down>2<esc><f8>");
     EXPECT_EQ(s.file("VKX-L001"), " 4 \r\n");
 }
@@ -163,10 +171,7 @@ TEST(LeaveOptions, TheLogControlFileIsReplacedWhole) {
 TEST(LeaveOptions, TheEndLineCarriesTheClocksDateAndTime) {
     Session s;
     s.hm.clock.set(DateTime{2024, 12, 31, 23, 59, 58, 900});
-    s.hm.disk.rewrite_file(
-        "VK5-S001", format_setup(*std::make_unique<SetupRecord>(
-                                     with_options(colour_setup(), {{7, "Y"}, {8, "2"}})),
-                                 SetupWriter::kOptions));
+    s.write_setup(with_options(colour_setup(), {{7, "Y"}, {8, "2"}}));
     run_to_end(s, "1<down><down><down><down><down><down>N<esc><esc>");
     EXPECT_EQ(s.file("VKX-L002"), "**12-31-202423:59:58\r\n") << "a log created by the end line";
 }

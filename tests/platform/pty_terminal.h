@@ -17,7 +17,7 @@
 namespace vk::testing {
 
 class PtyTerminal {
-public:
+  public:
     PtyTerminal(int rows, int cols) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -53,8 +53,19 @@ public:
         ioctl(master_, TIOCSWINSZ, &ws);
     }
 
-    // Everything written to the terminal since the last call. A marker written behind the
-    // display's output tells when all of it has come through.
+    // Off: what arrives is only counted, for a benchmark that sends much and reads nothing.
+    void keep_output(bool keep) {
+        std::lock_guard lock(mutex_);
+        keep_ = keep;
+        if (!keep) data_.clear();
+    }
+    std::size_t bytes_received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+    // Everything written to the terminal since the last call (while output is kept). A marker
+    // written behind the display's output tells when all of it has come through.
     std::string take() {
         const std::string marker = "\x1b_sync" + std::to_string(++syncs_) + "\x1b\\";
         if (write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
@@ -69,7 +80,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void collect() {
         char buffer[4096];
         while (true) {
@@ -77,7 +88,8 @@ private:
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             std::lock_guard lock(mutex_);
-            data_.append(buffer, static_cast<std::size_t>(n));
+            received_ += static_cast<std::size_t>(n);
+            if (keep_) data_.append(buffer, static_cast<std::size_t>(n));
             arrived_.notify_all();
         }
         std::lock_guard lock(mutex_);
@@ -94,6 +106,8 @@ private:
     std::condition_variable arrived_;
     std::string data_;
     bool ended_ = false;
+    bool keep_ = true;
+    std::size_t received_ = 0;
     unsigned syncs_ = 0;
 };
 

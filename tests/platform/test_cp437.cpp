@@ -89,7 +89,7 @@ TEST(Cp437, EveryByteIsAPrintableSingleWidthCharacter) {
         const char32_t cp = cp437_to_unicode(static_cast<std::uint8_t>(b));
         EXPECT_GE(static_cast<std::uint32_t>(cp), 0x20u);
         EXPECT_FALSE(cp >= 0x7F && cp <= 0x9F) << "a DEL or C1 control";
-        EXPECT_EQ(std::wcwidth(static_cast<wchar_t>(cp)), 1);
+        EXPECT_EQ(wcwidth(static_cast<wchar_t>(cp)), 1);
     }
     uselocale(previous);
     freelocale(utf8);
@@ -150,7 +150,9 @@ TEST(Cp437, Utf8ToCp437ReplacesWhatItCannotShow) {
         {"missing character", "5 €", "5 ?"},
         {"four-byte character", "a\U0001F600b", "a?b"},
         {"stray continuation byte", "a\x80z", "a?z"},
-        {"overlong encoding", "\xC0\xAF!", "??!"},
+        {"overlong encoding", "\xC0\xAF!",
+         "?"
+         "?!"},
         {"truncated at the end", "ok\xE2\x94", "ok?"},
         {"lead byte followed by ASCII", "\xC3Z", "?Z"},
         {"encoded surrogate", "\xED\xA0\x80x", "?x"},

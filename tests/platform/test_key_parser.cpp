@@ -17,8 +17,12 @@ void PrintTo(const Key& k, std::ostream* os) {
 
 namespace {
 
-Key ch(int c) { return Key::character(static_cast<std::uint8_t>(c)); }
-Key sc(int s) { return Key::extended(static_cast<std::uint8_t>(s)); }
+Key ch(int c) {
+    return Key::character(static_cast<std::uint8_t>(c));
+}
+Key sc(int s) {
+    return Key::extended(static_cast<std::uint8_t>(s));
+}
 
 // Everything the parser makes of bytes that all arrive at once, including what a lone
 // Esc at the end turns into after the pause.
@@ -26,7 +30,7 @@ std::vector<Key> keys_of(const std::string& bytes) {
     KeyParser parser;
     for (const char c : bytes) parser.feed(static_cast<std::uint8_t>(c), 1000);
     std::vector<Key> keys;
-    for (const std::int64_t now : {1000, 1000 + KeyParser::kSequenceGapMs}) {
+    for (const std::int64_t now : {std::int64_t{1000}, 1000 + KeyParser::kSequenceGapMs}) {
         while (auto k = parser.next(now)) keys.push_back(*k);
     }
     EXPECT_TRUE(parser.empty()) << "bytes left in the parser";
@@ -172,8 +176,14 @@ TEST(KeyParser, AltLettersInEitherCase) {
         EXPECT_EQ(keys_of(std::string("\x1b") + upper), std::vector<Key>{sc(a.scan)});
     }
     check({
-        {"Alt+1", "\x1b" "1", {sc(120)}},
-        {"Alt+0", "\x1b" "0", {sc(129)}},
+        {"Alt+1",
+         "\x1b"
+         "1",
+         {sc(120)}},
+        {"Alt+0",
+         "\x1b"
+         "0",
+         {sc(129)}},
         {"Alt+=", "\x1b=", {sc(131)}},
         {"Alt+O alone is not a sequence start", "\x1bO", {sc(24)}},
         {"Alt+O then Enter", "\x1bO\r", {sc(24), ch(13)}},
@@ -216,8 +226,14 @@ TEST(KeyParser, Utf8InputBecomesCp437) {
         {"euro has no CP437 byte", "€a", {ch('a')}},
         {"arrow glyph must not act as Esc", "←b", {ch('b')}},
         {"smiley glyph must not act as Ctrl+A", "☺c", {ch('c')}},
-        {"stray continuation byte", "\x80" "d", {ch('d')}},
-        {"lead byte followed by ASCII", "\xC3" "e", {ch('e')}},
+        {"stray continuation byte",
+         "\x80"
+         "d",
+         {ch('d')}},
+        {"lead byte followed by ASCII",
+         "\xC3"
+         "e",
+         {ch('e')}},
         {"truncated character at the end", "\xE2\x94", {}},
     });
 }
@@ -324,17 +340,25 @@ TEST(KeyParser, KeysComeOutInOrderOnePerCall) {
     EXPECT_EQ(p.deadline(), std::nullopt);
 }
 
-TEST(KeyParser, EndlessNoiseDoesNotGrowWithoutBound) {
+TEST(KeyParser, OverlongSequenceIsSwallowedToItsEnd) {
     KeyParser p;
     p.feed(0x1b, 0);
     p.feed('[', 0);
-    for (int i = 0; i < 1000; ++i) p.feed('1', 0);
-    p.feed('x', 0);
-    std::vector<Key> keys;
-    while (auto k = p.next(0)) keys.push_back(*k);
-    // The overlong parameter run is dropped in pieces, never delivered as an extended key.
-    for (const Key& k : keys) EXPECT_FALSE(k.is_extended());
-    EXPECT_EQ(keys.back(), ch('x'));
+    for (int i = 0; i < 1000; ++i) p.feed(i % 2 ? '1' : ';', 0);
+    p.feed('~', 0);
+    p.feed('y', 0);
+    EXPECT_EQ(p.next(0), ch('y'));
+    EXPECT_TRUE(p.empty());
+}
+
+TEST(KeyParser, OverlongSequenceBrokenOffByAKey) {
+    KeyParser p;
+    p.feed(0x1b, 0);
+    p.feed('[', 0);
+    for (int i = 0; i < 200; ++i) p.feed('2', 0);
+    for (const char c : std::string("\x1b[A")) p.feed(static_cast<std::uint8_t>(c), 0);
+    EXPECT_EQ(p.next(0), sc(72));
+    EXPECT_TRUE(p.empty());
 }
 
 }  // namespace

@@ -65,10 +65,7 @@ int param(const std::vector<int>& p, std::size_t i, int fallback) {
 }  // namespace
 
 VirtualTerminal::VirtualTerminal(int rows, int cols)
-    : rows_(rows),
-      cols_(cols),
-      cells_(static_cast<std::size_t>(rows * cols)),
-      bottom_(rows - 1) {}
+    : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)), bottom_(rows - 1) {}
 
 TermCell& VirtualTerminal::cell(int row, int col) {
     return cells_[static_cast<std::size_t>(row * cols_ + col)];
@@ -84,7 +81,9 @@ std::string VirtualTerminal::row_text(int row) const {
     return out;
 }
 
-void VirtualTerminal::note_unknown(std::string_view what) { unknown_.push_back(printable(what)); }
+void VirtualTerminal::note_unknown(std::string_view what) {
+    unknown_.push_back(printable(what));
+}
 
 TermCell VirtualTerminal::blank() const {
     // Erasing paints the current background (xterm's "bce"); nothing else carries over.
@@ -184,30 +183,30 @@ void VirtualTerminal::put(char32_t ch) {
 
 void VirtualTerminal::control(std::uint8_t b) {
     switch (b) {
-    case '\r':
-        col_ = 0;
-        wrap_pending_ = false;
-        break;
-    case '\n':
-    case 0x0B:
-    case 0x0C:
-        line_feed();
-        break;
-    case '\b':
-        if (col_ > 0) --col_;
-        wrap_pending_ = false;
-        break;
-    case '\t':
-        col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8);
-        break;
-    case 0x07:
-        ++bells_;
-        break;
-    case 0x0F:  // shift in: the G0 set, the only one used
-        break;
-    default:
-        note_unknown(std::string(1, static_cast<char>(b)));
-        break;
+        case '\r':
+            col_ = 0;
+            wrap_pending_ = false;
+            break;
+        case '\n':
+        case 0x0B:
+        case 0x0C:
+            line_feed();
+            break;
+        case '\b':
+            if (col_ > 0) --col_;
+            wrap_pending_ = false;
+            break;
+        case '\t':
+            col_ = std::min(cols_ - 1, (col_ / 8 + 1) * 8);
+            break;
+        case 0x07:
+            ++bells_;
+            break;
+        case 0x0F:  // shift in: the G0 set, the only one used
+            break;
+        default:
+            note_unknown(std::string(1, static_cast<char>(b)));
+            break;
     }
 }
 
@@ -262,7 +261,10 @@ std::size_t VirtualTerminal::escape(std::string_view text) {
         // A string sequence, ended by BEL or ESC backslash.
         for (std::size_t i = 2; i < text.size(); ++i) {
             if (text[i] == '\x07') {
-                if (kind != '_') note_unknown(text.substr(0, i + 1));
+                // OSC 104 resets the colour palette: nothing on the screen changes.
+                if (kind != '_' && text.substr(0, i) != "\x1b]104") {
+                    note_unknown(text.substr(0, i + 1));
+                }
                 return i + 1;
             }
             if (text[i] == '\x1b') {
@@ -279,35 +281,35 @@ std::size_t VirtualTerminal::escape(std::string_view text) {
         return 3;
     }
     switch (kind) {
-    case '7':
-        saved_row_ = row_;
-        saved_col_ = col_;
-        break;
-    case '8':
-        row_ = saved_row_;
-        col_ = saved_col_;
-        clamp_cursor();
-        break;
-    case 'M':
-        if (row_ == top_) {
-            scroll_down(top_, bottom_, 1);
-        } else if (row_ > 0) {
-            --row_;
-        }
-        break;
-    case 'D':
-        line_feed();
-        break;
-    case 'E':
-        col_ = 0;
-        line_feed();
-        break;
-    case '=':
-    case '>':
-        break;
-    default:
-        note_unknown(text.substr(0, 2));
-        break;
+        case '7':
+            saved_row_ = row_;
+            saved_col_ = col_;
+            break;
+        case '8':
+            row_ = saved_row_;
+            col_ = saved_col_;
+            clamp_cursor();
+            break;
+        case 'M':
+            if (row_ == top_) {
+                scroll_down(top_, bottom_, 1);
+            } else if (row_ > 0) {
+                --row_;
+            }
+            break;
+        case 'D':
+            line_feed();
+            break;
+        case 'E':
+            col_ = 0;
+            line_feed();
+            break;
+        case '=':
+        case '>':
+            break;
+        default:
+            note_unknown(text.substr(0, 2));
+            break;
     }
     return 2;
 }
@@ -321,160 +323,162 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
         return;
     }
     switch (final_byte) {
-    case 'm':
-        if (private_mode) {
-            note_unknown(whole);
+        case 'm':
+            if (private_mode) {
+                note_unknown(whole);
+                return;
+            }
+            sgr(p.empty() ? std::vector<int>{0} : p);
+            return;
+        case 'H':
+        case 'f':
+            row_ = param(p, 0, 1) - 1;
+            col_ = param(p, 1, 1) - 1;
+            clamp_cursor();
+            return;
+        case 'A':
+            row_ = std::max(row_ >= top_ ? top_ : 0, row_ - param(p, 0, 1));
+            wrap_pending_ = false;
+            return;
+        case 'B':
+            row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + param(p, 0, 1));
+            wrap_pending_ = false;
+            return;
+        case 'C':
+            col_ = std::min(cols_ - 1, col_ + param(p, 0, 1));
+            wrap_pending_ = false;
+            return;
+        case 'D':
+            col_ = std::max(0, col_ - param(p, 0, 1));
+            wrap_pending_ = false;
+            return;
+        case 'G':
+            col_ = param(p, 0, 1) - 1;
+            clamp_cursor();
+            return;
+        case 'd':
+            row_ = param(p, 0, 1) - 1;
+            clamp_cursor();
+            return;
+        case 'J': {
+            const int mode = p.empty() ? 0 : p[0];
+            if (mode == 0) {
+                erase(row_, col_, cols_);
+                for (int r = row_ + 1; r < rows_; ++r) erase(r, 0, cols_);
+            } else if (mode == 1) {
+                for (int r = 0; r < row_; ++r) erase(r, 0, cols_);
+                erase(row_, 0, col_ + 1);
+            } else {
+                for (int r = 0; r < rows_; ++r) erase(r, 0, cols_);
+            }
             return;
         }
-        sgr(p.empty() ? std::vector<int>{0} : p);
-        return;
-    case 'H':
-    case 'f':
-        row_ = param(p, 0, 1) - 1;
-        col_ = param(p, 1, 1) - 1;
-        clamp_cursor();
-        return;
-    case 'A':
-        row_ = std::max(row_ >= top_ ? top_ : 0, row_ - param(p, 0, 1));
-        wrap_pending_ = false;
-        return;
-    case 'B':
-        row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + param(p, 0, 1));
-        wrap_pending_ = false;
-        return;
-    case 'C':
-        col_ = std::min(cols_ - 1, col_ + param(p, 0, 1));
-        wrap_pending_ = false;
-        return;
-    case 'D':
-        col_ = std::max(0, col_ - param(p, 0, 1));
-        wrap_pending_ = false;
-        return;
-    case 'G':
-        col_ = param(p, 0, 1) - 1;
-        clamp_cursor();
-        return;
-    case 'd':
-        row_ = param(p, 0, 1) - 1;
-        clamp_cursor();
-        return;
-    case 'J': {
-        const int mode = p.empty() ? 0 : p[0];
-        if (mode == 0) {
-            erase(row_, col_, cols_);
-            for (int r = row_ + 1; r < rows_; ++r) erase(r, 0, cols_);
-        } else if (mode == 1) {
-            for (int r = 0; r < row_; ++r) erase(r, 0, cols_);
-            erase(row_, 0, col_ + 1);
-        } else {
-            for (int r = 0; r < rows_; ++r) erase(r, 0, cols_);
+        case 'K': {
+            const int mode = p.empty() ? 0 : p[0];
+            if (mode == 0) erase(row_, col_, cols_);
+            if (mode == 1) erase(row_, 0, col_ + 1);
+            if (mode == 2) erase(row_, 0, cols_);
+            return;
         }
-        return;
-    }
-    case 'K': {
-        const int mode = p.empty() ? 0 : p[0];
-        if (mode == 0) erase(row_, col_, cols_);
-        if (mode == 1) erase(row_, 0, col_ + 1);
-        if (mode == 2) erase(row_, 0, cols_);
-        return;
-    }
-    case 'X':
-        erase(row_, col_, col_ + param(p, 0, 1));
-        return;
-    case '@': {
-        const int n = param(p, 0, 1);
-        for (int c = cols_ - 1; c >= col_; --c) cell(row_, c) = c - n >= col_ ? cell(row_, c - n) : blank();
-        return;
-    }
-    case 'P': {
-        const int n = param(p, 0, 1);
-        for (int c = col_; c < cols_; ++c) cell(row_, c) = c + n < cols_ ? cell(row_, c + n) : blank();
-        return;
-    }
-    case 'L':
-        if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, param(p, 0, 1));
-        col_ = 0;
-        return;
-    case 'M':
-        if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, param(p, 0, 1));
-        col_ = 0;
-        return;
-    case 'S':
-        scroll_up(top_, bottom_, param(p, 0, 1));
-        return;
-    case 'T':
-        scroll_down(top_, bottom_, param(p, 0, 1));
-        return;
-    case 'r':
-        top_ = param(p, 0, 1) - 1;
-        bottom_ = param(p, 1, rows_) - 1;
-        if (top_ < 0 || bottom_ >= rows_ || top_ >= bottom_) {
-            top_ = 0;
-            bottom_ = rows_ - 1;
+        case 'X':
+            erase(row_, col_, col_ + param(p, 0, 1));
+            return;
+        case '@': {
+            const int n = param(p, 0, 1);
+            for (int c = cols_ - 1; c >= col_; --c)
+                cell(row_, c) = c - n >= col_ ? cell(row_, c - n) : blank();
+            return;
         }
-        row_ = 0;
-        col_ = 0;
-        wrap_pending_ = false;
-        return;
-    case 'b':
-        for (int n = param(p, 0, 1); n > 0; --n) put(last_char_);
-        return;
-    case 's':
-        saved_row_ = row_;
-        saved_col_ = col_;
-        return;
-    case 'u':
-        row_ = saved_row_;
-        col_ = saved_col_;
-        clamp_cursor();
-        return;
-    case 't':  // window title stack: nothing on the screen
-        return;
-    case 'h':
-    case 'l': {
-        const bool on = final_byte == 'h';
-        for (const int mode : p) {
-            if (private_mode) {
-                switch (mode) {
-                case 25:
-                    cursor_visible_ = on;
-                    break;
-                case 1049:
-                    if (on) {
-                        saved_row_ = row_;
-                        saved_col_ = col_;
-                    }
-                    alternate_ = on;
-                    // The other screen's content is not kept: unknown to the test.
-                    for (auto& t : cells_) t = TermCell{};
-                    if (!on) {
-                        row_ = saved_row_;
-                        col_ = saved_col_;
-                        clamp_cursor();
-                    }
-                    break;
-                case 7:
-                    auto_wrap_ = on;
-                    break;
-                case 1:     // cursor keys mode
-                case 12:    // cursor blinking
-                case 1034:  // eighth bit as meta
-                    break;
-                default:
-                    note_unknown(whole);
-                    break;
-                }
-            } else if (mode == 4) {
-                insert_mode_ = on;
-            } else {
-                note_unknown(whole);
+        case 'P': {
+            const int n = param(p, 0, 1);
+            for (int c = col_; c < cols_; ++c)
+                cell(row_, c) = c + n < cols_ ? cell(row_, c + n) : blank();
+            return;
+        }
+        case 'L':
+            if (row_ >= top_ && row_ <= bottom_) scroll_down(row_, bottom_, param(p, 0, 1));
+            col_ = 0;
+            return;
+        case 'M':
+            if (row_ >= top_ && row_ <= bottom_) scroll_up(row_, bottom_, param(p, 0, 1));
+            col_ = 0;
+            return;
+        case 'S':
+            scroll_up(top_, bottom_, param(p, 0, 1));
+            return;
+        case 'T':
+            scroll_down(top_, bottom_, param(p, 0, 1));
+            return;
+        case 'r':
+            top_ = param(p, 0, 1) - 1;
+            bottom_ = param(p, 1, rows_) - 1;
+            if (top_ < 0 || bottom_ >= rows_ || top_ >= bottom_) {
+                top_ = 0;
+                bottom_ = rows_ - 1;
             }
+            row_ = 0;
+            col_ = 0;
+            wrap_pending_ = false;
+            return;
+        case 'b':
+            for (int n = param(p, 0, 1); n > 0; --n) put(last_char_);
+            return;
+        case 's':
+            saved_row_ = row_;
+            saved_col_ = col_;
+            return;
+        case 'u':
+            row_ = saved_row_;
+            col_ = saved_col_;
+            clamp_cursor();
+            return;
+        case 't':  // window title stack: nothing on the screen
+            return;
+        case 'h':
+        case 'l': {
+            const bool on = final_byte == 'h';
+            for (const int mode : p) {
+                if (private_mode) {
+                    switch (mode) {
+                        case 25:
+                            cursor_visible_ = on;
+                            break;
+                        case 1049:
+                            if (on) {
+                                saved_row_ = row_;
+                                saved_col_ = col_;
+                            }
+                            alternate_ = on;
+                            // The other screen's content is not kept: unknown to the test.
+                            for (auto& t : cells_) t = TermCell{};
+                            if (!on) {
+                                row_ = saved_row_;
+                                col_ = saved_col_;
+                                clamp_cursor();
+                            }
+                            break;
+                        case 7:
+                            auto_wrap_ = on;
+                            break;
+                        case 1:     // cursor keys mode
+                        case 12:    // cursor blinking
+                        case 1034:  // eighth bit as meta
+                            break;
+                        default:
+                            note_unknown(whole);
+                            break;
+                    }
+                } else if (mode == 4) {
+                    insert_mode_ = on;
+                } else {
+                    note_unknown(whole);
+                }
+            }
+            return;
         }
-        return;
-    }
-    default:
-        note_unknown(whole);
-        return;
+        default:
+            note_unknown(whole);
+            return;
     }
 }
 

@@ -21,7 +21,7 @@ struct TermCell {
 };
 
 class VirtualTerminal {
-public:
+  public:
     VirtualTerminal(int rows, int cols);
 
     void feed(std::string_view bytes);
@@ -43,7 +43,7 @@ public:
     // The parameter lists of every SGR (CSI ... m) sequence seen.
     const std::vector<std::vector<int>>& sgr_seen() const { return sgr_seen_; }
 
-private:
+  private:
     struct Pen {
         int fg = kDefaultColour, bg = kDefaultColour;
         bool bold = false, blink = false, reverse = false;

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/curses_display.h"
+#include "platform/terminal_guard.h"
+#include "tests/platform/pty_terminal.h"
+#include "tests/platform/virtual_terminal.h"
+
+namespace vk {
+namespace {
+
+using testing::PtyTerminal;
+using testing::TermCell;
+using testing::VirtualTerminal;
+
+// ANSI colour numbers of the PC colours black, blue, green, cyan, red, magenta, brown and
+// white (light grey).
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A display on a pseudo terminal of the given size, with an emulator following its output.
+struct Rig {
+    Rig(int rows, int cols, const char* term = "xterm-256color")
+        : pty(rows, cols), display(pty.out(), pty.in(), term), screen(rows, cols) {}
+
+    std::string present(const TextScreen& s) {
+        display.present(s);
+        return flush();
+    }
+    std::string flush() {
+        std::string bytes = pty.take();
+        screen.feed(bytes);
+        return bytes;
+    }
+    void resize(int rows, int cols) {
+        pty.resize(rows, cols);
+        screen.resize(rows, cols);
+    }
+
+    PtyTerminal pty;
+    CursesDisplay display;
+    VirtualTerminal screen;
+};
+
+// How the terminal should show a cell, and whether it does.
+void expect_shows(const VirtualTerminal& term, const TextScreen& model, bool sixteen_colours) {
+    int failures = 0;
+    for (int r = 0; r < kScreenRows && failures < 5; ++r) {
+        for (int c = 0; c < kScreenCols && failures < 5; ++c) {
+            const Cell cell = model.cell(r + 1, c + 1);
+            const TermCell& shown = term.at(r, c);
+            const int fg = attr_fg(cell.attr);
+            const bool bright = (fg & 8) != 0;
+            const int want_fg = kAnsiOfPc[fg & 7] + (bright && sixteen_colours ? 8 : 0);
+            const int want_bg = kAnsiOfPc[attr_bg(cell.attr)];
+            const char32_t glyph = cp437_to_unicode(cell.ch);
+            // A blank shows only its background, however the terminal got it there.
+            const bool blank = glyph == U' ';
+            const bool ok =
+                shown.ch == glyph && shown.bg == want_bg && !shown.reverse &&
+                (blank || (shown.fg == want_fg && shown.bold == (bright && !sixteen_colours) &&
+                           shown.blink == attr_blink(cell.attr)));
+            if (!ok) {
+                ++failures;
+                ADD_FAILURE() << "row " << r + 1 << " column " << c + 1 << ": byte " << int{cell.ch}
+                              << " attr " << int{cell.attr} << " shown as U+" << std::hex
+                              << static_cast<std::uint32_t>(shown.ch) << std::dec << " fg "
+                              << shown.fg << " bg " << shown.bg << " bold " << shown.bold
+                              << " blink " << shown.blink << "; wanted fg " << want_fg << " bg "
+                              << want_bg;
+            }
+        }
+    }
+}
+
+void expect_understood(const VirtualTerminal& term) {
+    for (const std::string& what : term.unknown()) ADD_FAILURE() << "not understood: " << what;
+}
+
+// A screen using every character and every attribute.
+TextScreen busy_screen(std::uint32_t seed) {
+    TextScreen s;
+    std::uint32_t x = seed;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        for (int c = 1; c <= kScreenCols; ++c) {
+            x = x * 1664525u + 1013904223u;
+            s.put(r, c, static_cast<std::uint8_t>(x >> 24), static_cast<std::uint8_t>(x >> 8));
+        }
+    }
+    return s;
+}
+
+bool saw_sgr_with(const VirtualTerminal& term, std::vector<int> wanted) {
+    for (const auto& params : term.sgr_seen()) {
+        bool all = true;
+        for (const int w : wanted) {
+            all = all && std::find(params.begin(), params.end(), w) != params.end();
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+TEST(CursesDisplay, FirstPaintShowsEveryGlyphAndColour) {
+    Rig rig(25, 80);
+    const TextScreen s = busy_screen(1);
+    rig.present(s);
+    expect_understood(rig.screen);
+    EXPECT_TRUE(rig.screen.alternate_screen());
+    expect_shows(rig.screen, s, true);
+}
+
+TEST(CursesDisplay, EightColourTerminalShowsBrightAsBold) {
+    Rig rig(25, 80, "xterm");
+    const TextScreen s = busy_screen(2);
+    rig.present(s);
+    expect_understood(rig.screen);
+    expect_shows(rig.screen, s, false);
+}
+
+TEST(CursesDisplay, LaterChangesKeepTheTerminalInStep) {
+    Rig rig(25, 80);
+    TextScreen s = busy_screen(3);
+    rig.present(s);
+    std::uint32_t x = 99;
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        x = x * 1664525u + 1013904223u;
+        const int row = static_cast<int>(x % 25) + 1;
+        const int col = static_cast<int>((x >> 8) % 80) + 1;
+        const int len = static_cast<int>((x >> 16) % 30) + 1;
+        for (int c = col; c < col + len; ++c) {
+            x = x * 1664525u + 1013904223u;
+            s.put(row, c, static_cast<std::uint8_t>(x >> 24), static_cast<std::uint8_t>(x >> 8));
+        }
+        if (step % 10 == 9) s.clear(make_attr(15, 1));
+        s.set_cursor(row, col);
+        rig.present(s);
+        expect_shows(rig.screen, s, true);
+        EXPECT_EQ(rig.screen.cursor_row(), row - 1);
+        EXPECT_EQ(rig.screen.cursor_col(), col - 1);
+    }
+    expect_understood(rig.screen);
+}
+
+TEST(CursesDisplay, OneCellChangeSendsFarFewerBytesThanTheFirstPaint) {
+    Rig rig(25, 80);
+    TextScreen s = busy_screen(4);
+    const std::size_t first = rig.present(s).size();
+    s.put(12, 40, 'Q', make_attr(14, 4));
+    const std::size_t change = rig.present(s).size();
+    EXPECT_GT(first, 8000u);
+    // A cursor address, a colour, the character, the cursor home and a colour reset.
+    EXPECT_LT(change, 64u);
+    EXPECT_LT(change * 100, first);
+    expect_shows(rig.screen, s, true);
+}
+
+TEST(CursesDisplay, UnchangedScreenSendsNoCells) {
+    Rig rig(25, 80);
+    const TextScreen s = busy_screen(5);
+    rig.present(s);
+    const std::string again = rig.present(s);
+    EXPECT_LT(again.size(), 12u) << "at most a cursor movement";
+}
+
+TEST(CursesDisplay, ControlBytesInCellsReachTheTerminalAsGlyphs) {
+    Rig rig(25, 80);
+    TextScreen s;
+    for (int b = 0; b < 32; ++b) s.put(3, b + 1, static_cast<std::uint8_t>(b), 0x07);
+    s.put(3, 33, 0x7F, 0x07);
+    s.put(4, 1, 0x1B, 0x1E);  // ESC, then characters a sequence would swallow
+    s.put(4, 2, '[', 0x1E);
+    s.put(4, 3, '2', 0x1E);
+    s.put(4, 4, 'J', 0x1E);
+    s.put(5, 80, 0x07, 0x4F);
+    const std::string bytes = rig.present(s);
+    EXPECT_EQ(bytes.find('\x07'), std::string::npos) << "a raw BEL reached the terminal";
+    EXPECT_EQ(rig.screen.bells(), 0);
+    expect_understood(rig.screen);
+    expect_shows(rig.screen, s, true);
+    const std::string glyphs = cp437_to_utf8(s.text_at(3, 1, 33));
+    EXPECT_EQ(rig.screen.row_text(2).substr(0, glyphs.size()), glyphs);
+}
+
+TEST(CursesDisplay, BrightAndBlinkAttributesSelectTheirRendition) {
+    struct Case {
+        const char* name;
+        const char* term;
+        std::uint8_t attr;
+        std::vector<int> sgr;  // numbers that must appear together in one SGR sequence
+        TermCell look;
+    } const cases[] = {
+        {"bright red on blue, 16 colours", "xterm-256color", make_attr(12, 1), {91}, {U'X', 9, 4}},
+        {"light grey on blue", "xterm-256color", make_attr(7, 1), {37}, {U'X', 7, 4}},
+        {"brown on cyan", "xterm-256color", make_attr(6, 3), {46}, {U'X', 3, 6}},
+        {"yellow on magenta", "xterm-256color", make_attr(14, 5), {93}, {U'X', 11, 5}},
+        {"blinking red, 16 colours",
+         "xterm-256color",
+         make_attr(4 + 16, 0),
+         {5},
+         {U'X', 1, 0, false, true}},
+        {"bright red on blue, 8 colours", "xterm", make_attr(12, 1), {1}, {U'X', 1, 4, true}},
+        {"blinking bright white, 8 colours",
+         "xterm",
+         make_attr(15 + 16, 2),
+         {1, 5},
+         {U'X', 7, 2, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(25, 80, c.term);
+        TextScreen s;
+        s.put(1, 1, 'X', c.attr);
+        rig.present(s);
+        EXPECT_TRUE(saw_sgr_with(rig.screen, c.sgr));
+        const TermCell& shown = rig.screen.at(0, 0);
+        EXPECT_EQ(static_cast<std::uint32_t>(shown.ch), static_cast<std::uint32_t>(c.look.ch));
+        EXPECT_EQ(shown.fg, c.look.fg);
+        EXPECT_EQ(shown.bg, c.look.bg);
+        EXPECT_EQ(shown.bold, c.look.bold);
+        EXPECT_EQ(shown.blink, c.look.blink);
+        EXPECT_EQ(rig.screen.at(0, 1).bg, 0) << "the next cell is white on black again";
+    }
+}
+
+TEST(CursesDisplay, SmallTerminalShowsANoticeUntilResized) {
+    Rig rig(24, 80);
+    TextScreen s;
+    s.put(2, 1, 'H', 0x1F);
+    s.put(2, 2, 'I', 0x1F);
+    rig.present(s);
+    EXPECT_EQ(rig.screen.row_text(0).substr(0, 45), CursesDisplay::kTooSmallNotice);
+    EXPECT_EQ(rig.screen.row_text(1).substr(0, 2), "  ");
+    EXPECT_FALSE(rig.screen.cursor_visible());
+
+    rig.resize(25, 80);
+    rig.present(s);
+    expect_shows(rig.screen, s, true);
+    EXPECT_TRUE(rig.screen.cursor_visible());
+
+    rig.resize(25, 40);
+    rig.present(s);
+    EXPECT_EQ(rig.screen.row_text(0), "VANTORIK needs a terminal of at least 80");
+    EXPECT_EQ(rig.screen.row_text(1).substr(0, 5), " x 25");
+
+    rig.resize(26, 90);
+    rig.present(s);
+    expect_shows(rig.screen, s, true);
+    expect_understood(rig.screen);
+}
+
+TEST(CursesDisplay, LargerTerminalShowsTheScreenAtTopLeft) {
+    Rig rig(30, 100);
+    const TextScreen s = busy_screen(6);
+    rig.present(s);
+    expect_shows(rig.screen, s, true);
+    for (int r = 0; r < 30; ++r) {
+        for (int c = (r < 25 ? 80 : 0); c < 100; ++c) {
+            ASSERT_EQ(rig.screen.at(r, c).ch, U' ') << "row " << r << " column " << c;
+        }
+    }
+}
+
+TEST(CursesDisplay, CursorFollowsTheScreen) {
+    Rig rig(25, 80);
+    TextScreen s;
+    s.set_cursor(7, 12);
+    rig.present(s);
+    EXPECT_TRUE(rig.screen.cursor_visible());
+    EXPECT_EQ(rig.screen.cursor_row(), 6);
+    EXPECT_EQ(rig.screen.cursor_col(), 11);
+    s.show_cursor(false);
+    rig.present(s);
+    EXPECT_FALSE(rig.screen.cursor_visible());
+    s.show_cursor(true);
+    s.set_cursor(25, 80);
+    rig.present(s);
+    EXPECT_TRUE(rig.screen.cursor_visible());
+    EXPECT_EQ(rig.screen.cursor_row(), 24);
+    EXPECT_EQ(rig.screen.cursor_col(), 79);
+}
+
+TEST(CursesDisplay, RestoreGivesTheTerminalBackAndPresentTakesItAgain) {
+    Rig rig(25, 80);
+    const TextScreen s = busy_screen(7);
+    rig.present(s);
+    rig.display.restore();
+    rig.flush();
+    EXPECT_FALSE(rig.screen.alternate_screen());
+    EXPECT_TRUE(rig.screen.cursor_visible());
+    rig.display.restore();
+    EXPECT_EQ(rig.flush(), "") << "a second restore sends nothing";
+
+    rig.present(s);  // the alternate screen comes back empty: all must be drawn again
+    EXPECT_TRUE(rig.screen.alternate_screen());
+    expect_shows(rig.screen, s, true);
+    expect_understood(rig.screen);
+}
+
+TEST(CursesDisplay, BellRingsTheTerminal) {
+    Rig rig(25, 80);
+    rig.present(TextScreen{});
+    rig.display.bell();
+    rig.flush();
+    EXPECT_EQ(rig.screen.bells(), 1);
+}
+
+TEST(CursesDisplay, ResetSequenceUndoesTheDrawingModes) {
+    Rig rig(25, 80);
+    const std::string& reset = rig.display.reset_sequence();
+    EXPECT_NE(reset.find("\x1b[?1049l"), std::string::npos) << "leaves the alternate screen";
+    EXPECT_NE(reset.find("\x1b[?25h"), std::string::npos) << "shows the cursor";
+    EXPECT_NE(reset.find("\x1b[m"), std::string::npos) << "resets the rendition";
+    ASSERT_TRUE(rig.display.original_modes().has_value());
+    EXPECT_NE(rig.display.original_modes()->c_lflag & ICANON, 0u);
+}
+
+// In a child of the test: takes over the terminal, installs the guard and gets the signal.
+void die_by_signal_with_display(int slave, int sig) {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    std::FILE* out = fdopen(dup(slave), "w");
+    std::FILE* in = fdopen(dup(slave), "r");
+    CursesDisplay display(out, in, "xterm-256color");
+    display.present(TextScreen{});
+    install_terminal_restore(display);
+    raise(sig);
+}
+
+// Death tests fork; they run before the tests that start reader threads.
+TEST(CursesDisplayGuardDeathTest, SignalRestoresTheTerminalAndStillEndsTheProcess) {
+    // Forked, not started afresh: the child must write to this test's pseudo terminal.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        winsize ws{};
+        ws.ws_row = 25;
+        ws.ws_col = 80;
+        ioctl(master, TIOCSWINSZ, &ws);
+        termios before{};
+        ASSERT_EQ(tcgetattr(slave, &before), 0);
+
+        EXPECT_EXIT(die_by_signal_with_display(slave, sig), ::testing::KilledBySignal(sig), "");
+
+        termios after{};
+        ASSERT_EQ(tcgetattr(slave, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal stayed in raw mode";
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        std::string output;
+        char buffer[4096];
+        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::size_t entered = output.rfind("\x1b[?1049h");
+        const std::size_t left = output.rfind("\x1b[?1049l");
+        ASSERT_NE(entered, std::string::npos);
+        ASSERT_NE(left, std::string::npos) << "the alternate screen was not left";
+        EXPECT_GT(left, entered);
+        close(slave);
+        close(master);
+    }
+}
+
+}  // namespace
+}  // namespace vk
