@@ -154,6 +154,8 @@ void edit_key(Form& form) {
             if (form.insert_mode) end_insert_mode(form);
             op_backspace(form);
         } else if (ch == ascii::kEnter) {
+            // Moving to another field ends insert mode, as the arrow keys do.
+            if (form.insert_mode) end_insert_mode(form);
             op_next_field(form);
         } else if (ch == '"' || ch < ' ') {
             // Strings are stored between double quotes, so a quote can never be typed.

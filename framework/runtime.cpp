@@ -6,7 +6,8 @@ namespace vk {
 
 void apply_setup(Runtime& rt, const SetupRecord& setup) {
     rt.colors = colors_from_setup(setup);
-    if (setup.option(12) == "N") {
+    // A file of another program's making may hold the "N" filled to a wider field.
+    if (trim(setup.option(12)) == "N") {
         rt.sound = PromptSound{0, 0, 0};
     } else {
         rt.sound = PromptSound{setup.prompt_frequency, setup.prompt_duration, 1};

@@ -1,5 +1,7 @@
 #include "platform/dos_error.h"
 
+#include <cerrno>
+
 namespace vk {
 
 const char* dos_error_text(DosErrorCode code) {
@@ -14,6 +16,34 @@ const char* dos_error_text(DosErrorCode code) {
     }
     return "Unknown error";
 }
+
+DosErrorCode dos_error_for_errno(int err) {
+    switch (err) {
+        case ENOENT:
+            return DosErrorCode::kFileNotFound;
+        case ENOTDIR:
+        case ELOOP:
+            return DosErrorCode::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case ETXTBSY:
+        case ENXIO:
+        case EBUSY:
+            return DosErrorCode::kAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return DosErrorCode::kDiskFull;
+        case ENAMETOOLONG:
+            return DosErrorCode::kBadFileName;
+        default:
+            return DosErrorCode::kDeviceIoError;
+    }
+}
+
 
 namespace {
 std::string describe(DosErrorCode code, const std::string& file, int line) {

@@ -18,6 +18,9 @@ enum class DosErrorCode {
 // The message DOS programs show: "File not found", "Input past end of file", ...
 const char* dos_error_text(DosErrorCode code);
 
+// The DOS meaning of a failed host call on a file (an errno value).
+DosErrorCode dos_error_for_errno(int err);
+
 class DosError : public std::runtime_error {
 public:
     // file is the name as the program used it; line is 0 when no line applies.

@@ -73,36 +73,8 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
            wildcard_match_from(pattern, std::string(name) + ".");
 }
 
-// The DOS meaning of a failed host call on a file.
-DosErrorCode code_for_errno(int err) {
-    switch (err) {
-        case ENOENT:
-            return DosErrorCode::kFileNotFound;
-        case ENOTDIR:
-        case ELOOP:
-            return DosErrorCode::kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case EEXIST:
-        case ETXTBSY:
-        case ENXIO:
-        case EBUSY:
-            return DosErrorCode::kAccessDenied;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return DosErrorCode::kDiskFull;
-        case ENAMETOOLONG:
-            return DosErrorCode::kBadFileName;
-        default:
-            return DosErrorCode::kDeviceIoError;
-    }
-}
-
 [[noreturn]] void throw_errno(int err, std::string_view dos_name) {
-    throw DosError(code_for_errno(err), std::string(dos_name));
+    throw DosError(dos_error_for_errno(err), std::string(dos_name));
 }
 
 [[noreturn]] void throw_code(DosErrorCode code, std::string_view dos_name) {
@@ -153,7 +125,7 @@ class TempFile {
             }
             if (errno != EEXIST) {
                 const int err = errno;
-                throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : code_for_errno(err),
+                throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
                                std::string(dos_name));
             }
         }
@@ -217,7 +189,7 @@ int open_for_append(const fs::path& host, FileAccess access, bool& created,
             return fd;
         }
         if (errno != EEXIST) {
-            throw_code(errno == ENOENT ? DosErrorCode::kPathNotFound : code_for_errno(errno),
+            throw_code(errno == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(errno),
                        dos_name);
         }
         // Someone made it between the two opens: open it as it is now.

@@ -16,23 +16,6 @@ int exec_program(const std::filesystem::path& host_file) {
     return errno;
 }
 
-DosErrorCode exec_failure_code(int errno_value) {
-    switch (errno_value) {
-        case ENOENT:
-            return DosErrorCode::kFileNotFound;
-        case ENOTDIR:
-        case ELOOP:
-            return DosErrorCode::kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case ETXTBSY:
-        case EISDIR:
-            return DosErrorCode::kAccessDenied;
-        case ENAMETOOLONG:
-            return DosErrorCode::kBadFileName;
-        default:
-            return DosErrorCode::kDeviceIoError;
-    }
-}
+DosErrorCode exec_failure_code(int errno_value) { return dos_error_for_errno(errno_value); }
 
 }  // namespace vk

@@ -141,6 +141,7 @@ TEST_F(FormTest, BackspaceAndMovesEndInsertModeFirst) {
         const char* name;
         Key k;
     } cases[] = {{"backspace", Key::character(8)},
+                 {"enter", Key::character(13)},
                  {"left", Key::extended(scan::kLeft)},
                  {"down", Key::extended(scan::kDown)},
                  {"refused F2", Key::extended(scan::kF2)}};

@@ -56,7 +56,7 @@ TEST_F(RuntimeFixture, ApplySetupTakesColoursAndSoundFromTheOptions) {
     EXPECT_EQ(rt.sound.sound_on, 1);
     EXPECT_FALSE(rt.blanker.timer_on);
 
-    setup.option(12) = "N";
+    setup.option(12) = "N ";  // as a wider field of another program may hold it
     setup.option(6) = "5 ";
     setup.option(16) = "C";
     setup.cga_flag = 1;

@@ -339,6 +339,7 @@ void die_by_signal_with_display(int slave, int sig) {
 // Death tests fork; they run before the tests that start reader threads.
 TEST(CursesDisplayGuardDeathTest, SignalRestoresTheTerminalAndStillEndsTheProcess) {
     // Forked, not started afresh: the child must write to this test's pseudo terminal.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(sig));
@@ -376,6 +377,7 @@ TEST(CursesDisplayGuardDeathTest, SignalRestoresTheTerminalAndStillEndsTheProces
         close(slave);
         close(master);
     }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
