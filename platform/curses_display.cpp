@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -126,8 +127,9 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
 
     curses_->screen = newterm(term_name, out, in);
     if (curses_->screen == nullptr) {
+        const char* name = term_name != nullptr ? term_name : std::getenv("TERM");
         throw std::runtime_error("cannot use the terminal \"" +
-                                 std::string(term_name ? term_name : "$TERM") + "\"");
+                                 std::string(name != nullptr ? name : "") + "\"");
     }
     curses_->select();
     raw();

@@ -126,6 +126,24 @@ TEST(CursesDisplay, EightColourTerminalShowsBrightAsBold) {
     expect_shows(rig.screen, s, false);
 }
 
+TEST(CursesDisplay, LinuxConsoleHasPairsForEveryColourCombination) {
+    // Eight colours and 64 pairs: every foreground on every background must still fit.
+    Rig rig(25, 80, "linux");
+    TextScreen s;
+    for (int fg = 0; fg < 16; ++fg) {
+        for (int bg = 0; bg < 8; ++bg)
+            s.put(fg + 1, bg + 1, static_cast<std::uint8_t>('A' + fg), make_attr(fg, bg));
+    }
+    rig.present(s);
+    expect_understood(rig.screen);
+    expect_shows(rig.screen, s, false);
+}
+
+TEST(CursesDisplay, UnknownTerminalTypeIsAnError) {
+    PtyTerminal pty(25, 80);
+    EXPECT_THROW(CursesDisplay(pty.out(), pty.in(), "no-such-terminal-type"), std::runtime_error);
+}
+
 TEST(CursesDisplay, LaterChangesKeepTheTerminalInStep) {
     Rig rig(25, 80);
     TextScreen s = busy_screen(3);

@@ -434,6 +434,9 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
             return;
         case 't':  // window title stack: nothing on the screen
             return;
+        case 'c':  // the Linux console's cursor shape ("CSI ? n c")
+            if (!private_mode) note_unknown(whole);
+            return;
         case 'h':
         case 'l': {
             const bool on = final_byte == 'h';
