@@ -1,4 +1,6 @@
 #include "activitylog/activitylog_program.h"
 #include "framework/host_main.h"
 
-int main() { return vk::host_main("VK5-B006.EXE", vk::run_activity_log); }
+int main() {
+    return vk::host_main("VK5-B006.EXE", vk::run_activity_log);
+}

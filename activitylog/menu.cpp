@@ -21,7 +21,7 @@ std::string_view short_text(MatchMode mode) {
 
 void switch_match_mode(ActivityLogState& st) {
     st.match_mode = st.match_mode == MatchMode::kMatchingWord ? MatchMode::kMatchingCharacters
-                                                               : MatchMode::kMatchingWord;
+                                                              : MatchMode::kMatchingWord;
 }
 
 void start_activity_log(ActivityLogState& st) {

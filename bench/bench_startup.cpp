@@ -26,8 +26,8 @@ namespace {
 
 vk::SetupRecord sample_setup() {
     vk::SetupRecord s;
-    const char* options[] = {"7", "1", "1 ", "0", "3", "N ", "N", "N", "N", "              ",
-                             "N", "3", " ", "0 ", " ", " "};
+    const char* options[] = {"7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", "              ",
+                             "N", "3", " ",  "0 ", " ", " "};
     for (int n = 1; n <= 16; ++n) s.option(n) = options[n - 1];
     s.system_name = "VANTORIK NAME";
     s.shell_drive_path = "C:\\VANT";
@@ -57,12 +57,18 @@ void start_in_process(benchmark::State& state, Program program) {
     }
 }
 
-void BM_StartToFirstScreen_Utilities(benchmark::State& s) { start_in_process(s, vk::run_utilities); }
-void BM_StartToFirstScreen_Options(benchmark::State& s) { start_in_process(s, vk::run_options); }
+void BM_StartToFirstScreen_Utilities(benchmark::State& s) {
+    start_in_process(s, vk::run_utilities);
+}
+void BM_StartToFirstScreen_Options(benchmark::State& s) {
+    start_in_process(s, vk::run_options);
+}
 void BM_StartToFirstScreen_ActivityLog(benchmark::State& s) {
     start_in_process(s, vk::run_activity_log);
 }
-void BM_StartToFirstScreen_MainMenu(benchmark::State& s) { start_in_process(s, vk::run_main_menu); }
+void BM_StartToFirstScreen_MainMenu(benchmark::State& s) {
+    start_in_process(s, vk::run_main_menu);
+}
 BENCHMARK(BM_StartToFirstScreen_Utilities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstScreen_Options)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstScreen_ActivityLog)->Unit(benchmark::kMicrosecond);
@@ -106,10 +112,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
             dup2(slave, 2);
             if (chdir((root / "C" / "VANT").c_str()) != 0) _exit(126);
             char* const argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-            char* const envp[] = {const_cast<char*>("TERM=xterm-256color"),
-                                  const_cast<char*>("LANG=C.UTF-8"),
-                                  const_cast<char*>("VANTORIK_SOUND=off"),
-                                  const_cast<char*>(drive.c_str()), nullptr};
+            char* const envp[] = {
+                const_cast<char*>("TERM=xterm-256color"), const_cast<char*>("LANG=C.UTF-8"),
+                const_cast<char*>("VANTORIK_SOUND=off"), const_cast<char*>(drive.c_str()), nullptr};
             execve(exe.c_str(), argv, envp);
             _exit(127);
         }

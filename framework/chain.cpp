@@ -19,20 +19,24 @@ NextProgram chain_to(Runtime& rt, const SetupRecord& setup, std::string_view loa
     con.color(7, 0);
     con.cls();
     con.show_cursor(false);
-    const std::string line = blanks(blanks_before) + std::string(loading_text) + blanks(blanks_after);
+    const std::string line =
+        blanks(blanks_before) + std::string(loading_text) + blanks(blanks_after);
     con.print_at(1, 1, fit(line, kScreenCols), rt.colors.c1 + 16, rt.colors.c2);
     if (last_work) last_work();
 
     std::string name = setup.program_path + std::string(file_name);
     const std::string alternate = setup.alternate_path + std::string(file_name);
     switch (source) {
-        case ProgramSource::kProgramPath: break;
+        case ProgramSource::kProgramPath:
+            break;
         case ProgramSource::kAlternateWhenPresent:
             if (!setup.alternate_path.empty() && file_exists(rt.machine.disk, alternate)) {
                 name = alternate;
             }
             break;
-        case ProgramSource::kAlternate: name = alternate; break;
+        case ProgramSource::kAlternate:
+            name = alternate;
+            break;
     }
     con.color(0, 0);
     con.locate(1, 1);

@@ -26,9 +26,9 @@ struct NextProgram {
 
 // Where the program file comes from.
 enum class ProgramSource {
-    kProgramPath,            // always program_path + name
-    kAlternateWhenPresent,   // alternate_path + name when that file exists
-    kAlternate,              // alternate_path + name (the caller has tested it)
+    kProgramPath,           // always program_path + name
+    kAlternateWhenPresent,  // alternate_path + name when that file exists
+    kAlternate,             // alternate_path + name (the caller has tested it)
 };
 
 // Shows the loading line (blanks_before + text + blanks_after, 80 characters, in C1 + 16

@@ -8,7 +8,7 @@
 namespace vk {
 
 class Console {
-public:
+  public:
     explicit Console(TextScreen& screen) : screen_(screen) {}
 
     // fg 0-15, or 16-31 for blinking; bg 0-7.
@@ -35,7 +35,7 @@ public:
     void show_cursor(bool visible) { screen_.show_cursor(visible); }
     TextScreen& screen() { return screen_; }
 
-private:
+  private:
     TextScreen& screen_;
     int fg_ = 7;
     int bg_ = 0;

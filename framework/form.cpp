@@ -22,7 +22,9 @@ std::string fill_of(Form& form, int field) {
     return fit(f, form.table[field].width);
 }
 
-void refuse(Form& form) { form.key_refused = true; }
+void refuse(Form& form) {
+    form.key_refused = true;
+}
 
 // The character under the cursor, reversed while insert mode is on.
 void draw_cursor_char(Form& form, bool reversed) {
@@ -30,11 +32,13 @@ void draw_cursor_char(Form& form, bool reversed) {
     const int pos = form.cursor_col - form.first_col();
     const ColorSet& c = form.rt.colors;
     if (reversed) {
-        form.rt.console.print_at(form.row, form.cursor_col, v.substr(static_cast<std::size_t>(pos), 1),
-                                 c.message_bg, c.message_fg);
+        form.rt.console.print_at(form.row, form.cursor_col,
+                                 v.substr(static_cast<std::size_t>(pos), 1), c.message_bg,
+                                 c.message_fg);
     } else {
-        form.rt.console.print_at(form.row, form.cursor_col, v.substr(static_cast<std::size_t>(pos), 1),
-                                 c.message_fg, c.message_bg);
+        form.rt.console.print_at(form.row, form.cursor_col,
+                                 v.substr(static_cast<std::size_t>(pos), 1), c.message_fg,
+                                 c.message_bg);
     }
     form.rt.console.color(c.message_fg, c.message_bg);
 }
@@ -178,11 +182,16 @@ void edit_key(Form& form) {
             if (k.scan == scan::kIns) op_toggle_insert(form);
             if (k.scan == scan::kDel) op_delete(form);
             return;
-        case scan::kUp: return op_previous_field(form);
-        case scan::kDown: return op_next_field(form);
-        case scan::kLeft: return op_left(form);
-        case scan::kRight: return op_right(form);
-        default: return refuse(form);
+        case scan::kUp:
+            return op_previous_field(form);
+        case scan::kDown:
+            return op_next_field(form);
+        case scan::kLeft:
+            return op_left(form);
+        case scan::kRight:
+            return op_right(form);
+        default:
+            return refuse(form);
     }
 }
 

@@ -19,13 +19,15 @@ struct FieldPos {
 
 // Field numbers count from 1.
 class FieldTable {
-public:
+  public:
     FieldTable() = default;
     explicit FieldTable(std::vector<FieldPos> fields) : fields_(std::move(fields)) {}
-    const FieldPos& operator[](int field) const { return fields_.at(static_cast<std::size_t>(field - 1)); }
+    const FieldPos& operator[](int field) const {
+        return fields_.at(static_cast<std::size_t>(field - 1));
+    }
     int size() const { return static_cast<int>(fields_.size()); }
 
-private:
+  private:
     std::vector<FieldPos> fields_;
 };
 
@@ -39,23 +41,32 @@ enum class KeyOutcome {
 };
 
 class FormHooks {
-public:
+  public:
     virtual ~FormHooks() = default;
     // The string the field edits, held in the owning record.
     virtual std::string& value(int field) = 0;
     // The fill of an empty field: blanks, or a template such as "  -  -  ".
     virtual std::string fill(int field);
     // Whether letters are turned into capitals as they are read.
-    virtual bool upper_case(int field) { (void)field; return true; }
+    virtual bool upper_case(int field) {
+        (void)field;
+        return true;
+    }
     // Program-level keys (ESC, PgUp, PgDn, function keys) are tested here first.
     virtual KeyOutcome program_key(Form& form) = 0;
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
     virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
     // Normalises a field's value as the cursor leaves it upwards or downwards.
-    virtual void leave_field(Form& form, int field) { (void)form; (void)field; }
+    virtual void leave_field(Form& form, int field) {
+        (void)form;
+        (void)field;
+    }
     // Home, End, Ins and Del may be kept to a program's free-text fields.
-    virtual bool allows_edit_keys(int field) { (void)field; return true; }
+    virtual bool allows_edit_keys(int field) {
+        (void)field;
+        return true;
+    }
 };
 
 struct Form {

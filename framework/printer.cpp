@@ -6,7 +6,9 @@ namespace vk {
 
 const std::string kSeparatorLine = " " + std::string(78, '=');
 
-bool printer_ready(Runtime& rt) { return rt.machine.printer.status() == 0x90; }
+bool printer_ready(Runtime& rt) {
+    return rt.machine.printer.status() == 0x90;
+}
 
 void lprint(Runtime& rt, PrintState& ps, std::string_view text) {
     std::string out;
@@ -47,7 +49,9 @@ void form_feed(Runtime& rt, PrintState& ps) {
     ps.column = 0;
 }
 
-void end_print_job(Runtime& rt) { rt.machine.printer.end_job(); }
+void end_print_job(Runtime& rt) {
+    rt.machine.printer.end_job();
+}
 
 namespace {
 void draw_preparation(Runtime& rt, std::string_view title, PrepareStyle style) {

@@ -7,7 +7,9 @@ namespace vk {
 
 const std::string_view kMakersNotice = "(C) VANTORIK SYSTEMS  ";
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(std::max(n, 0)), ' ');
+}
 
 std::string fit(std::string_view text, int width) {
     std::string s(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
@@ -34,7 +36,9 @@ std::string centred(std::string_view text, int width) {
     return blanks(left) + std::string(text) + blanks(width - len - left);
 }
 
-std::string message_text(std::string_view phrase) { return centred(phrase, 52); }
+std::string message_text(std::string_view phrase) {
+    return centred(phrase, 52);
+}
 
 void draw_title(Runtime& rt, std::string_view title80) {
     rt.console.print_at(1, 1, fit(title80, kScreenCols), rt.colors.c1, rt.colors.c2);
@@ -47,7 +51,8 @@ void draw_frame(Runtime& rt) {
         con.print_at(row, 1, "\xDD");
         con.print_at(row, 80, "\xDE");
     }
-    std::string status = blanks(9) + "VANTORIK (TM)" + blanks(9) + "Enter Activity Code" + blanks(8);
+    std::string status =
+        blanks(9) + "VANTORIK (TM)" + blanks(9) + "Enter Activity Code" + blanks(8);
     status += kMakersNotice;
     con.print_at(25, 1, status, rt.colors.c1, rt.colors.c2);
     con.print_at(25, 32, "Enter", rt.colors.c1 + 16, rt.colors.c2);
@@ -70,7 +75,9 @@ void show_message(Runtime& rt, std::string_view text52, int row, int col, int fi
 
 namespace {
 // Frequencies go to the speaker as whole hertz, a half going to the even neighbour.
-double whole_hertz(double hz) { return std::nearbyint(hz); }
+double whole_hertz(double hz) {
+    return std::nearbyint(hz);
+}
 
 void sound(Runtime& rt, double hz, double ticks) {
     if (hz <= 0 || ticks <= 0) return;  // a silent tone: nothing is heard
@@ -78,9 +85,13 @@ void sound(Runtime& rt, double hz, double ticks) {
 }
 }  // namespace
 
-void prompt_tone(Runtime& rt) { sound(rt, whole_hertz(rt.sound.frequency), rt.sound.duration); }
+void prompt_tone(Runtime& rt) {
+    sound(rt, whole_hertz(rt.sound.frequency), rt.sound.duration);
+}
 
-void click(Runtime& rt) { rt.machine.speaker.tone(37, 0.1); }
+void click(Runtime& rt) {
+    rt.machine.speaker.tone(37, 0.1);
+}
 
 void error_tone(Runtime& rt) {
     const double on = rt.sound.sound_on;
@@ -140,7 +151,9 @@ void start_timer(Runtime& rt) {
     rt.blanker.next_tick_ms = now_ms(rt) + 1000;
 }
 
-void stop_timer(Runtime& rt) { rt.blanker.timer_on = false; }
+void stop_timer(Runtime& rt) {
+    rt.blanker.timer_on = false;
+}
 
 void restart_timer_if_dimmed(Runtime& rt) {
     if (rt.blanker.dimmer_minutes > 0) start_timer(rt);

@@ -301,25 +301,6 @@ constexpr std::array<GlyphByte, 255> make_reverse_table() {
 
 constexpr std::array<GlyphByte, 255> kReverse = make_reverse_table();
 
-void append_utf8(std::string& out, char32_t cp) {
-    const auto u = static_cast<std::uint32_t>(cp);
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
-
 // Decodes one UTF-8 character at the front of text. Returns the code point and the bytes
 // it used; a malformed start yields no code point and one byte, so the caller skips it.
 std::pair<std::optional<char32_t>, std::size_t> decode_utf8(std::string_view text) {
@@ -350,6 +331,25 @@ std::pair<std::optional<char32_t>, std::size_t> decode_utf8(std::string_view tex
 }
 
 }  // namespace
+
+void append_utf8(std::string& out, char32_t cp) {
+    const auto u = static_cast<std::uint32_t>(cp);
+    if (u < 0x80) {
+        out.push_back(static_cast<char>(u));
+    } else if (u < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else if (u < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+}
 
 char32_t cp437_to_unicode(std::uint8_t ch) {
     return kGlyphs[ch];

@@ -14,6 +14,8 @@ char32_t cp437_to_unicode(std::uint8_t ch);
 std::optional<std::uint8_t> unicode_to_cp437(char32_t cp);
 // Convenience for text: every byte mapped, encoded as UTF-8.
 std::string cp437_to_utf8(std::string_view cp437);
+// Appends a code point to text in UTF-8.
+void append_utf8(std::string& out, char32_t cp);
 // UTF-8 text to CP437 bytes; characters that CP437 lacks become '?'.
 std::string utf8_to_cp437(std::string_view utf8);
 

@@ -14,7 +14,7 @@ namespace vk {
 
 // Shows the cell model on a terminal.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Brings the terminal up to date with the screen model (only what changed).
     virtual void present(const TextScreen& screen) = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // The next key if one is available within wait_ms milliseconds (0: do not wait).
     virtual std::optional<Key> poll(int wait_ms) = 0;
@@ -43,7 +43,7 @@ DateTime civil_from_seconds(std::int64_t seconds, int millis);
 std::int64_t seconds_of(const DateTime& t);
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime now() = 0;
     // Waits; the settable double just moves its time on.
@@ -57,7 +57,7 @@ std::string dos_time(const DateTime& t);
 double seconds_since_midnight(const DateTime& t);
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // A tone of frequency_hz for duration_ticks clock ticks (18.2 per second).
     virtual void tone(double frequency_hz, double duration_ticks) = 0;
@@ -65,7 +65,7 @@ public:
 
 // LPT1: the BIOS status byte (only 0x90 is ready) and the output port.
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     virtual std::uint8_t status() = 0;
     // Sends bytes; false when the printer reports an error.

@@ -6,13 +6,20 @@ namespace vk {
 
 const char* dos_error_text(DosErrorCode code) {
     switch (code) {
-        case DosErrorCode::kFileNotFound: return "File not found";
-        case DosErrorCode::kPathNotFound: return "Path not found";
-        case DosErrorCode::kAccessDenied: return "Access denied";
-        case DosErrorCode::kDiskFull: return "Disk full";
-        case DosErrorCode::kInputPastEnd: return "Input past end of file";
-        case DosErrorCode::kBadFileName: return "Bad file name";
-        case DosErrorCode::kDeviceIoError: return "Device I/O error";
+        case DosErrorCode::kFileNotFound:
+            return "File not found";
+        case DosErrorCode::kPathNotFound:
+            return "Path not found";
+        case DosErrorCode::kAccessDenied:
+            return "Access denied";
+        case DosErrorCode::kDiskFull:
+            return "Disk full";
+        case DosErrorCode::kInputPastEnd:
+            return "Input past end of file";
+        case DosErrorCode::kBadFileName:
+            return "Bad file name";
+        case DosErrorCode::kDeviceIoError:
+            return "Device I/O error";
     }
     return "Unknown error";
 }
@@ -44,7 +51,6 @@ DosErrorCode dos_error_for_errno(int err) {
     }
 }
 
-
 namespace {
 std::string describe(DosErrorCode code, const std::string& file, int line) {
     std::string s = dos_error_text(code);
@@ -55,7 +61,9 @@ std::string describe(DosErrorCode code, const std::string& file, int line) {
 }  // namespace
 
 DosError::DosError(DosErrorCode code, std::string file, int line)
-    : std::runtime_error(describe(code, file, line)), code_(code), file_(std::move(file)),
+    : std::runtime_error(describe(code, file, line)),
+      code_(code),
+      file_(std::move(file)),
       line_(line) {}
 
 }  // namespace vk

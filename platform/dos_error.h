@@ -22,14 +22,14 @@ const char* dos_error_text(DosErrorCode code);
 DosErrorCode dos_error_for_errno(int err);
 
 class DosError : public std::runtime_error {
-public:
+  public:
     // file is the name as the program used it; line is 0 when no line applies.
     DosError(DosErrorCode code, std::string file, int line = 0);
     DosErrorCode code() const { return code_; }
     const std::string& file() const { return file_; }
     int line() const { return line_; }
 
-private:
+  private:
     DosErrorCode code_;
     std::string file_;
     int line_;

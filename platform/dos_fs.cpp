@@ -125,8 +125,9 @@ class TempFile {
             }
             if (errno != EEXIST) {
                 const int err = errno;
-                throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
-                               std::string(dos_name));
+                throw DosError(
+                    err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
+                    std::string(dos_name));
             }
         }
         throw_code(DosErrorCode::kAccessDenied, dos_name);

@@ -1,15 +1,20 @@
 #include "platform/headless.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 namespace vk {
 
-FakeClock::FakeClock(DateTime start) { set(start); }
+FakeClock::FakeClock(DateTime start) {
+    set(start);
+}
 
-void FakeClock::set(const DateTime& t) { millis_ = seconds_of(t) * 1000 + t.millis; }
+void FakeClock::set(const DateTime& t) {
+    millis_ = seconds_of(t) * 1000 + t.millis;
+}
 
 DateTime FakeClock::now() {
     std::int64_t secs = millis_ / 1000;
@@ -64,8 +69,8 @@ std::filesystem::path make_temp_root() {
     static std::atomic<int> counter{0};
     auto base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto dir = base / ("vk-test-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(counter++));
+        auto dir =
+            base / ("vk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (std::filesystem::create_directory(dir, ec)) return dir;
     }

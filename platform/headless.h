@@ -17,14 +17,14 @@
 namespace vk {
 
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(DateTime start = DateTime{1992, 3, 14, 9, 5, 0, 0});
     DateTime now() override;
     void sleep_ms(int ms) override { advance_ms(ms); }
     void advance_ms(std::int64_t ms) { millis_ += ms; }
     void set(const DateTime& t);
 
-private:
+  private:
     std::int64_t millis_;  // since 1970-01-01 00:00:00
 };
 
@@ -34,7 +34,7 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 class ScriptedKeyboard final : public Keyboard {
-public:
+  public:
     explicit ScriptedKeyboard(FakeClock& clock) : clock_(clock) {}
 
     ScriptedKeyboard& press(Key k);
@@ -47,7 +47,7 @@ public:
 
     std::optional<Key> poll(int wait_ms) override;
 
-private:
+  private:
     struct Idle {
         int seconds;
     };
@@ -63,7 +63,7 @@ struct Tone {
 };
 
 class RecordingSpeaker final : public Speaker {
-public:
+  public:
     void tone(double frequency_hz, double duration_ticks) override {
         tones.push_back({frequency_hz, duration_ticks});
     }
@@ -71,7 +71,7 @@ public:
 };
 
 class CapturePrinter final : public Printer {
-public:
+  public:
     std::uint8_t status() override { return status_byte; }
     bool write(std::string_view bytes) override;
     void end_job() override { ++jobs; }
@@ -84,7 +84,7 @@ public:
 };
 
 class NullDisplay final : public Display {
-public:
+  public:
     void present(const TextScreen&) override { ++presents; }
     void bell() override { ++bells; }
     int presents = 0;
@@ -94,7 +94,7 @@ public:
 // A whole PC of doubles. Drive C is a fresh temporary folder with C:\VANT as the
 // current directory, removed again when the machine goes.
 class HeadlessMachine {
-public:
+  public:
     HeadlessMachine();
     ~HeadlessMachine();
     HeadlessMachine(const HeadlessMachine&) = delete;
@@ -113,13 +113,13 @@ public:
     CapturePrinter printer;
     NullDisplay display;
 
-private:
+  private:
     std::filesystem::path root_;
 
-public:
+  public:
     DosFs disk;
 
-private:
+  private:
     Machine machine_;
 };
 

@@ -28,9 +28,13 @@ HostMachine::HostMachine() : parts_(std::make_unique<Parts>()) {
     install_terminal_restore(parts_->display);
 }
 
-HostMachine::~HostMachine() { restore_terminal(); }
+HostMachine::~HostMachine() {
+    restore_terminal();
+}
 
-Machine& HostMachine::machine() { return parts_->machine; }
+Machine& HostMachine::machine() {
+    return parts_->machine;
+}
 
 void HostMachine::restore_terminal() {
     if (!parts_) return;

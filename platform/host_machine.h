@@ -8,7 +8,7 @@
 namespace vk {
 
 class HostMachine {
-public:
+  public:
     HostMachine();  // from the environment and the current directory
     ~HostMachine();
     HostMachine(const HostMachine&) = delete;
@@ -18,7 +18,7 @@ public:
     // Gives the terminal back as it was; safe to call more than once.
     void restore_terminal();
 
-private:
+  private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };

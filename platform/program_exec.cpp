@@ -16,6 +16,8 @@ int exec_program(const std::filesystem::path& host_file) {
     return errno;
 }
 
-DosErrorCode exec_failure_code(int errno_value) { return dos_error_for_errno(errno_value); }
+DosErrorCode exec_failure_code(int errno_value) {
+    return dos_error_for_errno(errno_value);
+}
 
 }  // namespace vk

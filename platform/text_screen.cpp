@@ -8,7 +8,9 @@ namespace {
 bool inside(int row, int col) {
     return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
 }
-int index_of(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+int index_of(int row, int col) {
+    return (row - 1) * kScreenCols + (col - 1);
+}
 }  // namespace
 
 void TextScreen::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
@@ -21,9 +23,13 @@ Cell TextScreen::cell(int row, int col) const {
     return cells_[static_cast<std::size_t>(index_of(row, col))];
 }
 
-void TextScreen::clear(std::uint8_t attr) { cells_.fill(Cell{' ', attr}); }
+void TextScreen::clear(std::uint8_t attr) {
+    cells_.fill(Cell{' ', attr});
+}
 
-std::string TextScreen::row_text(int row) const { return text_at(row, 1, kScreenCols); }
+std::string TextScreen::row_text(int row) const {
+    return text_at(row, 1, kScreenCols);
+}
 
 std::string TextScreen::text_at(int row, int col, int len) const {
     std::string out;
@@ -33,7 +39,9 @@ std::string TextScreen::text_at(int row, int col, int len) const {
     return out;
 }
 
-std::string TextScreen::row_utf8(int row) const { return cp437_to_utf8(row_text(row)); }
+std::string TextScreen::row_utf8(int row) const {
+    return cp437_to_utf8(row_text(row));
+}
 
 void TextScreen::set_cursor(int row, int col) {
     if (!inside(row, col)) return;

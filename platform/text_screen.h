@@ -24,12 +24,18 @@ struct Cell {
 constexpr std::uint8_t make_attr(int fg, int bg) {
     return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x07) << 4) | ((fg & 0x10) ? 0x80 : 0));
 }
-constexpr int attr_fg(std::uint8_t a) { return a & 0x0F; }
-constexpr int attr_bg(std::uint8_t a) { return (a >> 4) & 0x07; }
-constexpr bool attr_blink(std::uint8_t a) { return (a & 0x80) != 0; }
+constexpr int attr_fg(std::uint8_t a) {
+    return a & 0x0F;
+}
+constexpr int attr_bg(std::uint8_t a) {
+    return (a >> 4) & 0x07;
+}
+constexpr bool attr_blink(std::uint8_t a) {
+    return (a & 0x80) != 0;
+}
 
 class TextScreen {
-public:
+  public:
     TextScreen() { clear(make_attr(7, 0)); }
 
     // Rows and columns count from 1, as on the PC. Out-of-range cells are ignored.
@@ -54,7 +60,7 @@ public:
     const std::array<Cell, kScreenCells>& cells() const { return cells_; }
     std::array<Cell, kScreenCells>& cells() { return cells_; }
 
-private:
+  private:
     std::array<Cell, kScreenCells> cells_{};
     int cursor_row_ = 1;
     int cursor_col_ = 1;

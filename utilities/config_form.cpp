@@ -17,10 +17,15 @@ constexpr std::string_view kEnterDrivePath = "       Enter VANTORIK DRIVE:PATH  
 // After an edit the area is written back one character shorter, as the program always has.
 constexpr std::string_view kEnterDrivePathAfterEdit = "       Enter VANTORIK DRIVE:PATH       ";
 
-constexpr std::array<std::string_view, 9> kConfigurationLabels = {
-    "VANTORIK Name",          "Main Menu Activity Code (A - X)", "Main Menu Activity Name",
-    "Sub Menu (Y or N)",      "Sub Menu Activity Code (0 - 8)",  "Sub Menu Activity Name",
-    "Drive:Path",             "Command or Program",              "System Password"};
+constexpr std::array<std::string_view, 9> kConfigurationLabels = {"VANTORIK Name",
+                                                                  "Main Menu Activity Code (A - X)",
+                                                                  "Main Menu Activity Name",
+                                                                  "Sub Menu (Y or N)",
+                                                                  "Sub Menu Activity Code (0 - 8)",
+                                                                  "Sub Menu Activity Name",
+                                                                  "Drive:Path",
+                                                                  "Command or Program",
+                                                                  "System Password"};
 
 constexpr std::array<std::string_view, 4> kPasswordHints = {
     " Menu/Activity Passwords will not  ", " be utilized if System Password    ",
@@ -36,7 +41,7 @@ void show_utilities_message(UtilitiesState& st, int n, bool blink) {
 }
 
 class FirstRunHooks final : public FormHooks {
-public:
+  public:
     explicit FirstRunHooks(UtilitiesState& st) : st_(st) {}
 
     bool saved = false;
@@ -70,12 +75,11 @@ public:
         return true;
     }
 
-private:
+  private:
     bool leave(Form& form) {
         if (form.insert_mode) end_insert_mode(form);
         derive_program_paths(st_.setup);
-        if (!file_exists(st_.rt.machine.disk,
-                         st_.setup.program_path + std::string(kMainProgram))) {
+        if (!file_exists(st_.rt.machine.disk, st_.setup.program_path + std::string(kMainProgram))) {
             show_utilities_message(st_, 9, true);
             error_tone(st_.rt);
             return false;
@@ -136,7 +140,8 @@ void paint_configuration_form(UtilitiesState& st, bool first_run) {
     for (int row : {3, 7, 13}) con.print_at(row, 1, "\x04", c.c4, c.c5);
     con.print_at(10, 44, " Code = 0 If No Sub Menu   ", c.c1, c.c2);
     con.print_at(11, 42, "   Code = 0 If Menu Password ", c.c1, c.c2);
-    con.print_at(19, 49, st.password_maintenance ? " Maintenance Enabled  " : " Maintenance Disabled ",
+    con.print_at(19, 49,
+                 st.password_maintenance ? " Maintenance Enabled  " : " Maintenance Disabled ",
                  c.c1, c.c2);
     if (first_run) {
         show_area(st, kEnterDrivePath, true);

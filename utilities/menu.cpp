@@ -58,9 +58,9 @@ NextProgram utilities_menu(UtilitiesState& st) {
         rt.console.show_cursor(false);
         const Key k = upper(wait_key(rt));
         if (k.is_char(ascii::kEsc)) {
-            return start_program(st, 7, kMainProgram,
-                                 st.main_on_alternate ? ProgramSource::kAlternate
-                                                      : ProgramSource::kProgramPath);
+            return start_program(
+                st, 7, kMainProgram,
+                st.main_on_alternate ? ProgramSource::kAlternate : ProgramSource::kProgramPath);
         }
         if (k.is_extended() || k.ch < '1' || k.ch > '8') continue;
         const int item = k.ch - '0';

@@ -25,7 +25,8 @@ bool derive_alternate_path(SetupRecord& setup, const DosFs& disk) {
         setup.alternate_copy = 0;
         return false;
     }
-    setup.alternate_path = letter.substr(0, 1) + setup.program_path.substr(setup.program_path.empty() ? 0 : 1);
+    setup.alternate_path =
+        letter.substr(0, 1) + setup.program_path.substr(setup.program_path.empty() ? 0 : 1);
     setup.alternate_copy = 1;
     return file_exists(disk, setup.alternate_path + std::string(kMainProgram));
 }

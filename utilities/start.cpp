@@ -9,11 +9,14 @@ namespace vk::utilities {
 namespace {
 BuiltInRow row_of(const BuiltInActivity& a) {
     BuiltInRow r{std::string(a.name), std::string(a.sub_menu), {}};
-    for (std::size_t i = 0; i < r.sub_names.size(); ++i) r.sub_names[i] = std::string(a.sub_names[i]);
+    for (std::size_t i = 0; i < r.sub_names.size(); ++i)
+        r.sub_names[i] = std::string(a.sub_names[i]);
     return r;
 }
 
-bool blank_password(const std::string& p) { return p.find_first_not_of(' ') == std::string::npos; }
+bool blank_password(const std::string& p) {
+    return p.find_first_not_of(' ') == std::string::npos;
+}
 }  // namespace
 
 void set_first_run_values(UtilitiesState& st) {
@@ -26,7 +29,8 @@ void set_first_run_values(UtilitiesState& st) {
     }
     static constexpr std::array<std::string_view, 11> kOthers = {
         "N ", "N", "N", "N", "              ", "N", "3", " ", "0 ", " ", " "};
-    for (int n = 6; n <= 16; ++n) s.option(n) = std::string(kOthers[static_cast<std::size_t>(n - 6)]);
+    for (int n = 6; n <= 16; ++n)
+        s.option(n) = std::string(kOthers[static_cast<std::size_t>(n - 6)]);
     s.system_name = fit("VANTORIK NAME", 40);
     s.system_password = blanks(8);
     s.prompt_frequency = 523.25f;

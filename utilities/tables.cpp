@@ -38,17 +38,15 @@ const std::array<std::string_view, 17> kMessagePhrases = {
     "Sub Menu Selection Error",
 };
 
-std::string message(int n) { return message_text(kMessagePhrases.at(static_cast<std::size_t>(n))); }
+std::string message(int n) {
+    return message_text(kMessagePhrases.at(static_cast<std::size_t>(n)));
+}
 
 const std::array<std::string_view, 8> kTitles = {
-    "       CONFIGURATION       ",
-    "            Loading Options Module             ",
-    "ENABLE PASSWORD MAINTENANCE",
-    "    ACTIVITY DEFINITION    ",
-    "   BATCH FILE MAINTENANCE  ",
-    "Loading Activity Log Maintenance/Reports Module",
-    "     MAIN/SUB MENU LIST    ",
-    "              Loading Main Module              ",
+    "       CONFIGURATION       ", "            Loading Options Module             ",
+    "ENABLE PASSWORD MAINTENANCE", "    ACTIVITY DEFINITION    ",
+    "   BATCH FILE MAINTENANCE  ", "Loading Activity Log Maintenance/Reports Module",
+    "     MAIN/SUB MENU LIST    ", "              Loading Main Module              ",
 };
 
 }  // namespace vk::utilities

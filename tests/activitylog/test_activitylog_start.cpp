@@ -20,8 +20,8 @@ TEST_F(ActivityLogStart, MenuScreen) {
     auto r = run_program(pc, run_activity_log);
     ASSERT_FALSE(r.ended);
     const TextScreen& s = pc.screen;
-    EXPECT_EQ(s.row_text(1), std::string(24, ' ') + "ACTIVITY LOG MAINTENANCE/REPORTS" +
-                                 std::string(24, ' '));
+    EXPECT_EQ(s.row_text(1),
+              std::string(24, ' ') + "ACTIVITY LOG MAINTENANCE/REPORTS" + std::string(24, ' '));
     EXPECT_EQ(s.text_at(3, 39, 4), "Menu");
     const char* items[] = {"Filter Definition ......", "Maintenance", "Reports - Usage",
                            "Reports - Usage/Billing", "Billing Rate Table"};

@@ -58,8 +58,8 @@ TEST_F(PrinterTest, LinesLongerThanTheWidthBreakAfterTheEightiethCharacter) {
     ps.line_width = 80;
     lprint_line(rt, ps, std::string(85, 'A'));
     lprint_line(rt, ps, std::string(80, 'B'));
-    EXPECT_EQ(pc.printer.output, std::string(80, 'A') + "\r\n" + "AAAAA\r\n" +
-                                     std::string(80, 'B') + "\r\n");
+    EXPECT_EQ(pc.printer.output,
+              std::string(80, 'A') + "\r\n" + "AAAAA\r\n" + std::string(80, 'B') + "\r\n");
 }
 
 TEST_F(PrinterTest, PreparationScreenLayout) {
@@ -93,8 +93,8 @@ TEST_F(PrinterTest, AltLOfflineBlinksTheOnlineStepThenEnterOnlineGoesOn) {
     EXPECT_FALSE(ps.print_cancelled);
     EXPECT_EQ(ps.line_width, 80);
     EXPECT_EQ(pc.printer.output, "\r\n\r\n\r\n");
-    EXPECT_EQ(row(1), std::string(14, ' ') + message_text("Generating Print Lines") +
-                          std::string(14, ' '));
+    EXPECT_EQ(row(1),
+              std::string(14, ' ') + message_text("Generating Print Lines") + std::string(14, ' '));
     EXPECT_EQ(attr(1, 20), make_attr(7 + 16, 1));
 }
 

@@ -15,10 +15,10 @@ TEST(Colors, MessageColoursFollowTheBackgroundAndTheCgaFlag) {
         int cga;
         int fg, bg;
     } cases[] = {
-        {"black background", 0, 0, 0, 7},  {"blue background", 1, 0, 0, 7},
-        {"green background", 2, 0, 7, 0},  {"cyan background", 3, 0, 7, 0},
-        {"red background", 4, 0, 0, 7},    {"magenta background", 5, 0, 0, 7},
-        {"brown background", 6, 0, 7, 0},  {"white background", 7, 0, 7, 0},
+        {"black background", 0, 0, 0, 7},       {"blue background", 1, 0, 0, 7},
+        {"green background", 2, 0, 7, 0},       {"cyan background", 3, 0, 7, 0},
+        {"red background", 4, 0, 0, 7},         {"magenta background", 5, 0, 0, 7},
+        {"brown background", 6, 0, 7, 0},       {"white background", 7, 0, 7, 0},
         {"cga uses title colours", 3, 1, 7, 1},
     };
     for (const Case& c : cases) {
@@ -37,8 +37,8 @@ TEST(Colors, OptionNumberIgnoresBlanksAndStopsAtOtherCharacters) {
     struct Case {
         const char* text;
         int number;
-    } cases[] = {{"5 ", 5}, {"15", 15}, {"N ", 0}, {"  ", 0}, {"", 0}, {" 7", 7}, {"1 5", 15},
-                 {"9A", 9}, {"AB", 0}};
+    } cases[] = {{"5 ", 5}, {"15", 15},  {"N ", 0}, {"  ", 0}, {"", 0},
+                 {" 7", 7}, {"1 5", 15}, {"9A", 9}, {"AB", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(option_number(c.text), c.number);
@@ -107,8 +107,8 @@ TEST_F(RuntimeFixture, PromptToneRoundsTheFrequencyHalfToEven) {
     struct Case {
         float frequency;
         double heard;
-    } cases[] = {{1046.5f, 1046}, {523.25f, 523}, {784.875f, 785}, {493.88f, 494}, {440, 440},
-                 {1047.5f, 1048}};
+    } cases[] = {{1046.5f, 1046}, {523.25f, 523}, {784.875f, 785},
+                 {493.88f, 494},  {440, 440},     {1047.5f, 1048}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frequency);
         pc.speaker.tones.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 namespace vk::testing {
 
 namespace {
@@ -20,25 +22,6 @@ std::string printable(std::string_view bytes) {
         }
     }
     return out;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    const auto u = static_cast<std::uint32_t>(cp);
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
 }
 
 std::vector<int> numbers_of(std::string_view params) {
@@ -77,7 +60,7 @@ const TermCell& VirtualTerminal::at(int row, int col) const {
 
 std::string VirtualTerminal::row_text(int row) const {
     std::string out;
-    for (int c = 0; c < cols_; ++c) append_utf8(out, at(row, c).ch);
+    for (int c = 0; c < cols_; ++c) vk::append_utf8(out, at(row, c).ch);
     return out;
 }
 

@@ -14,8 +14,8 @@ namespace vk::test {
 // The options of a colour first run: 7 on 1 titles, code colour 1, text 0 on 3.
 inline SetupRecord colour_setup() {
     SetupRecord s;
-    const char* options[] = {"7", "1", "1 ", "0", "3", "N ", "N", "N", "N", "              ",
-                             "N", "3", " ", "0 ", " ", " "};
+    const char* options[] = {"7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", "              ",
+                             "N", "3", " ",  "0 ", " ", " "};
     for (int n = 1; n <= 16; ++n) s.option(n) = options[n - 1];
     s.system_name = "VANTORIK NAME";
     s.prompt_frequency = 523.25f;
@@ -44,7 +44,8 @@ struct RuntimeFixture : ::testing::Test {
     }
     int clicks() const {
         int n = 0;
-        for (const Tone& t : pc.speaker.tones) n += (t.frequency_hz == 37 && t.duration_ticks == 0.1);
+        for (const Tone& t : pc.speaker.tones)
+            n += (t.frequency_hz == 37 && t.duration_ticks == 0.1);
         return n;
     }
     std::string row(int r) const { return pc.screen.row_text(r); }

@@ -34,8 +34,8 @@ TEST_F(FirstRun, TheFormAsksOnlyForTheDrivePath) {
     auto r = run_program(pc, run_utilities);
     ASSERT_FALSE(r.ended);
     const TextScreen& s = pc.screen;
-    EXPECT_EQ(s.row_text(1), std::string(26, ' ') + "       CONFIGURATION       " +
-                                 std::string(27, ' '));
+    EXPECT_EQ(s.row_text(1),
+              std::string(26, ' ') + "       CONFIGURATION       " + std::string(27, ' '));
     EXPECT_EQ(s.text_at(3, 2, 38), "VANTORIK Name ..................... = ");
     EXPECT_EQ(s.text_at(3, 40, 40), "VANTORIK NAME" + std::string(27, ' '));
     EXPECT_EQ(s.text_at(15, 2, 38), "Drive:Path ........................ = ");
@@ -81,8 +81,9 @@ TEST_F(FirstRun, ASuccessfulSaveWritesTheFirstSetupAndStartsTheMainMenu) {
     EXPECT_EQ(lines[0], "\"VANTORIK NAME\"");
     EXPECT_EQ(lines[1], "\"\"");
     EXPECT_EQ(lines[617], "\"C:\\VANT\"");
-    const char* options[] = {"7", "1", "1", "0", "3", "N ", "N", "N", "N", "              ",
-                             "N", "3", " ", "0 ", " ", " ", "", "", "", "", "", ""};
+    const char* options[] = {"7", "1", "1", "0",  "3", "N ", "N", "N", "N", "              ",
+                             "N", "3", " ", "0 ", " ", " ",  "",  "",  "",  "",
+                             "",  ""};
     for (int n = 0; n < 22; ++n) {
         EXPECT_EQ(lines[static_cast<std::size_t>(618 + n)], "\"" + std::string(options[n]) + "\"")
             << "option " << n + 1;
@@ -90,7 +91,8 @@ TEST_F(FirstRun, ASuccessfulSaveWritesTheFirstSetupAndStartsTheMainMenu) {
     EXPECT_EQ(lines[640], "523.25,3.4125");
     EXPECT_EQ(lines[641], "0,0,0,0");
     EXPECT_EQ(lines[642], "\"C:\\VANT\\\",\"C:\\VANT\",\"\",\"        \"");
-    EXPECT_EQ(pc.screen.row_text(1).substr(16, 47), "              Loading Main Module              ");
+    EXPECT_EQ(pc.screen.row_text(1).substr(16, 47),
+              "              Loading Main Module              ");
 }
 
 }  // namespace

@@ -25,13 +25,18 @@ TEST(UtilitiesStart, MenuScreenFrameAndItems) {
     EXPECT_EQ(s.cell(1, 40).attr, make_attr(7, 1));
     EXPECT_EQ(s.text_at(3, 36, 10), "Sub Menu W");
     EXPECT_EQ(s.cell(3, 36).attr, make_attr(1, 3));
-    const char* items[] = {"Configuration", "Options", "Enable Password Maintenance ............",
-                           "Activity Definition", "Batch File Maintenance",
-                           "Activity Log Maintenance/Reports", "Main/Sub Menu List"};
+    const char* items[] = {"Configuration",
+                           "Options",
+                           "Enable Password Maintenance ............",
+                           "Activity Definition",
+                           "Batch File Maintenance",
+                           "Activity Log Maintenance/Reports",
+                           "Main/Sub Menu List"};
     for (int i = 1; i <= 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(s.text_at(3 + 2 * i, 3, 3), " " + std::to_string(i) + " ");
-        EXPECT_EQ(s.text_at(3 + 2 * i, 7, static_cast<int>(std::strlen(items[i - 1]))), items[i - 1]);
+        EXPECT_EQ(s.text_at(3 + 2 * i, 7, static_cast<int>(std::strlen(items[i - 1]))),
+                  items[i - 1]);
     }
     EXPECT_EQ(s.text_at(9, 48, 31), " Password Maintenance Disabled ");
     EXPECT_EQ(s.cell(9, 48).attr, make_attr(7, 1));
@@ -60,8 +65,9 @@ TEST(UtilitiesStart, ItemsTwoAndSixStartTheOtherProgramsFromTheProgramPath) {
         const char* key;
         const char* program;
         const char* loading;
-    } cases[] = {{"2", "C:\\VANT\\VK5-B002.EXE", "            Loading Options Module             "},
-                 {"6", "C:\\VANT\\VK5-B006.EXE", "Loading Activity Log Maintenance/Reports Module"}};
+    } cases[] = {
+        {"2", "C:\\VANT\\VK5-B002.EXE", "            Loading Options Module             "},
+        {"6", "C:\\VANT\\VK5-B006.EXE", "Loading Activity Log Maintenance/Reports Module"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         HeadlessMachine pc;
