@@ -7,11 +7,12 @@
 
 #include "options/option_form.h"
 #include "options/options_startup.h"
+#include "support/runtime_fixture.h"
 
 namespace vk::options_test {
 
 SetupRecord colour_setup() {
-    SetupRecord r;
+    SetupRecord r = test::colour_setup();
     r.system_name = "VANTORIK NAME" + std::string(27, ' ');
     for (std::size_t i = 0; i < r.activities.size(); ++i) {
         Activity& a = r.activities[i];
@@ -21,15 +22,6 @@ SetupRecord colour_setup() {
         a.command = "RUN" + std::to_string(i);
         a.subs[0].name = "Sub, with comma";
     }
-    r.shell_drive_path = "C:\\VANT";
-    const std::vector<std::string> options = {
-        "7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", std::string(14, ' '),
-        "N", "3", " ",  "0 ", " ", " "};
-    for (std::size_t i = 0; i < options.size(); ++i) r.options[i] = options[i];
-    r.prompt_frequency = 523.25f;
-    r.prompt_duration = 3.4125f;
-    r.program_path = "C:\\VANT\\";
-    r.program_path_bare = "C:\\VANT";
     r.system_password = "QZ#K$P1 ";
     return r;
 }
