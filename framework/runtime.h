@@ -27,7 +27,13 @@ struct Blanker {
     bool screen_blanked = false;
     bool timer_on = false;
     std::int64_t next_tick_ms = 0;  // clock time of the next once-a-second tick
-    bool cursor_was_visible = false;
+    struct {
+        int row = 1, col = 1;
+        bool visible = false;
+    } saved_cursor;
+    struct {
+        int fg = 7, bg = 0;
+    } saved_colors;
 };
 
 struct PromptSound {

@@ -134,7 +134,11 @@ void blank_screen(Runtime& rt) {
     b.screen_blanked = true;
     stop_timer(rt);
     save_screen(rt, 1, 1, kScreenRows, kScreenCols);
-    b.cursor_was_visible = rt.machine.screen.cursor_visible();
+    // The cursor and the current colours are no part of the saved cells; they are kept
+    // beside them so that the woken screen reads and writes on exactly where it was.
+    const TextScreen& screen = rt.machine.screen;
+    b.saved_cursor = {screen.cursor_row(), screen.cursor_col(), screen.cursor_visible()};
+    b.saved_colors = {rt.console.fg(), rt.console.bg()};
     rt.machine.screen.show_cursor(false);
     rt.console.color(0, 0);
     rt.console.cls();
@@ -142,7 +146,10 @@ void blank_screen(Runtime& rt) {
 
 void unblank_screen(Runtime& rt) {
     restore_screen(rt, 1, 1, kScreenRows, kScreenCols);
-    rt.machine.screen.show_cursor(rt.blanker.cursor_was_visible);
+    const Blanker& b = rt.blanker;
+    rt.machine.screen.set_cursor(b.saved_cursor.row, b.saved_cursor.col);
+    rt.machine.screen.show_cursor(b.saved_cursor.visible);
+    rt.console.color(b.saved_colors.fg, b.saved_colors.bg);
 }
 }  // namespace
 
@@ -197,6 +204,7 @@ void blank_toggle(Runtime& rt) {
     if (!b.screen_blanked) {
         blank_screen(rt);
         rt.console.color(rt.colors.message_fg, rt.colors.message_bg);
+        b.saved_colors = {rt.colors.message_fg, rt.colors.message_bg};
         b.idle_seconds = 0;
     } else {
         b.screen_blanked = false;

@@ -281,6 +281,9 @@ void save_setup(DosFs& disk, SetupRecord& setup, SetupWriter writer) {
         if (setup.alternate_path.empty()) return;
         file_name = setup.alternate_path + std::string(kSetupFile);
         if (!disk.find_first(file_name)) return;
+        // An alternate directory that is the shell's own would get the copy's 2 written
+        // over the setup file itself; there is no copy to refresh then.
+        if (disk.host_path(file_name) == disk.host_path(kSetupFile)) return;
         setup.alternate_copy = 2;
     }
 }

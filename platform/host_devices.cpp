@@ -152,13 +152,23 @@ void BellSpeaker::tone(double frequency_hz, double duration_ticks) {
     if (rings_for(frequency_hz, duration_ticks)) display_.bell();
 }
 
+namespace {
+// The setup file holds the sound pair in single precision, so a value that is exactly a
+// float is written in the float's shortest form (2.275, not 2.2750000953674316).
+char* shortest(char* first, char* last, double value) {
+    const auto as_float = static_cast<float>(value);
+    if (static_cast<double>(as_float) == value) return std::to_chars(first, last, as_float).ptr;
+    return std::to_chars(first, last, value).ptr;
+}
+}  // namespace
+
 std::string LogSpeaker::log_line(double frequency_hz, double duration_ticks) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, frequency_hz);
-    *r.ptr++ = ' ';
-    r = std::to_chars(r.ptr, buf + sizeof buf - 1, duration_ticks);
-    *r.ptr++ = '\n';
-    return std::string(buf, r.ptr);
+    char buf[80];
+    char* p = shortest(buf, buf + 32, frequency_hz);
+    *p++ = ' ';
+    p = shortest(p, buf + sizeof buf - 1, duration_ticks);
+    *p++ = '\n';
+    return std::string(buf, p);
 }
 
 void LogSpeaker::tone(double frequency_hz, double duration_ticks) {

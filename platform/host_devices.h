@@ -60,9 +60,11 @@ class BellSpeaker final : public Speaker {
     Display& display_;
 };
 
-// VANTORIK_SOUND=log:FILE. Every tone, the click and the silent ones included, appends
+// VANTORIK_SOUND=log:FILE. Every tone it is given, the click included, appends
 // one line "FREQUENCY DURATION" to the file: the frequency in Hz and the duration in
-// clock ticks, each in its shortest exact decimal form ("1046 2.275", "37 0.1", "0 0").
+// clock ticks, each in its shortest decimal form ("1046 2.275", "37 0.1"); single-precision
+// values in their single-precision form. Silent tones (0 Hz or 0 ticks) never reach a
+// speaker, so they leave no line.
 // The file is opened for each tone, so the programs that follow one another on the
 // machine all add to the same log. Sound is never worth failing a program for: a tone
 // that cannot be logged is dropped.

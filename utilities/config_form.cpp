@@ -64,8 +64,12 @@ class FirstRunHooks final : public FormHooks {
             return KeyOutcome::kTaken;
         }
         const bool edit = !k.is_extended() || k.scan == scan::kDel || k.scan == scan::kIns;
+        const bool was_inserting = form.insert_mode;
         edit_key(form);
-        if (edit && !form.key_refused) show_area(st_, kEnterDrivePathAfterEdit, true);
+        // Every edit and every change of insert mode gives the prompt back its place.
+        if ((edit && !form.key_refused) || was_inserting != form.insert_mode) {
+            show_area(st_, kEnterDrivePathAfterEdit, true);
+        }
         return KeyOutcome::kTaken;
     }
 
@@ -77,7 +81,6 @@ class FirstRunHooks final : public FormHooks {
 
   private:
     bool leave(Form& form) {
-        if (form.insert_mode) end_insert_mode(form);
         derive_program_paths(st_.setup);
         if (!file_exists(st_.rt.machine.disk, st_.setup.program_path + std::string(kMainProgram))) {
             show_utilities_message(st_, 9, true);
@@ -87,6 +90,7 @@ class FirstRunHooks final : public FormHooks {
         show_utilities_message(st_, 10, true);
         st_.rt.machine.display.present(st_.rt.machine.screen);
         save_setup(st_.rt.machine.disk, st_.setup, SetupWriter::kUtilities);
+        if (form.insert_mode) end_insert_mode(form);
         saved = true;
         return true;
     }

@@ -26,6 +26,18 @@ void draw_password_status(UtilitiesState& st) {
                            c.c1, c.c2);
 }
 
+// Item 3 switches password maintenance off, or on while no system password is set. With a
+// system password set, switching on needs the password prompt, which is not here yet.
+void toggle_password_maintenance(UtilitiesState& st) {
+    const bool no_system_password =
+        st.setup.system_password.find_first_not_of(' ') == std::string::npos;
+    if (!st.password_maintenance && !no_system_password) return;
+    st.password_maintenance = !st.password_maintenance;
+    st.w.sub_names[2] = std::string(st.password_maintenance ? kDisablePasswordMaintenance
+                                                            : kEnablePasswordMaintenance);
+    draw_password_status(st);
+}
+
 NextProgram start_program(UtilitiesState& st, int title_index, std::string_view file,
                           ProgramSource source) {
     return chain_to(st.rt, st.setup, kTitles[static_cast<std::size_t>(title_index)], 16, 17, file,
@@ -65,6 +77,10 @@ NextProgram utilities_menu(UtilitiesState& st) {
         if (k.is_extended() || k.ch < '1' || k.ch > '8') continue;
         const int item = k.ch - '0';
         st.function = item;
+        if (item == 3) {
+            toggle_password_maintenance(st);
+            continue;
+        }
         // The items that another program serves; a set password guards them, and until the
         // password prompt can ask for it they stay shut rather than open unasked.
         if ((item == 2 || item == 6) && !st.password_active) {

@@ -52,6 +52,8 @@ bool start_utilities(UtilitiesState& st) {
 
     start_with_setup(rt, st.setup);
     if (st.setup.option(1).empty()) {
+        // F10 is enabled only at the end of a normal start: the first run has no blanker.
+        rt.f10_armed = false;
         st.first_run = true;
         set_first_run_values(st);
         apply_setup(rt, st.setup);

@@ -10,7 +10,7 @@ vk_wait_for "VANTORIK needs a terminal of at least 80 x 25"
 tmux -L "$VK_SOCKET" resize-window -t vk -x 80 -y 25
 vk_wait_for "Enter VANTORIK DRIVE:PATH"
 
-# Insert mode shows itself as a reversed cell; Home and End move within the field.
+# Home and Insert put a character in before the text; End and Backspace erase it all.
 vk_type 'C:\VAN'
 vk_keys Home Insert
 vk_type 'x'

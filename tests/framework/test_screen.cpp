@@ -186,6 +186,9 @@ struct Blanking : RuntimeFixture {
 TEST_F(Blanking, DimmerOfOneMinuteBlanksAfterSixtyOneIdleSecondsAndTheNextKeyOnlyWakes) {
     setup.option(6) = "1 ";
     apply();
+    rt.console.locate(5, 10);
+    rt.console.show_cursor(true);
+    rt.console.color(0, 3);
     const std::string shown = screen_image();
     pc.keys.idle_seconds(60);
     run_menu_reads();
@@ -202,6 +205,11 @@ TEST_F(Blanking, DimmerOfOneMinuteBlanksAfterSixtyOneIdleSecondsAndTheNextKeyOnl
     run_menu_reads();
     EXPECT_FALSE(rt.blanker.screen_blanked);
     EXPECT_EQ(screen_image(), shown);
+    EXPECT_EQ(pc.screen.cursor_row(), 5) << "the cursor is back where it was";
+    EXPECT_EQ(pc.screen.cursor_col(), 10);
+    EXPECT_TRUE(pc.screen.cursor_visible());
+    EXPECT_EQ(rt.console.fg(), 0) << "and the colours are no longer 0 on 0";
+    EXPECT_EQ(rt.console.bg(), 3);
     ASSERT_EQ(keys.size(), 1u) << "the key that woke the screen does nothing else";
     EXPECT_EQ(keys[0], Key::character('X'));
     EXPECT_TRUE(rt.blanker.timer_on);
@@ -211,6 +219,8 @@ TEST_F(Blanking, WithoutADimmerTheTimerNeverRunsButF10StillBlanksAndRestores) {
     setup.option(6) = "N ";
     apply();
     rt.console.print_at(3, 46, "7", rt.colors.message_fg, rt.colors.message_bg);
+    rt.console.locate(3, 47);
+    rt.console.show_cursor(true);
     const std::string shown = screen_image();
     pc.keys.idle_seconds(6000);
     run_menu_reads();
@@ -225,6 +235,11 @@ TEST_F(Blanking, WithoutADimmerTheTimerNeverRunsButF10StillBlanksAndRestores) {
     run_menu_reads();
     EXPECT_FALSE(rt.blanker.screen_blanked);
     EXPECT_EQ(screen_image(), shown) << "F10 twice gives back exactly the screen";
+    EXPECT_EQ(pc.screen.cursor_row(), 3);
+    EXPECT_EQ(pc.screen.cursor_col(), 47);
+    EXPECT_TRUE(pc.screen.cursor_visible());
+    EXPECT_EQ(rt.console.fg(), rt.colors.message_fg);
+    EXPECT_EQ(rt.console.bg(), rt.colors.message_bg);
     EXPECT_TRUE(keys.empty()) << "F10 is the trap's key, never the program's";
 }
 

@@ -677,6 +677,17 @@ TEST(SetupSave, AlternateCopyIsRefreshedButNeverCreated) {
     }
 }
 
+TEST(SetupSave, AnAlternateDirectoryThatIsTheShellsOwnIsNoCopy) {
+    HeadlessMachine m;
+    SetupRecord s = varied_record();
+    s.alternate_copy = 1;
+    s.alternate_path = "c:\\vant\\";  // the alternate letter set to the shell's own drive
+    save_setup(m.disk, s, SetupWriter::kOptions);  // creates the file
+    save_setup(m.disk, s, SetupWriter::kOptions);  // now it "exists" in the alternate path
+    EXPECT_EQ(alternate_copy_item(read_host(m.vant_dir() / "VK5-S001")), "1");
+    EXPECT_EQ(s.alternate_copy, 1);
+}
+
 TEST(SetupSave, FullDiskLeavesTheOldFileWhole) {
     HeadlessMachine m;
     const fs::path file = m.vant_dir() / "VK5-S001";

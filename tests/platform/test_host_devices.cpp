@@ -162,6 +162,20 @@ TEST(HostSpeaker, LogAppendsOneLinePerTone) {
     EXPECT_EQ(display.bells, 0);
 }
 
+TEST(HostSpeaker, LogWritesTheSetupFilesSinglePrecisionSoundsInTheirShortForm) {
+    struct Case {
+        float frequency, duration;
+        const char* line;
+    } cases[] = {{1046.5f, 2.275f, "1046.5 2.275\n"},
+                 {493.88f, 3.98125f, "493.88 3.98125\n"},
+                 {523.25f, 3.4125f, "523.25 3.4125\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(LogSpeaker::log_line(c.frequency, c.duration), c.line);
+    }
+    EXPECT_EQ(LogSpeaker::log_line(0.1, 0.3), "0.1 0.3\n") << "doubles keep their own form";
+}
+
 TEST(HostSpeaker, LogToAnUnwritablePlaceDropsTheTone) {
     TempTree tree;
     LogSpeaker speaker(tree.root() / "NO-FOLDER" / "TONES.LOG");

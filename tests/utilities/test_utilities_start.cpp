@@ -106,13 +106,29 @@ TEST(UtilitiesStart, RefusedKeysOnlySoundThePromptTone) {
     EXPECT_EQ(pc.speaker.tones.size(), 4u) << "one tone per wait";
 }
 
+TEST(UtilitiesStart, ItemThreeSwitchesPasswordMaintenanceWhileNoSystemPasswordIsSet) {
+    HeadlessMachine pc;
+    SetupRecord s = colour_setup();
+    s.system_password = std::string(8, ' ');
+    write_setup(pc, s);
+    pc.keys.type("3");
+    run_program(pc, run_utilities);
+    EXPECT_EQ(pc.screen.text_at(9, 7, 40), "Disable Password Maintenance ...........");
+    EXPECT_EQ(pc.screen.text_at(9, 48, 31), " Password Maintenance Enabled  ");
+    pc.keys.type("33");
+    run_program(pc, run_utilities);
+    EXPECT_EQ(pc.screen.text_at(9, 7, 40), "Enable Password Maintenance ............");
+    EXPECT_EQ(pc.screen.text_at(9, 48, 31), " Password Maintenance Disabled ");
+}
+
 TEST(UtilitiesStart, FirstRunColoursFollowTheEquipmentWord) {
     struct Case {
         const char* name;
         Bios bios;
         int c1, c2, c4, c5;
-    } cases[] = {{"colour adapter", Bios::colour(), 7, 1, 0, 3},
-                 {"monochrome adapter", Bios::monochrome(), 0, 7, 7, 0}};
+        const char* option3;
+    } cases[] = {{"colour adapter", Bios::colour(), 7, 1, 0, 3, "1"},
+                 {"monochrome adapter", Bios::monochrome(), 0, 7, 7, 0, "15"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessMachine pc;
@@ -124,6 +140,8 @@ TEST(UtilitiesStart, FirstRunColoursFollowTheEquipmentWord) {
         EXPECT_EQ(st.rt.colors.c2, c.c2);
         EXPECT_EQ(st.rt.colors.c4, c.c4);
         EXPECT_EQ(st.rt.colors.c5, c.c5);
+        EXPECT_EQ(st.setup.option(3), c.option3);
+        EXPECT_EQ(st.setup.mono_flag, c.bios.equipment_word == 0x30 ? 1 : 0);
         EXPECT_EQ(st.setup.option(12), "3");
         EXPECT_EQ(st.setup.option(10), std::string(14, ' '));
         EXPECT_EQ(st.rt.sound.sound_on, 1);
@@ -154,7 +172,8 @@ TEST(UtilitiesPaths, ShellDrivePathGivesBothForms) {
         const char* shell_after;
     } cases[] = {
         {"C:\\", "C:\\", "C:\\", "C:\\"},
-        {"C:\\SHELL\\", "C:\\SHELL\\", "C:\\SHELL", "C:\\SHELL"},
+        {"C:\\SHELL\\", "C:\\SHELL\\", "C:\\SHELL",
+         "C:\\SHELL                                "},  // rewritten, filled to 40
         {"C:", "C:\\", "C:", "C:"},
         {"  C:\\VANT  ", "C:\\VANT\\", "C:\\VANT", "  C:\\VANT  "},
     };
@@ -165,7 +184,7 @@ TEST(UtilitiesPaths, ShellDrivePathGivesBothForms) {
         utilities::derive_program_paths(s);
         EXPECT_EQ(s.program_path, c.path);
         EXPECT_EQ(s.program_path_bare, c.bare);
-        EXPECT_EQ(rtrim(s.shell_drive_path), rtrim(c.shell_after));
+        EXPECT_EQ(s.shell_drive_path, c.shell_after);
     }
 }
 
