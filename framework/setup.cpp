@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "framework/item_reader.h"
+
 namespace vk {
 
 namespace {
@@ -29,10 +31,6 @@ void trim_trailing_blanks_in_place(std::string& s) {
     s = trim_trailing_blanks(s);
 }
 
-bool is_line_end(char c) {
-    return c == '\r' || c == '\n';
-}
-
 // The text of a number item as a decimal value; anything that is not a number counts as
 // 0, as the programs have always read it.
 double decimal_value(std::string_view text) {
@@ -46,81 +44,29 @@ double decimal_value(std::string_view text) {
     return value;
 }
 
-// Takes the items of a setup file one at a time in the way a DOS program's sequential
-// input does, so files written by hand or by older writers read the same.
-class ItemReader {
+// The setup file's items read as numbers and strings.
+class SetupItems {
   public:
-    explicit ItemReader(std::string_view text) : text_(text) {}
+    explicit SetupItems(std::string_view text)
+        : reader_(std::string(text), std::string(kSetupFile)) {}
 
-    std::string next_string() {
-        const Item item = next_item();
-        return item.quoted ? std::string(item.text) : trim_trailing_blanks(item.text);
-    }
+    std::string next_string() { return reader_.next_string(); }
 
     float next_single() {
-        const double value = decimal_value(next_item().text);
+        const double value = decimal_value(reader_.next_item().text);
         if (std::fabs(value) > std::numeric_limits<float>::max()) return 0;
         return static_cast<float>(value);
     }
 
     int next_integer() {
-        const double value = std::round(decimal_value(next_item().text));
+        const double value = std::round(decimal_value(reader_.next_item().text));
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
             return 0;
         return static_cast<int>(value);
     }
 
   private:
-    struct Item {
-        std::string_view text;
-        bool quoted = false;
-    };
-
-    bool at_end() const { return pos_ >= text_.size(); }
-    char peek() const { return text_[pos_]; }
-
-    Item next_item() {
-        while (!at_end() && peek() == ' ') ++pos_;
-        if (at_end()) throw DosError(DosErrorCode::kInputPastEnd, std::string(kSetupFile), line_);
-
-        Item item;
-        if (peek() == '"') {
-            item.quoted = true;
-            const std::size_t start = ++pos_;
-            while (!at_end() && peek() != '"' && !is_line_end(peek())) ++pos_;
-            item.text = text_.substr(start, pos_ - start);
-            // A quote left open closes at the end of its line.
-            if (!at_end() && peek() == '"') ++pos_;
-            // Whatever follows the closing quote up to the separator is not part of the item.
-            while (!at_end() && peek() != ',' && !is_line_end(peek())) ++pos_;
-        } else {
-            const std::size_t start = pos_;
-            while (!at_end() && peek() != ',' && !is_line_end(peek())) ++pos_;
-            item.text = text_.substr(start, pos_ - start);
-        }
-        end_item();
-        return item;
-    }
-
-    // Steps over what ended the item: a comma, a line end (CR LF, LF or CR alone), or the
-    // end of the file, which closes the last line even when its CR LF is missing.
-    void end_item() {
-        if (at_end()) {
-            ++line_;
-            return;
-        }
-        if (peek() == ',') {
-            ++pos_;
-            return;
-        }
-        if (peek() == '\r') ++pos_;
-        if (!at_end() && peek() == '\n') ++pos_;
-        ++line_;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;  // the line the next item starts on
+    ItemReader reader_;
 };
 
 std::string quoted_item(std::string_view s) {
@@ -192,7 +138,7 @@ bool parse_setup(std::string_view text, SetupRecord& setup) {
 
     // Filled aside so that a file that ends early leaves the caller's record as it was.
     SetupRecord read;
-    ItemReader items(text);
+    SetupItems items(text);
     read.system_name = items.next_string();
     for (Activity& a : read.activities) {
         a.name = items.next_string();

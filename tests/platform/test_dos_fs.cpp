@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/dos_fs.h"
+#include "support/dos_errors.h"
 #include "tests/platform/temp_tree.h"
 
 namespace vk {
@@ -16,16 +17,7 @@ namespace fs = std::filesystem;
 using test::slurp;
 using test::TempTree;
 
-// The error a call throws, or nullopt when it throws none.
-template <typename F>
-std::optional<DosErrorCode> error_of(F&& f) {
-    try {
-        f();
-    } catch (const DosError& e) {
-        return e.code();
-    }
-    return std::nullopt;
-}
+using test::error_of;
 
 std::set<std::string> entries_of(const fs::path& folder) {
     std::set<std::string> names;

@@ -1,0 +1,63 @@
+#include "activitylog/id_filter.h"
+
+#include <algorithm>
+
+#include "activitylog/log_line.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+bool all_blank(std::string_view s) {
+    return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+}  // namespace
+
+IdFilter make_id_filter(std::string_view identification_option, std::string_view field,
+                        MatchMode mode) {
+    IdFilter f;
+    f.mode = mode;
+    f.active = (identification_option == "1" || identification_option == "2") && !all_blank(field);
+    if (mode == MatchMode::kMatchingWord) {
+        f.word = trimmed(field);
+        f.count = f.word.size();
+    } else {
+        f.word = std::string(field);
+        f.word.resize(kIdentificationWidth, ' ');
+        f.count = kIdentificationWidth -
+                  static_cast<std::size_t>(std::count(f.word.begin(), f.word.end(), ' '));
+    }
+    return f;
+}
+
+bool id_filter_matches(const IdFilter& filter, std::string_view line) {
+    const std::string id = identification(line);
+    const bool end_line = is_end_line(line);
+    const bool unidentified = all_blank(id);
+    if (!end_line && !unidentified && filter.word == kIdentifiedWildcard) return true;
+    if (!end_line && unidentified && filter.word == kNonIdentifiedWildcard) return true;
+    if (unidentified) return false;
+
+    if (filter.mode == MatchMode::kMatchingWord) {
+        // The word must fit inside the identification from its starting position on.
+        if (filter.count > kIdentificationWidth) return false;
+        for (std::size_t p = 0; p + filter.count <= kIdentificationWidth; ++p) {
+            if (id.compare(p, filter.count, filter.word) == 0) return true;
+        }
+        return false;
+    }
+    std::size_t same = 0;
+    for (std::size_t p = 0; p < kIdentificationWidth; ++p) {
+        if (id[p] != ' ' && id[p] == filter.word[p]) ++same;
+    }
+    return same == filter.count;
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,31 @@
+#pragma once
+// The activity log VKX-L002 and its copy VKX-X001, both in the current directory (the
+// shell's directory) under their bare names. Every function here that touches the disk
+// throws DosError on a disk failure; the program's run handler catches it and ends the
+// run as interrupted.
+#include <optional>
+#include <string_view>
+
+#include "activitylog/sequential_file.h"
+#include "framework/item_reader.h"
+#include "platform/dos_fs.h"
+
+namespace vk::activitylog {
+
+inline constexpr std::string_view kLogFile = "VKX-L002";
+inline constexpr std::string_view kLogCopyFile = "VKX-X001";
+
+// The log ready to be read item by item, or nullopt when no file VKX-L002 is found by a
+// directory search (a missing-log run). Throws DosError when the log cannot be read.
+std::optional<ItemReader> open_log(DosFs& disk);
+
+// The log copy, created empty and replacing an older VKX-X001; the survivors of a
+// delete run are written to it as normalised lines. Throws DosError.
+SequentialWriter open_log_copy(DosFs& disk);
+
+// Makes the closed log copy the log: afterwards VKX-L002 holds exactly what VKX-X001
+// held and VKX-X001 is gone. Throws DosError; whatever fails, VKX-L002 is either the old
+// log, whole, or the new one, never missing or half written.
+void replace_log(DosFs& disk);
+
+}  // namespace vk::activitylog

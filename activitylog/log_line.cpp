@@ -1,0 +1,66 @@
+#include "activitylog/log_line.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+// Characters from 1-based column `col`, `width` of them; a line that stops short gives
+// blanks, so a caller's bad text cannot make the columns run off its end.
+std::string columns(std::string_view line, std::size_t col, std::size_t width) {
+    std::string out(width, ' ');
+    for (std::size_t i = 0; i < width; ++i) {
+        const std::size_t at = col - 1 + i;
+        if (at < line.size()) out[i] = line[at];
+    }
+    return out;
+}
+
+bool is_blank_date(std::string_view field) {
+    return field.find_first_not_of(" -") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> normalise_line(std::string_view item) {
+    if (item.size() < kShortestLogLine || item.size() > kLogLineWidth) return std::nullopt;
+    const std::size_t first = item.find_first_not_of(' ');
+    std::string line(first == std::string_view::npos ? std::string_view{} : item.substr(first));
+    line.resize(kLogLineWidth, ' ');
+    return line;
+}
+
+bool is_end_line(std::string_view line) {
+    return line.substr(0, 2) == "**";
+}
+
+std::string activity_code(std::string_view line) {
+    return columns(line, 1, 2);
+}
+
+std::string identification(std::string_view line) {
+    return columns(line, 21, kIdentificationWidth);
+}
+
+std::string date_key(std::string_view line) {
+    return columns(line, 11, 2) + columns(line, 3, 2) + columns(line, 6, 2);
+}
+
+std::string from_date_text(std::string_view field) {
+    return is_blank_date(field) ? std::string(kEarliestRangeDate) : std::string(field);
+}
+
+std::string thru_date_text(std::string_view field) {
+    return is_blank_date(field) ? std::string(kLatestRangeDate) : std::string(field);
+}
+
+std::string range_key(std::string_view date) {
+    return columns(date, 7, 2) + columns(date, 1, 2) + columns(date, 4, 2);
+}
+
+std::string print_line(std::string_view line) {
+    return columns(line, 1, 1) + " " + columns(line, 2, 1) + "  " + columns(line, 3, 6) +
+           columns(line, 11, 2) + "  " + columns(line, 13, 8) + "  " +
+           columns(line, 21, kIdentificationWidth);
+}
+
+}  // namespace vk::activitylog

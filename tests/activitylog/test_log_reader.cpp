@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activitylog/log_line.h"
+#include "framework/item_reader.h"
+#include "platform/dos_error.h"
+
+namespace vk::activitylog {
+namespace {
+
+std::vector<std::string> all_items(const std::string& text) {
+    ItemReader r(text, "VKX-L002");
+    std::vector<std::string> items;
+    while (!r.at_end()) items.push_back(r.next_item().text);
+    return items;
+}
+
+struct ItemCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> items;
+};
+
+TEST(LogReader, ReadsItemsLikeSequentialInput) {
+    const std::vector<ItemCase> cases = {
+        {"empty file", "", {}},
+        {"lines ended by CR LF",
+         "C303-14-199209:05:00\r\n**03-14-199210:00:00\r\n",
+         {"C303-14-199209:05:00", "**03-14-199210:00:00"}},
+        {"lines ended by LF alone", "A1\nB2\n", {"A1", "B2"}},
+        {"lines ended by CR alone", "A1\rB2\r", {"A1", "B2"}},
+        {"last line without its line end", "A1\r\nB2", {"A1", "B2"}},
+        {"leading blanks skipped, trailing kept", "  A1  \r\n", {"A1  "}},
+        {"a comma splits the line",
+         "C303-14-199209:05:00SMITH,JONES\r\nD0\r\n",
+         {"C303-14-199209:05:00SMITH", "JONES", "D0"}},
+        {"blanks after the comma skipped", "A1, B2\r\n", {"A1", "B2"}},
+        {"comma at the end gives an empty item", "A1,\r\nB2\r\n", {"A1", "", "B2"}},
+        {"empty line gives an empty item", "A1\r\n\r\nB2\r\n", {"A1", "", "B2"}},
+        {"quoted item keeps its comma", "\"A,B\"\r\nC\r\n", {"A,B", "C"}},
+        {"text after the closing quote dropped", "\"AB\"CD,EF\r\n", {"AB", "EF"}},
+        {"quote left open closes at its line end", "\"AB\r\nCD\r\n", {"AB", "CD"}},
+        {"quote inside an item is plain text", "AB\"CD\r\n", {"AB\"CD"}},
+        {"Ctrl-Z ends the file",
+         "A1\r\n\x1A"
+         "B2\r\n",
+         {"A1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(all_items(c.text), c.items);
+    }
+}
+
+TEST(LogReader, EndOfFileIsKnownBeforeTheRead) {
+    ItemReader r("A1\r\nB2\r\n", "VKX-L002");
+    EXPECT_FALSE(r.at_end());
+    EXPECT_EQ(r.next_item().text, "A1");
+    EXPECT_FALSE(r.at_end());
+    EXPECT_EQ(r.next_item().text, "B2");
+    EXPECT_TRUE(r.at_end());
+    try {
+        r.next_item().text;
+        FAIL() << "no error past the end";
+    } catch (const DosError& e) {
+        EXPECT_EQ(e.code(), DosErrorCode::kInputPastEnd);
+        EXPECT_EQ(e.file(), "VKX-L002");
+        EXPECT_EQ(e.line(), 3);
+    }
+}
+
+// What the scan makes of each item: the normalised line or nothing.
+std::vector<std::string> accepted_lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (const std::string& item : all_items(text)) {
+        if (auto line = normalise_line(item)) out.push_back(*line);
+    }
+    return out;
+}
+
+TEST(LogReader, LinesAsTheScanTakesThem) {
+    const std::string full = "C303-14-199209:05:00ACCOUNT-12345";  // 33 characters
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"19 characters ignored", "C303-14-199209:05:0\r\n", {}},
+        {"35 characters ignored", full + "XY\r\n", {}},
+        {"34 characters kept", full + "X\r\n", {full + "X"}},
+        {"20 characters padded",
+         "**03-14-199210:00:00\r\n",
+         {"**03-14-199210:00:00" + std::string(14, ' ')}},
+        {"two leading blanks as if not there", "  " + full + "X\r\n", {full + "X"}},
+        {"comma: the part before it kept with a shorter identification, the rest ignored",
+         "C303-14-199209:05:00PROJ,ACME 12\r\n",
+         {"C303-14-199209:05:00PROJ" + std::string(10, ' ')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(accepted_lines(c.text), c.lines);
+    }
+}
+
+}  // namespace
+}  // namespace vk::activitylog
