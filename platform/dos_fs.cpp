@@ -11,7 +11,10 @@
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 #include <utility>
+
+#include "platform/cp437.h"
 
 namespace vk {
 
@@ -41,28 +44,40 @@ bool has_wildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
-// DOS wildcards on host names, which may be long and hold several dots: "*" matches any
-// run of characters, "?" one character other than the dot, or nothing at the end of a
-// name part (so "FILE?.DAT" finds FILE.DAT, as the blank-padded DOS name would).
+// DOS wildcards on names in their PC form, which may be long and hold several dots: "*"
+// matches any run of characters, "?" one character other than the dot, or nothing at the
+// end of a name part (so "FILE?.DAT" finds FILE.DAT, as the blank-padded DOS name would).
+// "?" never has a choice to make, so only the latest "*" is ever retried: the match takes
+// at most pattern length times name length steps, whatever the pattern.
 bool wildcard_match_from(std::string_view pattern, std::string_view name) {
-    while (!pattern.empty()) {
-        const char p = pattern.front();
-        if (p == '*') {
-            pattern.remove_prefix(1);
-            for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-                if (wildcard_match_from(pattern, name.substr(skip))) return true;
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t p = 0, n = 0;
+    std::size_t star = kNone, star_n = 0;  // the latest "*" and where its run ends
+    while (p < pattern.size() || n < name.size()) {
+        if (p < pattern.size()) {
+            const char c = pattern[p];
+            if (c == '*') {
+                star = p++;
+                star_n = n;
+                continue;
             }
-            return false;
+            if (c == '?') {
+                if (n < name.size() && name[n] != '.') ++n;
+                ++p;
+                continue;
+            }
+            if (n < name.size() && ascii_upper(name[n]) == ascii_upper(c)) {
+                ++p;
+                ++n;
+                continue;
+            }
         }
-        pattern.remove_prefix(1);
-        if (p == '?') {
-            if (!name.empty() && name.front() != '.') name.remove_prefix(1);
-            continue;
-        }
-        if (name.empty() || ascii_upper(name.front()) != ascii_upper(p)) return false;
-        name.remove_prefix(1);
+        // A mismatch: the latest "*" takes one more character, if there is one.
+        if (star == kNone || star_n >= name.size()) return false;
+        p = star + 1;
+        n = ++star_n;
     }
-    return name.empty();
+    return true;
 }
 
 // A name without an extension also matches as if it ended in a dot, so "*.*" and
@@ -71,6 +86,13 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     if (wildcard_match_from(pattern, name)) return true;
     return name.find('.') == std::string_view::npos &&
            wildcard_match_from(pattern, std::string(name) + ".");
+}
+
+// Control bytes in a name would reach the host as they are (a newline in a file name);
+// DOS refuses them.
+bool has_control_byte(std::string_view dos_path) {
+    return std::any_of(dos_path.begin(), dos_path.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 [[noreturn]] void throw_errno(int err, std::string_view dos_name) {
@@ -227,33 +249,94 @@ fs::path canonical_or_self(const fs::path& p) {
     return ec ? abs : canon;
 }
 
-// The entry of folder that a DOS component names: the exact spelling first, else the
-// first of the case-insensitive matches in byte order, so the choice never depends on
-// the order the host lists entries in. folders_only skips entries that are no folder.
-std::optional<std::string> match_entry(const fs::path& folder, const std::string& name,
-                                       bool folders_only) {
-    auto fits = [&](const fs::path& p) {
+// What a looked-up component must be: a file operation prefers a file, where a folder
+// holds a file and a folder of the same name, as find-first reports the file; a folder on
+// the way must be a folder.
+enum class EntryKind { kPreferFile, kFolderOnly };
+
+// The entry of folder that a DOS component (PC characters) names: among the entries whose
+// PC form matches without regard to case, a file before a folder when a file is wanted,
+// then the exact spelling, then the first in byte order, so the choice never depends on
+// the order the host lists entries in.
+std::optional<std::string> match_entry(const fs::path& folder, const std::string& dos_name,
+                                       EntryKind kind) {
+    auto is_folder = [](const fs::path& p) {
         std::error_code ec;
-        return !folders_only || fs::is_directory(p, ec);
+        return fs::is_directory(p, ec);
     };
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
         // A folder that may be searched but not listed still opens names spelled exactly.
         std::error_code exists_ec;
-        const fs::path exact = folder / name;
-        if (fs::exists(fs::symlink_status(exact, exists_ec)) && fits(exact)) return name;
-        return std::nullopt;
+        const std::string host_name = cp437_to_utf8(dos_name);
+        const fs::path exact = folder / host_name;
+        if (!fs::exists(fs::symlink_status(exact, exists_ec))) return std::nullopt;
+        if (kind == EntryKind::kFolderOnly && !is_folder(exact)) return std::nullopt;
+        return host_name;
     }
-    std::optional<std::string> best;
+    struct Rank {
+        bool folder_for_a_file;
+        bool other_spelling;
+        std::string entry;
+        bool operator<(const Rank& o) const {
+            return std::tie(folder_for_a_file, other_spelling, entry) <
+                   std::tie(o.folder_for_a_file, o.other_spelling, o.entry);
+        }
+    };
+    std::optional<Rank> best;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        const std::string entry = it->path().filename().string();
-        if (!iequals(entry, name) || !fits(it->path())) continue;
-        if (entry == name) return entry;
-        if (!best || entry < *best) best = entry;
+        std::string entry = it->path().filename().string();
+        const std::string pc_form = utf8_to_cp437(entry);
+        if (!iequals(pc_form, dos_name)) continue;
+        const bool is_a_folder = is_folder(it->path());
+        if (kind == EntryKind::kFolderOnly && !is_a_folder) continue;
+        Rank rank{kind == EntryKind::kPreferFile && is_a_folder, pc_form != dos_name,
+                  std::move(entry)};
+        if (!rank.folder_for_a_file && !rank.other_spelling) return rank.entry;
+        if (!best || rank < *best) best = std::move(rank);
     }
-    return best;
+    if (!best) return std::nullopt;
+    return best->entry;
+}
+
+// The DOS form of a component: the current directory's components are host entries.
+std::string dos_form(const std::vector<std::string>& components, std::size_t host_known,
+                     std::size_t index) {
+    return index < host_known ? utf8_to_cp437(components[index]) : components[index];
+}
+
+// Hops a chain of links may take before it counts as a loop, as the kernel allows.
+constexpr int kMaxLinkHops = 40;
+
+// The file a rewrite of host replaces: host itself, or for a link the file at the end of
+// its chain. A link to a file not made yet (a dangling link) makes that file, which must
+// then lie inside the drive's host folder, so that no DOS path creates a file outside.
+fs::path rewrite_target(const fs::path& host, const fs::path& drive_root,
+                        std::string_view dos_name) {
+    fs::path target = host;
+    bool through_link = false;
+    for (int hops = 0;; ++hops) {
+        struct stat lst {};
+        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
+        if (hops == kMaxLinkHops) throw_errno(ELOOP, dos_name);
+        std::error_code ec;
+        const fs::path points_to = fs::read_symlink(target, ec);
+        if (ec) throw_errno(ec.value(), dos_name);
+        target = points_to.is_absolute() ? points_to : target.parent_path() / points_to;
+        through_link = true;
+    }
+    if (!through_link) return host;
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (ec) throw_errno(ec.value(), dos_name);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) == 0) return resolved;
+    if (!components_below(canonical_or_self(drive_root), resolved)) {
+        throw_code(DosErrorCode::kAccessDenied, dos_name);
+    }
+    return resolved;
 }
 
 }  // namespace
@@ -320,19 +403,26 @@ DosFs::DosFs(DriveMap drives, std::filesystem::path host_cwd) : drives_(std::mov
     }
 }
 
-std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path) const {
-    if (dos_path.find('\0') != std::string_view::npos) return std::nullopt;
+std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCode* why) const {
+    auto fail = [why](DosErrorCode code) -> std::optional<Parsed> {
+        if (why != nullptr) *why = code;
+        return std::nullopt;
+    };
+    if (has_control_byte(dos_path)) return fail(DosErrorCode::kBadFileName);
     Parsed p;
     p.drive = current_drive_;
     if (dos_path.size() >= 2 && dos_path[1] == ':') {
         const char letter = ascii_upper(dos_path[0]);
-        if (letter < 'A' || letter > 'Z') return std::nullopt;
+        if (letter < 'A' || letter > 'Z') return fail(DosErrorCode::kPathNotFound);
         p.drive = letter - 'A';
         dos_path.remove_prefix(2);
     }
     const bool absolute = !dos_path.empty() && is_separator(dos_path.front());
     // Only the current drive has a current directory below its root.
-    if (!absolute && p.drive == current_drive_) p.components = current_dir_;
+    if (!absolute && p.drive == current_drive_) {
+        p.components = current_dir_;
+        p.host_known = current_dir_.size();
+    }
 
     std::size_t start = 0;
     while (start <= dos_path.size()) {
@@ -343,35 +433,51 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path) const {
         if (part.empty() || part == ".") continue;
         if (part == "..") {
             if (!p.components.empty()) p.components.pop_back();
+            p.host_known = std::min(p.host_known, p.components.size());
             continue;
         }
         // DOS drops trailing dots ("FILE." is FILE); a name of dots alone names nothing,
         // and must never reach the host, where "..." would still be a plain name but
         // a stripped one would climb.
         while (!part.empty() && part.back() == '.') part.pop_back();
-        if (part.empty()) return std::nullopt;
+        if (part.empty()) return fail(DosErrorCode::kPathNotFound);
         p.components.push_back(std::move(part));
     }
-    if (!drive_defined(drives_, p.drive)) return std::nullopt;
+    if (!drive_defined(drives_, p.drive)) return fail(DosErrorCode::kPathNotFound);
     std::error_code ec;
     if (!fs::is_directory(*drives_.roots[static_cast<std::size_t>(p.drive)], ec)) {
-        return std::nullopt;
+        return fail(DosErrorCode::kPathNotFound);
     }
     return p;
 }
 
-std::optional<std::filesystem::path> DosFs::locate(const Parsed& p,
-                                                   bool last_may_be_missing) const {
+DosFs::Parsed DosFs::parse_file_path(std::string_view dos_path) const {
+    DosErrorCode why = DosErrorCode::kPathNotFound;
+    auto p = parse(dos_path, &why);
+    if (!p) throw_code(why, dos_path);
+    return std::move(*p);
+}
+
+std::optional<std::filesystem::path> DosFs::locate(const Parsed& p, Want last_is) const {
     if (!drive_defined(drives_, p.drive)) return std::nullopt;
     fs::path host = *drives_.roots[static_cast<std::size_t>(p.drive)];
     for (std::size_t i = 0; i < p.components.size(); ++i) {
         const std::string& part = p.components[i];
         const bool last = i + 1 == p.components.size();
-        if (has_wildcard(part)) return std::nullopt;
-        if (auto entry = match_entry(host, part, !last)) {
-            host /= *entry;
-        } else if (last && last_may_be_missing) {
+        const bool folder_wanted = !last || last_is == Want::kFolder;
+        if (i < p.host_known) {
+            // The current directory's own entries: already the host's spelling.
             host /= part;
+            std::error_code ec;
+            if (folder_wanted && !fs::is_directory(host, ec)) return std::nullopt;
+            continue;
+        }
+        if (has_wildcard(part)) return std::nullopt;
+        const EntryKind kind = folder_wanted ? EntryKind::kFolderOnly : EntryKind::kPreferFile;
+        if (auto entry = match_entry(host, part, kind)) {
+            host /= *entry;
+        } else if (!folder_wanted) {
+            host /= cp437_to_utf8(part);
         } else {
             return std::nullopt;
         }
@@ -385,7 +491,9 @@ std::optional<std::string> DosFs::canonical(std::string_view dos_path) const {
     std::string s(1, static_cast<char>('A' + p->drive));
     s += ":";
     if (p->components.empty()) return s + "\\";
-    for (const auto& part : p->components) s += "\\" + part;
+    for (std::size_t i = 0; i < p->components.size(); ++i) {
+        s += "\\" + dos_form(p->components, p->host_known, i);
+    }
     return s;
 }
 
@@ -393,23 +501,24 @@ std::string DosFs::current_directory() const {
     std::string s(1, static_cast<char>('A' + current_drive_));
     s += ":";
     if (current_dir_.empty()) return s + "\\";
-    for (const auto& part : current_dir_) s += "\\" + part;
+    for (const auto& part : current_dir_) s += "\\" + utf8_to_cp437(part);
     return s;
 }
 
 std::optional<std::filesystem::path> DosFs::host_path(std::string_view dos_path) const {
     auto p = parse(dos_path);
     if (!p) return std::nullopt;
-    return locate(*p, true);
+    return locate(*p, Want::kFile);
 }
 
 bool DosFs::find_first(std::string_view pattern) const {
     try {
         auto p = parse(pattern);
         if (!p || p->components.empty()) return false;
-        const std::string last = p->components.back();
+        const std::string last = dos_form(p->components, p->host_known, p->components.size() - 1);
         p->components.pop_back();
-        auto folder = locate(*p, false);
+        p->host_known = std::min(p->host_known, p->components.size());
+        auto folder = locate(*p, Want::kFolder);
         if (!folder) return false;
         auto is_normal_file = [](const fs::path& entry) {
             std::error_code ec;
@@ -417,14 +526,16 @@ bool DosFs::find_first(std::string_view pattern) const {
         };
         std::error_code ec;
         fs::directory_iterator it(*folder, ec);
-        if (ec) return !has_wildcard(last) && is_normal_file(*folder / last);
+        if (ec) return !has_wildcard(last) && is_normal_file(*folder / cp437_to_utf8(last));
         // Host dot files are the hidden files of this disk; attribute 0 never finds them.
         const bool wants_dot_files = last.front() == '.';
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             if (ec) return false;
             const std::string name = it->path().filename().string();
             if (name.front() == '.' && !wants_dot_files) continue;
-            if (wildcard_match(last, name) && is_normal_file(it->path())) return true;
+            if (wildcard_match(last, utf8_to_cp437(name)) && is_normal_file(it->path())) {
+                return true;
+            }
         }
         return false;
     } catch (const std::exception&) {
@@ -433,9 +544,8 @@ bool DosFs::find_first(std::string_view pattern) const {
 }
 
 std::string DosFs::read_file(std::string_view dos_path) const {
-    auto p = parse(dos_path);
-    if (!p) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto host = locate(*p, true);
+    const Parsed p = parse_file_path(dos_path);
+    auto host = locate(p, Want::kFile);
     if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
     FdGuard fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) throw_errno(errno, dos_path);
@@ -487,22 +597,20 @@ void DosFs::write_all(int fd, std::string_view content, const std::string& name)
 
 void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, FileAccess access) {
     const std::string name(dos_path);
-    auto p = parse(dos_path);
-    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto located = locate(*p, true);
+    const Parsed p = parse_file_path(dos_path);
+    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto located = locate(p, Want::kFile);
     if (!located) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    fs::path target = *located;
-
     // A link stays a link: the file it points to is the one replaced.
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        std::error_code ec;
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target =
+        rewrite_target(*located, *drives_.roots[static_cast<std::size_t>(p.drive)], dos_path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    // The rename would replace a read-only file as well; DOS refuses to write one.
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        throw_code(DosErrorCode::kAccessDenied, dos_path);
+    }
 
     const mode_t mode = exists ? 0600 : creation_mode(access);
     TempFile temp(target.parent_path(), target.filename().string(), mode, dos_path);
@@ -520,9 +628,9 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
 
 void DosFs::append_file(std::string_view dos_path, std::string_view content, FileAccess access) {
     const std::string name(dos_path);
-    auto p = parse(dos_path);
-    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto host = locate(*p, true);
+    const Parsed p = parse_file_path(dos_path);
+    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(p, Want::kFile);
     if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
 
     bool created = false;
@@ -555,9 +663,9 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
 }
 
 void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
-    auto p = parse(dos_path);
-    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto host = locate(*p, true);
+    const Parsed p = parse_file_path(dos_path);
+    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(p, Want::kFile);
     if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
     bool created = false;
     FdGuard fd(open_for_append(*host, access, created, dos_path));
@@ -565,9 +673,9 @@ void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
 }
 
 void DosFs::delete_file(std::string_view dos_path) {
-    auto p = parse(dos_path);
-    if (!p || p->components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto host = locate(*p, true);
+    const Parsed p = parse_file_path(dos_path);
+    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(p, Want::kFile);
     if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
     struct stat st {};
     if (::lstat(host->c_str(), &st) != 0) throw_errno(errno, dos_path);
@@ -576,17 +684,17 @@ void DosFs::delete_file(std::string_view dos_path) {
 }
 
 void DosFs::rename_file(std::string_view from, std::string_view to) {
-    auto pf = parse(from);
-    if (!pf || pf->components.empty()) throw_code(DosErrorCode::kPathNotFound, from);
-    auto pt = parse(to);
-    if (!pt || pt->components.empty()) throw_code(DosErrorCode::kPathNotFound, to);
+    const Parsed pf = parse_file_path(from);
+    if (pf.components.empty()) throw_code(DosErrorCode::kPathNotFound, from);
+    const Parsed pt = parse_file_path(to);
+    if (pt.components.empty()) throw_code(DosErrorCode::kPathNotFound, to);
     // DOS renames within one drive only; moving between drives is refused.
-    if (pf->drive != pt->drive) throw_code(DosErrorCode::kAccessDenied, to);
-    auto source = locate(*pf, true);
+    if (pf.drive != pt.drive) throw_code(DosErrorCode::kAccessDenied, to);
+    auto source = locate(pf, Want::kFile);
     if (!source) throw_code(DosErrorCode::kPathNotFound, from);
     struct stat src_st {};
     if (::lstat(source->c_str(), &src_st) != 0) throw_errno(errno, from);
-    auto target = locate(*pt, true);
+    auto target = locate(pt, Want::kFile);
     if (!target) throw_code(DosErrorCode::kPathNotFound, to);
 
     struct stat dst_st {};
@@ -596,7 +704,8 @@ void DosFs::rename_file(std::string_view from, std::string_view to) {
                                target->parent_path() == source->parent_path() &&
                                iequals(target->filename().string(), source->filename().string());
         if (!same_file) throw_code(DosErrorCode::kAccessDenied, to);
-        *target = target->parent_path() / pt->components.back();
+        *target = target->parent_path() /
+                  cp437_to_utf8(dos_form(pt.components, pt.host_known, pt.components.size() - 1));
         if (*target == *source) return;
     }
     // RENAME_NOREPLACE closes the gap between the test above and the rename.

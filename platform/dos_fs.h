@@ -3,6 +3,9 @@
 // ("." and ".." resolved, ".." stopping at the root), then joined to the drive's host
 // folder, each component matched case-insensitively against the folder's entries, so
 // no DOS path ever reaches outside its drive. Errors are thrown as DosError.
+// DOS names are bytes of the PC character set (code page 437) and host names are UTF-8:
+// a name is converted where it meets the host, and host entries are compared in their
+// PC form. A name holding a control byte (below 20h) is "Bad file name".
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -54,8 +57,9 @@ class DosFs {
     std::string current_directory() const;
 
     // The host path a DOS path names: existing components matched without regard to
-    // case, a missing last component taken as written. nullopt when the drive or a
-    // folder on the way does not exist.
+    // case, a missing last component taken as written. Where a folder holds both a folder
+    // and a file of the name, the file is the one a file operation means (as find_first
+    // reports it). nullopt when the drive or a folder on the way does not exist.
     std::optional<std::filesystem::path> host_path(std::string_view dos_path) const;
 
     // DOS find-first with attribute 0: true when a normal file (a regular file, or a
@@ -65,7 +69,10 @@ class DosFs {
     // Whole-file operations. Reading an absent file is "File not found".
     std::string read_file(std::string_view dos_path) const;
     // Replaces a file by writing a new one beside it and renaming it over, so a crash or
-    // a full disk leaves the old file whole. An existing file keeps its permissions.
+    // a full disk leaves the old file whole. An existing file keeps its permissions; one
+    // that may not be written (read-only) is "Access denied", as DOS refuses it. A link
+    // stays a link: the file it points to is replaced, or made when it is not there yet,
+    // which a link pointing outside the drive's host folder may not do.
     void rewrite_file(std::string_view dos_path, std::string_view content,
                       FileAccess access = FileAccess::kShared);
     // Appends all of content or, when the write fails, nothing.
@@ -83,14 +90,23 @@ class DosFs {
     struct Parsed {
         int drive = -1;                       // 0 = A
         std::vector<std::string> components;  // canonical, below the drive root
+        // The first host_known components are the current directory's host entries, taken
+        // as they are; the rest are the DOS names the program wrote.
+        std::size_t host_known = 0;
     };
-    std::optional<Parsed> parse(std::string_view dos_path) const;
-    std::optional<std::filesystem::path> locate(const Parsed& p, bool last_may_be_missing) const;
+    // What the last component must be: a file operation prefers a file and may name one
+    // not yet made; a folder must exist.
+    enum class Want { kFile, kFolder };
+    // nullopt for a path that names nothing; why then tells the DOS error.
+    std::optional<Parsed> parse(std::string_view dos_path, DosErrorCode* why = nullptr) const;
+    // The path of a file operation: throws "Bad file name" or "Path not found".
+    Parsed parse_file_path(std::string_view dos_path) const;
+    std::optional<std::filesystem::path> locate(const Parsed& p, Want last) const;
     void write_all(int fd, std::string_view content, const std::string& name);
 
     DriveMap drives_;
     int current_drive_ = 2;
-    std::vector<std::string> current_dir_;
+    std::vector<std::string> current_dir_;  // host entries below the drive's root
     DiskFaults faults_;
 };
 

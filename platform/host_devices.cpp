@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -91,26 +91,17 @@ std::optional<DateTime> parse_clock_setting(std::string_view text) {
     return t;
 }
 
-HostClock::HostClock(const std::optional<std::string>& setting)
-    : started_at_(std::chrono::steady_clock::now()) {
-    if (!setting) return;
-    start_ = parse_clock_setting(*setting);
-    if (!start_) {
-        throw std::invalid_argument("VANTORIK_CLOCK must be YYYY-MM-DD HH:MM:SS, not \"" +
-                                    *setting + "\"");
-    }
+namespace {
+
+// Time since boot, suspended time included, so that a machine woken from sleep shows the
+// right time again; it never steps, whatever the wall clock does.
+std::int64_t boot_millis() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_BOOTTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-HostClock HostClock::from_environment() {
-    return HostClock(environment_value("VANTORIK_CLOCK"));
-}
-
-DateTime HostClock::now() {
-    if (start_) {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - started_at_);
-        return from_millis(millis_of(*start_) + elapsed.count());
-    }
+DateTime host_local_time() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     std::tm local{};
@@ -124,6 +115,29 @@ DateTime HostClock::now() {
     t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second shows as :59
     t.millis = static_cast<int>(ts.tv_nsec / 1000000);
     return t;
+}
+
+}  // namespace
+
+HostClock::HostClock(const std::optional<std::string>& setting) : started_at_ms_(boot_millis()) {
+    if (!setting) {
+        start_ = host_local_time();
+        return;
+    }
+    const auto set = parse_clock_setting(*setting);
+    if (!set) {
+        throw std::invalid_argument("VANTORIK_CLOCK must be YYYY-MM-DD HH:MM:SS, not \"" +
+                                    *setting + "\"");
+    }
+    start_ = *set;
+}
+
+HostClock HostClock::from_environment() {
+    return HostClock(environment_value("VANTORIK_CLOCK"));
+}
+
+DateTime HostClock::now() {
+    return from_millis(millis_of(start_) + (boot_millis() - started_at_ms_));
 }
 
 void HostClock::sleep_ms(int ms) {
@@ -173,11 +187,17 @@ std::string LogSpeaker::log_line(double frequency_hz, double duration_ticks) {
 
 void LogSpeaker::tone(double frequency_hz, double duration_ticks) {
     const std::string line = log_line(frequency_hz, duration_ticks);
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Not blocking at the open keeps a FIFO without a reader from stopping the program; only
+    // a plain file is a log, since a FIFO's reader or a device could still hold up a write.
+    const int fd =
+        ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return;
-    // One write per line keeps lines whole when several programs log to the same file.
-    if (::write(fd, line.data(), line.size()) < 0) {
-        // Dropped, as the class comment says.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // One write per line keeps lines whole when several programs log to the same file.
+        if (::write(fd, line.data(), line.size()) < 0) {
+            // Dropped, as the class comment says.
+        }
     }
     ::close(fd);
 }
@@ -202,31 +222,42 @@ std::unique_ptr<Speaker> speaker_from_environment(Display& display) {
 
 namespace {
 
-// write(2) without the SIGPIPE a pipe or FIFO without a reader would raise: the signal is held back
-// for the call and a SIGPIPE this write caused is taken off again, so a dead print command is a
-// printer error and the process-wide signal settings stay as they were (they are inherited by every
-// program that follows).
+// write(2) without the SIGPIPE a pipe or FIFO without a reader would raise: the signal is held
+// back for the call and a SIGPIPE this write caused is taken off again, so a dead print command
+// is a printer error and the process-wide signal settings stay as they were (they are inherited
+// by every program that follows). The kernel raises the signal also when the reader goes away in
+// the middle of a long write, which then returns the part it wrote; such a write has failed too.
 ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
     sigset_t pipe_only;
     sigemptyset(&pipe_only);
     sigaddset(&pipe_only, SIGPIPE);
-    sigset_t pending;
-    sigemptyset(&pending);
-    ::sigpending(&pending);
-    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+    auto sigpipe_pending = [] {
+        sigset_t pending;
+        sigemptyset(&pending);
+        ::sigpending(&pending);
+        return sigismember(&pending, SIGPIPE) == 1;
+    };
     sigset_t old_mask;
     ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask);
-    const ssize_t n = ::write(fd, data, size);
-    const int err = errno;
-    if (n < 0 && err == EPIPE && !was_pending) {
+    // One already pending was raised elsewhere and is left as it is.
+    const bool was_pending = sigpipe_pending();
+    ssize_t n = ::write(fd, data, size);
+    int err = errno;
+    if (!was_pending && sigpipe_pending()) {
         const timespec no_wait{0, 0};
         while (::sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
         }
+        n = -1;
+        err = EPIPE;
     }
     ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
     errno = err;
     return n;
 }
+
+// The status file is read afresh at every status test, so it is read without waiting and only
+// as far as its first word can reach: a FIFO or a huge file put there must not stop the program.
+constexpr std::size_t kStatusBytes = 64;
 
 }  // namespace
 
@@ -273,12 +304,28 @@ HostPrinter::~HostPrinter() {
 
 std::optional<std::uint8_t> HostPrinter::status_from_file() const {
     if (!status_file_) return std::nullopt;
-    std::error_code ec;
-    if (!fs::exists(*status_file_, ec)) return std::nullopt;
-    std::ifstream in(*status_file_);
+    const int fd = ::open(status_file_->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        // There but unreadable: a status that cannot be read is a printer that is not ready.
+        return kOffline;
+    }
+    struct stat st {};
     std::string text;
-    std::getline(in, text, '\0');
-    // A status file that holds no byte (being written, say) is a printer that is not ready.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buf[kStatusBytes];
+        std::size_t got = 0;
+        while (got < sizeof buf) {
+            const ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.assign(buf, got);
+    }
+    ::close(fd);
+    // A status file that holds no byte (being written, say, or no plain file) is a printer
+    // that is not ready.
     return parse_printer_status(text).value_or(kOffline);
 }
 
@@ -296,6 +343,9 @@ bool HostPrinter::output_can_be_opened() const {
 }
 
 std::uint8_t HostPrinter::status() {
+    // A job the command failed is reported once, so that the next print finds the printer
+    // not online instead of losing another job the same way.
+    if (std::exchange(last_job_failed_, false)) return kOffline;
     if (auto byte = status_from_file()) return *byte;
     return output_can_be_opened() ? kReady : kOffline;
 }
@@ -354,7 +404,11 @@ void HostPrinter::close_output() {
     if (child_ > 0) {
         // The command has its whole job once its input ends; the job is done when it is.
         int wstatus = 0;
-        while (::waitpid(child_, &wstatus, 0) < 0 && errno == EINTR) {
+        pid_t waited = -1;
+        while ((waited = ::waitpid(child_, &wstatus, 0)) < 0 && errno == EINTR) {
+        }
+        if (waited != child_ || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+            last_job_failed_ = true;
         }
         child_ = -1;
     }

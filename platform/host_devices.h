@@ -5,7 +5,6 @@
 // process environment; the from_environment factories only read the variables.
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,12 +19,15 @@ namespace vk {
 // The value of an environment variable, nullopt when it is not set.
 std::optional<std::string> environment_value(const char* name);
 
-// VANTORIK_CLOCK.
+// VANTORIK_CLOCK. The clock reads its starting moment once and runs on from there by
+// the host's time since boot, so it never steps within a program: a daylight-saving
+// change or a correction of the host clock cannot make a second last an hour or none.
+// The next program reads the host's time afresh.
 class HostClock final : public Clock {
   public:
-    // setting "YYYY-MM-DD HH:MM:SS": the clock reads that moment now and runs on from
-    // there; nullopt: the host's local time. A malformed setting throws
-    // std::invalid_argument, since a machine with a wrong clock is better not started.
+    // setting "YYYY-MM-DD HH:MM:SS": the clock reads that moment now; nullopt: the
+    // host's local time now. A malformed setting throws std::invalid_argument, since a
+    // machine with a wrong clock is better not started.
     explicit HostClock(const std::optional<std::string>& setting);
     static HostClock from_environment();
 
@@ -33,9 +35,8 @@ class HostClock final : public Clock {
     void sleep_ms(int ms) override;
 
   private:
-    std::optional<DateTime> start_;
-    // The set moment runs on by the monotonic clock, so a host clock change can't move it.
-    std::chrono::steady_clock::time_point started_at_;
+    DateTime start_;
+    std::int64_t started_at_ms_;  // time since boot when start_ was read
 };
 
 // "YYYY-MM-DD HH:MM:SS" as a valid calendar moment, or nullopt.
@@ -66,8 +67,9 @@ class BellSpeaker final : public Speaker {
 // values in their single-precision form. Silent tones (0 Hz or 0 ticks) never reach a
 // speaker, so they leave no line.
 // The file is opened for each tone, so the programs that follow one another on the
-// machine all add to the same log. Sound is never worth failing a program for: a tone
-// that cannot be logged is dropped.
+// machine all add to the same log. Only a plain file is a log: a FIFO or a device there
+// could hold the program up, so it gets nothing. Sound is never worth failing a program
+// for: a tone that cannot be logged is dropped.
 class LogSpeaker final : public Speaker {
   public:
     explicit LogSpeaker(std::filesystem::path file) : file_(std::move(file)) {}
@@ -92,7 +94,11 @@ class HostPrinter final : public Printer {
     // output: a host file appended to byte for byte, or "|COMMAND" that each print job is
     // piped to (its own output goes to /dev/null, never onto the screen); nullopt:
     // LPT1.TXT in the current directory. status_file: when that file exists its first
-    // word is the status byte in hex, read afresh at every status test.
+    // word is the status byte in hex, read afresh at every status test (only from a plain
+    // file, and only its first 64 bytes; anything else there is not ready).
+    // A command only tells how the job went when the job ends: when it fails (a non-zero
+    // exit, or killed), the next status test reports the printer not ready (kOffline),
+    // once, so that the next print is told the printer is not online.
     HostPrinter(const std::optional<std::string>& output,
                 const std::optional<std::string>& status_file);
     static std::unique_ptr<HostPrinter> from_environment();
@@ -116,6 +122,7 @@ class HostPrinter final : public Printer {
     std::optional<std::filesystem::path> status_file_;
     int fd_ = -1;
     pid_t child_ = -1;
+    bool last_job_failed_ = false;  // until the next status test reports it
 };
 
 // The status byte a status file holds: its first word in hex ("90", "d0", "0x38",

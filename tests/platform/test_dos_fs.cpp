@@ -1,12 +1,16 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "platform/dos_fs.h"
+#include "support/child_process.h"
 #include "support/dos_errors.h"
 #include "tests/platform/temp_tree.h"
 
@@ -42,6 +46,20 @@ bool lies_within(const fs::path& inner, const fs::path& outer) {
     const fs::path b = outer.lexically_normal();
     auto [mismatch_outer, mismatch_inner] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
     return mismatch_outer == b.end();
+}
+
+using test::describe_wait_status;
+using test::wait_status_of_child;
+
+// The exit code of a child that could not leave the superuser's rights behind.
+constexpr int kStillPrivileged = 77;
+
+// Drops the superuser's rights in a child, where permissions bind as for any user.
+bool become_ordinary_user() {
+    if (::geteuid() != 0) return true;
+    constexpr gid_t kNobodyGroup = 65534;
+    constexpr uid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobodyGroup) == 0 && ::setuid(kNobody) == 0;
 }
 
 // Drive C with C:\VANT as the current directory, drive D beside it, and a file outside
@@ -203,27 +221,162 @@ TEST_F(DosFsTest, FindFirstMatchesDosWildcards) {
     tree.file("C/VANT/SETUP.DAT", "x");
     tree.file("C/VANT/README", "x");
     tree.dir("C/VANT/ARCHIVE");
+    tree.file("C/LOGS/LOG.2024.OLD", "x");
+    tree.file("C/LOGS/ABABAB", "x");
     struct Case {
         const char* pattern;
         bool found;
     };
     const Case cases[] = {
-        {"*.DAT", true},      {"*.dat", true},
-        {"SET*.D?T", true},   {"S?TUP.DAT", true},
-        {"SETUP?.DAT", true}, {"SETUP.DA?", true},
-        {"SETUP.DAT?", true}, {"SETUPX?.DAT", false},
-        {"*.XYZ", false},     {"*.*", true},
-        {"README.*", true},   {"READ*", true},
-        {"ARCH*", false},     {"S??UP.DAT", true},
-        {"S?UP.DAT", false},  {"?", false},
-        {"*", true},          {"C:\\VANT\\*.DAT", true},
+        {"*.DAT", true},
+        {"*.dat", true},
+        {"SET*.D?T", true},
+        {"S?TUP.DAT", true},
+        {"SETUP?.DAT", true},
+        {"SETUP.DA?", true},
+        {"SETUP.DAT?", true},
+        {"SETUPX?.DAT", false},
+        {"*.XYZ", false},
+        {"*.*", true},
+        {"README.*", true},
+        {"READ*", true},
+        {"ARCH*", false},
+        {"S??UP.DAT", true},
+        {"S?UP.DAT", false},
+        {"?", false},
+        {"*", true},
+        {"C:\\VANT\\*.DAT", true},
         {"C:\\*.*", false},
+        // Several dots, several stars, "?" beside a star.
+        {"\\LOGS\\*.OLD", true},
+        {"\\LOGS\\LOG.*", true},
+        {"\\LOGS\\*.2024.*", true},
+        {"\\LOGS\\L*G.2*.O?D", true},
+        {"\\LOGS\\*.*.*", true},
+        {"\\LOGS\\LOG.????.OLD", true},
+        {"\\LOGS\\LOG.???.OLD", false},
+        {"\\LOGS\\*?.OLD", true},
+        {"\\LOGS\\*2024?OLD", false},
+        {"\\LOGS\\**.OLD", true},
+        {"\\LOGS\\*AB", true},
+        {"\\LOGS\\*BA", false},
+        {"\\LOGS\\*B*B*B", true},
+        {"\\LOGS\\*B*B*B*B", false},
+        {"\\LOGS\\A*A*AB", true},
+        {"\\LOGS\\ABABAB?", true},
+        {"\\LOGS\\ABABAB.?", true},
+        {"\\LOGS\\ABABA?B", false},
     };
     const DosFs fs_ = disk();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(fs_.find_first(c.pattern), c.found);
     }
+}
+
+TEST_F(DosFsTest, WildcardSearchTakesLittleTimeWhateverThePattern) {
+    tree.file("C/LONG/" + std::string(200, 'A'), "x");
+    tree.file("C/LONG/" + std::string(199, 'A') + "B", "x");
+    struct Case {
+        const char* pattern;
+        bool found;
+    };
+    const Case cases[] = {
+        {"C:\\LONG\\******VK5-B000.EXE", false},
+        {"C:\\LONG\\*A*A*A*A*A*A*A*A*A*A*C", false},
+        {"C:\\LONG\\*A*A*A*A*A*A*A*A*A*A*B", true},
+        {"C:\\LONG\\*?*?*?*?*?*?*?*?*?*.X", false},
+    };
+    const DosFs fs_ = disk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const int status = wait_status_of_child([&] { return fs_.find_first(c.pattern) ? 1 : 0; });
+        EXPECT_EQ(describe_wait_status(status), c.found ? "exit 1" : "exit 0");
+    }
+}
+
+TEST_F(DosFsTest, AFileOperationMeansTheFileBesideAFolderOfTheSameName) {
+    tree.dir("C/SUB/DIRX");
+    tree.file("C/SUB/dirx", "the file");
+    tree.file("C/SUB2/Data/FILE.TXT", "inside");
+    tree.file("C/SUB2/DATA", "a file");
+    DosFs fs_ = disk();
+    EXPECT_TRUE(fs_.find_first("\\SUB\\DIRX"));
+    EXPECT_EQ(fs_.read_file("\\SUB\\DIRX"), "the file");
+    EXPECT_EQ(fs_.host_path("\\SUB\\DIRX"), drive_c() / "SUB" / "dirx");
+    fs_.rewrite_file("\\SUB\\DIRX", "rewritten");
+    fs_.append_file("\\SUB\\DIRX", "+");
+    EXPECT_EQ(slurp(drive_c() / "SUB" / "dirx"), "rewritten+");
+    // A folder on the way is the folder, whatever is spelled more like the name.
+    EXPECT_TRUE(fs_.find_first("\\SUB2\\DATA\\FILE.TXT"));
+    EXPECT_TRUE(fs_.find_first("\\SUB2\\DATA\\*.TXT"));
+    EXPECT_EQ(fs_.read_file("\\SUB2\\DATA\\FILE.TXT"), "inside");
+    EXPECT_EQ(fs_.read_file("\\SUB2\\DATA"), "a file");
+    fs_.delete_file("\\SUB\\DIRX");
+    EXPECT_FALSE(fs::exists(drive_c() / "SUB" / "dirx"));
+    EXPECT_TRUE(fs::is_directory(drive_c() / "SUB" / "DIRX"));
+}
+
+TEST_F(DosFsTest, ControlBytesInANameAreBadFileName) {
+    tree.file("C/VANT/GOOD.DAT", "good");
+    const std::string names[] = {
+        "A\nB.DAT",       "LINE\r.DAT",        "TAB\t.DAT",  "\x01.DAT",
+        "ESC\x1b[2J.DAT", "C:\\SUB\nX\\F.DAT", "UNIT\x1f.S", std::string("NUL\0.DAT", 8),
+    };
+    DosFs fs_ = disk();
+    const auto before = entries_of(vant());
+    for (const auto& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        EXPECT_EQ(fs_.canonical(name), std::nullopt);
+        EXPECT_EQ(fs_.host_path(name), std::nullopt);
+        EXPECT_FALSE(fs_.find_first(name));
+        EXPECT_EQ(error_of([&] { (void)fs_.read_file(name); }), DosErrorCode::kBadFileName);
+        EXPECT_EQ(error_of([&] { fs_.rewrite_file(name, "x"); }), DosErrorCode::kBadFileName);
+        EXPECT_EQ(error_of([&] { fs_.append_file(name, "x"); }), DosErrorCode::kBadFileName);
+        EXPECT_EQ(error_of([&] { fs_.touch_file(name); }), DosErrorCode::kBadFileName);
+        EXPECT_EQ(error_of([&] { fs_.delete_file(name); }), DosErrorCode::kBadFileName);
+        EXPECT_EQ(error_of([&] { fs_.rename_file("GOOD.DAT", name); }), DosErrorCode::kBadFileName);
+        EXPECT_EQ(error_of([&] { fs_.rename_file(name, "OTHER.DAT"); }),
+                  DosErrorCode::kBadFileName);
+    }
+    EXPECT_EQ(entries_of(vant()), before);
+    EXPECT_EQ(entries_of(drive_c()), (std::set<std::string>{"VANT"}));
+}
+
+TEST_F(DosFsTest, NamesAreInThePcCharacterSetAndUtf8OnTheHost) {
+    tree.file("C/VANT/caf\u00e9.txt", "coffee");
+    tree.file("C/M\u00dcNCHEN/F.TXT", "city");
+    DosFs fs_ = disk();
+    // 82h is e acute, 90h capital E acute, 9Ah capital U umlaut in the PC character set.
+    EXPECT_EQ(fs_.read_file("CAF\x82.TXT"), "coffee");
+    EXPECT_TRUE(fs_.find_first("CAF?.TXT"));
+    EXPECT_TRUE(fs_.find_first("caf\x82.*"));
+    EXPECT_EQ(fs_.read_file("C:\\M\x9aNCHEN\\F.TXT"), "city");
+    fs_.rewrite_file("R\x90SUM\x90.TXT", "cv");
+    EXPECT_EQ(slurp(vant() / "R\u00c9SUM\u00c9.TXT"), "cv");
+    EXPECT_EQ(fs_.read_file("r\x90sum\x90.txt"), "cv");
+    EXPECT_EQ(entries_of(vant()), (std::set<std::string>{"R\u00c9SUM\u00c9.TXT", "caf\u00e9.txt"}));
+}
+
+TEST(DosFsCurrentDirectory, HostFolderNamesShowInThePcCharacterSet) {
+    TempTree tree;
+    tree.file("C/CAF\u00c9/HERE.DAT", "here");
+    // The PC character set has no CJK characters: the name shows as "??", and bare names
+    // still open in the folder.
+    tree.file("C/\u5de5\u4f5c/HERE.DAT", "there");
+    DriveMap drives;
+    drives.set('C', tree.root() / "C");
+    const DosFs accented(drives, tree.root() / "C" / "CAF\u00c9");
+    EXPECT_EQ(accented.current_directory(), "C:\\CAF\x90");
+    EXPECT_EQ(accented.read_file("HERE.DAT"), "here");
+    EXPECT_EQ(accented.read_file("C:\\CAF\x90\\HERE.DAT"), "here");
+    DosFs foreign(drives, tree.root() / "C" / "\u5de5\u4f5c");
+    EXPECT_EQ(foreign.current_directory(), "C:\\??");
+    EXPECT_EQ(foreign.canonical("HERE.DAT"), "C:\\??\\HERE.DAT");
+    EXPECT_EQ(foreign.read_file("HERE.DAT"), "there");
+    EXPECT_TRUE(foreign.find_first("HERE.DAT"));
+    foreign.rewrite_file("NEW.DAT", "new");
+    EXPECT_EQ(slurp(tree.root() / "C" / "\u5de5\u4f5c" / "NEW.DAT"), "new");
 }
 
 TEST_F(DosFsTest, ReadFileReturnsEveryByteOrTheDosError) {
@@ -258,10 +411,20 @@ TEST_F(DosFsTest, ReadFileReturnsEveryByteOrTheDosError) {
 }
 
 TEST_F(DosFsTest, ReadFileWithoutPermissionIsAccessDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const auto p = tree.file("C/VANT/LOCKED.TXT", "x");
     fs::permissions(p, fs::perms::none);
-    EXPECT_EQ(error_of([&] { (void)disk().read_file("LOCKED.TXT"); }), DosErrorCode::kAccessDenied);
+    fs::permissions(tree.root(), static_cast<fs::perms>(0755));
+    const DosFs fs_ = disk();
+    const int status = wait_status_of_child([&] {
+        if (!become_ordinary_user()) return kStillPrivileged;
+        return error_of([&] { (void)fs_.read_file("LOCKED.TXT"); }) == DosErrorCode::kAccessDenied
+                   ? 0
+                   : 1;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kStillPrivileged) {
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    }
+    EXPECT_EQ(describe_wait_status(status), "exit 0");
 }
 
 TEST_F(DosFsTest, RewriteFileReplacesTheMatchedFile) {
@@ -317,6 +480,75 @@ TEST_F(DosFsTest, RewriteFileThroughALinkKeepsTheLink) {
     disk().rewrite_file("LINK.DAT", "new");
     EXPECT_TRUE(fs::is_symlink(vant() / "LINK.DAT"));
     EXPECT_EQ(slurp(drive_c() / "REAL.DAT"), "new");
+}
+
+TEST_F(DosFsTest, RewriteFileRefusesAReadOnlyFile) {
+    const auto locked = tree.file("C/VANT/LOCKED.DAT", "kept");
+    const auto open = tree.file("C/VANT/OPEN.DAT", "old");
+    fs::permissions(locked, static_cast<fs::perms>(0444));
+    fs::permissions(open, static_cast<fs::perms>(0666));
+    // The folder lets anyone make and rename files: only the file's own mode protects it.
+    fs::permissions(tree.root(), static_cast<fs::perms>(0755));
+    fs::permissions(vant(), static_cast<fs::perms>(0777));
+    DosFs fs_ = disk();
+    const int status = wait_status_of_child([&] {
+        if (!become_ordinary_user()) return kStillPrivileged;
+        if (error_of([&] { fs_.rewrite_file("LOCKED.DAT", "new"); }) !=
+            DosErrorCode::kAccessDenied) {
+            return 1;
+        }
+        if (error_of([&] { fs_.rewrite_file("OPEN.DAT", "new"); }).has_value()) return 2;
+        return 0;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kStillPrivileged) {
+        GTEST_SKIP() << "cannot run as an ordinary user";
+    }
+    EXPECT_EQ(describe_wait_status(status), "exit 0");
+    EXPECT_EQ(slurp(locked), "kept");
+    EXPECT_EQ(mode_of(locked), 0444u);
+    EXPECT_EQ(slurp(open), "new");
+    EXPECT_EQ(entries_of(vant()), (std::set<std::string>{"LOCKED.DAT", "OPEN.DAT"}));
+}
+
+TEST_F(DosFsTest, RewriteFileThroughALinkToAMissingFileMakesItInsideTheDrive) {
+    tree.dir("C/DATA");
+    tree.file("OUTSIDE/KEEP", "x");
+    struct Case {
+        const char* name;
+        const char* link;
+        fs::path points_to;
+        std::optional<fs::path> made;  // relative to the tree; nullopt: refused
+        std::optional<DosErrorCode> code;
+    };
+    const Case cases[] = {
+        {"absolute link inside the drive", "ABS.DAT", drive_c() / "DATA" / "NEW1.DAT",
+         fs::path("C/DATA/NEW1.DAT"), std::nullopt},
+        {"relative link inside the drive", "REL.DAT", "../DATA/NEW2.DAT",
+         fs::path("C/DATA/NEW2.DAT"), std::nullopt},
+        {"link to a link to a missing file", "CHAIN.DAT", "REL3.DAT", fs::path("C/DATA/NEW3.DAT"),
+         std::nullopt},
+        {"absolute link outside the drive", "OUT.DAT", tree.root() / "OUTSIDE" / "NEW.DAT",
+         std::nullopt, DosErrorCode::kAccessDenied},
+        {"relative link climbing out of the drive", "CLIMB.DAT", "../../OUTSIDE/NEW.DAT",
+         std::nullopt, DosErrorCode::kAccessDenied},
+        {"link into a missing folder", "NOFOLDER.DAT", "../NOPE/NEW.DAT", std::nullopt,
+         DosErrorCode::kPathNotFound},
+        {"links in a loop", "LOOP.DAT", "LOOP2.DAT", std::nullopt, DosErrorCode::kPathNotFound},
+    };
+    fs::create_symlink("../DATA/NEW3.DAT", vant() / "REL3.DAT");
+    fs::create_symlink("LOOP.DAT", vant() / "LOOP2.DAT");
+    DosFs fs_ = disk();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.points_to, vant() / c.link);
+        EXPECT_EQ(error_of([&] { fs_.rewrite_file(c.link, "made"); }), c.code);
+        EXPECT_TRUE(fs::is_symlink(vant() / c.link)) << "the link stays a link";
+        if (c.made) {
+            EXPECT_EQ(slurp(tree.root() / *c.made), "made");
+        }
+    }
+    EXPECT_EQ(entries_of(tree.root() / "OUTSIDE"), std::set<std::string>{"KEEP"});
+    EXPECT_FALSE(fs::exists(drive_c() / "NOPE"));
 }
 
 TEST_F(DosFsTest, FullDiskDuringRewriteLeavesTheOldFileWhole) {

@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 
 #include "platform/headless.h"
 #include "platform/host_devices.h"
 #include "platform/program_exec.h"
+#include "support/child_process.h"
 #include "tests/platform/temp_tree.h"
 
 namespace vk {
@@ -19,6 +25,43 @@ using test::TempTree;
 
 std::int64_t millis_of(const DateTime& t) {
     return seconds_of(t) * 1000 + t.millis;
+}
+
+using test::describe_wait_status;
+using test::wait_status_of_child;
+
+// Sets TZ for one test and puts the old value back.
+class TimeZoneSetting {
+  public:
+    TimeZoneSetting() : old_(environment_value("TZ")) {}
+    ~TimeZoneSetting() {
+        if (old_) {
+            ::setenv("TZ", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZoneSetting(const TimeZoneSetting&) = delete;
+    TimeZoneSetting& operator=(const TimeZoneSetting&) = delete;
+    void set(const char* zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+// Bytes this process has read through read(2) so far, when the host tells.
+std::optional<long long> bytes_read_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return std::nullopt;
 }
 
 // ---- Clock ----
@@ -62,6 +105,30 @@ TEST(HostClock, WithoutSettingReadsHostLocalTime) {
     EXPECT_LE(std::llabs(seconds_of(got) - seconds_of(expected)), 2);
     EXPECT_GE(got.millis, 0);
     EXPECT_LT(got.millis, 1000);
+}
+
+TEST(HostClock, ALocalTimeChangeDoesNotMoveTheRunningClock) {
+    // A daylight-saving change is the local time's offset changing under a running
+    // program; the clock goes on from where it was.
+    struct Case {
+        const char* name;
+        const char* later_zone;
+    };
+    const Case cases[] = {
+        {"clocks go back five hours", "UTC+5"},
+        {"clocks go forward five hours", "UTC-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeZoneSetting zone;
+        zone.set("UTC0");
+        HostClock clock(std::nullopt);
+        const std::int64_t first = millis_of(clock.now());
+        zone.set(c.later_zone);
+        const std::int64_t later = millis_of(clock.now());
+        EXPECT_GE(later - first, 0);
+        EXPECT_LT(later - first, 2000);
+    }
 }
 
 TEST(HostClock, SettingMustBeAValidMoment) {
@@ -183,6 +250,33 @@ TEST(HostSpeaker, LogToAnUnwritablePlaceDropsTheTone) {
     EXPECT_FALSE(fs::exists(tree.root() / "NO-FOLDER"));
 }
 
+TEST(HostSpeaker, LogThatIsNoPlainFileDropsTheToneWithoutWaiting) {
+    TempTree tree;
+    const auto fifo = tree.root() / "TONES.FIFO";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        bool reader;
+    };
+    const Case cases[] = {
+        {"FIFO nobody reads", false},
+        {"FIFO with a reader", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = wait_status_of_child([&] {
+            const int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+            if (c.reader && reader < 0) return 2;
+            LogSpeaker speaker(fifo);
+            speaker.tone(800, 2.275);
+            if (reader < 0) return 0;
+            char buf[64];
+            return ::read(reader, buf, sizeof buf) > 0 ? 1 : 0;
+        });
+        EXPECT_EQ(describe_wait_status(status), "exit 0");
+    }
+}
+
 // ---- Printer ----
 
 TEST(HostPrinter, FileReceivesEveryByteAppended) {
@@ -246,6 +340,46 @@ TEST(HostPrinter, StatusFileDecidesReadiness) {
     EXPECT_EQ(printer.status(), HostPrinter::kReady);
 }
 
+TEST(HostPrinter, StatusFileThatIsNoPlainFileIsNotReadyWithoutWaiting) {
+    TempTree tree;
+    const auto out = tree.root() / "PRN.OUT";
+    const auto fifo = tree.root() / "STATUS.FIFO";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = tree.dir("STATUS.DIR");
+    struct Case {
+        const char* name;
+        fs::path status_file;
+    };
+    const Case cases[] = {
+        {"FIFO nobody writes", fifo},
+        {"folder", folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = wait_status_of_child([&] {
+            HostPrinter printer(out.string(), c.status_file.string());
+            if (printer.status() != HostPrinter::kOffline) return 1;
+            if (printer.write("X")) return 2;
+            return 0;
+        });
+        EXPECT_EQ(describe_wait_status(status), "exit 0");
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(HostPrinter, StatusFileIsReadOnlyAsFarAsItsFirstWord) {
+    TempTree tree;
+    const auto status = tree.file("STATUS", "90\n" + std::string(1 << 20, 'x'));
+    HostPrinter printer((tree.root() / "PRN.OUT").string(), status.string());
+    const auto before = bytes_read_so_far();
+    if (!before) GTEST_SKIP() << "the host does not count the bytes read";
+    EXPECT_EQ(printer.status(), HostPrinter::kReady);
+    const auto after = bytes_read_so_far();
+    ASSERT_TRUE(after.has_value());
+    // The count includes reading the count itself, a few hundred bytes.
+    EXPECT_LT(*after - *before, 4096);
+}
+
 TEST(HostPrinter, OutputThatCannotBeOpenedIsNotReady) {
     TempTree tree;
     HostPrinter printer((tree.root() / "NO-FOLDER" / "PRN.OUT").string(),
@@ -297,6 +431,64 @@ TEST(HostPrinter, DeadCommandIsAPrinterErrorNotACrash) {
     for (int i = 0; i < 64 && !failed; ++i) failed = !printer.write(block);
     EXPECT_TRUE(failed);
     printer.end_job();
+}
+
+TEST(HostPrinter, CommandLeavingDuringALongWriteIsAPrinterErrorNotACrash) {
+    // The kernel signals SIGPIPE also when the reader goes away while a write longer than
+    // the pipe holds is under way; the write then returns only the part it made.
+    struct Case {
+        const char* name;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"command reads a little and ends", "|head -c 10 >/dev/null"},
+        {"command reads nothing and fails", "|false"},
+        {"command ends at once", "|exit 0"},
+    };
+    const std::string block(200000, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = wait_status_of_child([&] {
+            ::signal(SIGPIPE, SIG_DFL);
+            for (int job = 0; job < 3; ++job) {
+                HostPrinter printer(c.command, std::nullopt);
+                if (printer.write(block)) return 1;
+                printer.end_job();
+            }
+            sigset_t pending;
+            sigemptyset(&pending);
+            ::sigpending(&pending);
+            return sigismember(&pending, SIGPIPE) == 1 ? 2 : 0;
+        });
+        EXPECT_EQ(describe_wait_status(status), "exit 0");
+    }
+}
+
+TEST(HostPrinter, FailedCommandMakesTheNextStatusTestNotReadyOnce) {
+    struct Case {
+        const char* name;
+        const char* command;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"command that succeeds", "|cat >/dev/null", false},
+        {"command that fails", "|cat >/dev/null; false", true},
+        {"command that exits with a code", "|cat >/dev/null; exit 3", true},
+        {"command that is not there", "|vk-no-such-print-command", true},
+        {"command that is killed", "|kill -9 $$", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostPrinter printer(c.command, std::nullopt);
+        EXPECT_EQ(printer.status(), HostPrinter::kReady);
+        const bool wrote = printer.write("Report\r\n\f");
+        if (!c.fails) {
+            EXPECT_TRUE(wrote);
+        }
+        printer.end_job();
+        EXPECT_EQ(printer.status(), c.fails ? HostPrinter::kOffline : HostPrinter::kReady);
+        EXPECT_EQ(printer.status(), HostPrinter::kReady) << "reported once";
+    }
 }
 
 TEST(HostPrinter, StatusFileOfflineStopsAPipe) {
