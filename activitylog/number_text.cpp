@@ -73,7 +73,7 @@ std::string double_text(double value) {
     if (exponent >= kDoubleDigits) {
         out += digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
-        std::array<char, 8> exp{};
+        std::array<char, 16> exp{};  // room for any int, though doubles stop at 308
         std::snprintf(exp.data(), exp.size(), "D+%02d", exponent);
         return out + exp.data();
     }

@@ -60,6 +60,13 @@ std::string capability(const char* name) {
     return out;
 }
 
+// What the drawing needs of the terminal that the terminal type lacks, as a text.
+const char* missing_capability() {
+    if (capability("cup").empty()) return "move the cursor";
+    if (capability("clear").empty()) return "clear the screen";
+    return nullptr;
+}
+
 }  // namespace
 
 struct CursesDisplay::Curses {
@@ -121,17 +128,34 @@ struct CursesDisplay::Curses {
 
 CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_name)
     : curses_(std::make_unique<Curses>()), out_(out), output_fd_(fileno(out)) {
+    // Redirected, the screen would be a file of escape sequences and the keyboard would
+    // decode whatever the file holds: neither is the PC's.
+    if (output_fd_ < 0 || isatty(output_fd_) == 0) {
+        throw std::runtime_error("the screen output is not a terminal");
+    }
+    const int input_fd = fileno(in);
+    if (input_fd < 0 || isatty(input_fd) == 0) {
+        throw std::runtime_error("the keyboard input is not a terminal");
+    }
     curses_->utf8 = ensure_utf8_locale();
     termios modes{};
-    if (output_fd_ >= 0 && tcgetattr(output_fd_, &modes) == 0) original_modes_ = modes;
+    if (tcgetattr(output_fd_, &modes) == 0) original_modes_ = modes;
 
+    const char* env_name = term_name != nullptr ? term_name : std::getenv("TERM");
+    const std::string type_name = env_name != nullptr ? env_name : "";
     curses_->screen = newterm(term_name, out, in);
     if (curses_->screen == nullptr) {
-        const char* name = term_name != nullptr ? term_name : std::getenv("TERM");
-        throw std::runtime_error("cannot use the terminal \"" +
-                                 std::string(name != nullptr ? name : "") + "\"");
+        throw std::runtime_error("cannot use the terminal \"" + type_name + "\"");
     }
     curses_->select();
+    // Every cell is drawn at its place and the screen is cleared when it is taken over; a
+    // terminal that can do neither would show the cells strung together.
+    if (const char* missing = missing_capability()) {
+        delscreen(curses_->screen);
+        if (original_modes_) tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
+        throw std::runtime_error("cannot use the terminal \"" + type_name + "\": it cannot " +
+                                 missing);
+    }
     raw();
     noecho();
     nonl();

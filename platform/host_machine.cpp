@@ -1,5 +1,7 @@
 #include "platform/host_machine.h"
 
+#include <signal.h>
+
 #include <filesystem>
 
 #include "platform/curses_display.h"
@@ -10,9 +12,23 @@
 
 namespace vk {
 
-// The parts are built in dependency order: the clock and disk first (they may refuse a
-// bad setting before the terminal is touched), the terminal last.
+namespace {
+
+// A write beyond the host's file size limit (ulimit -f) raises SIGXFSZ, which would end
+// the program in the middle of a file. Ignored, the write fails with EFBIG instead, which
+// the disk reports as "Disk full", as DOS does when the disk has no room. The setting is
+// inherited by the next program, which sets it the same way.
+struct FileSizeLimitIsAWriteError {
+    FileSizeLimitIsAWriteError() { signal(SIGXFSZ, SIG_IGN); }
+};
+
+}  // namespace
+
+// The parts are built in dependency order: nothing is written before the file size limit
+// is a write error; the clock and disk come next (they may refuse a bad setting before the
+// terminal is touched), the terminal last.
 struct HostMachine::Parts {
+    FileSizeLimitIsAWriteError file_size_limit;
     HostClock clock = HostClock::from_environment();
     DosFs disk{DriveMap::from_environment(), std::filesystem::current_path()};
     std::unique_ptr<HostPrinter> printer = HostPrinter::from_environment();

@@ -15,6 +15,9 @@ namespace {
 constexpr std::uint8_t kEscByte = 0x1B;
 // Longer than any key sequence; a run this long is noise and is dropped whole.
 constexpr std::size_t kLongestSequence = 64;
+// The most keys that bytes still waiting for the rest of their sequence can turn into when
+// nothing more comes: ESC ESC O is an Esc and an Alt+O.
+constexpr std::size_t kMostKeysOfAWaitingRun = 2;
 
 // Modifier bits as xterm numbers them in its parameter (value - 1).
 constexpr unsigned kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
@@ -206,29 +209,30 @@ unsigned modifiers_of(int parameter) {
     return parameter > 1 ? static_cast<unsigned>(parameter - 1) : 0u;
 }
 
-std::optional<Key> csi_key(std::string_view params, std::uint8_t final_byte) {
+// extra: modifiers that come from outside the sequence (an Esc in front of it means Alt).
+std::optional<Key> csi_key(std::string_view params, std::uint8_t final_byte, unsigned extra) {
     const auto numbers = numbers_of(params);
     if (!numbers) return std::nullopt;
     const char f = static_cast<char>(final_byte);
     if (f == '~' || f == '^' || f == '$' || f == '@') {
         // "CSI n ; m ~" (xterm), with rxvt's '^' for Ctrl, '$' for Shift, '@' for both.
         if (numbers->empty() || numbers->size() > 2) return std::nullopt;
-        unsigned modifiers = numbers->size() == 2 ? modifiers_of((*numbers)[1]) : 0u;
+        unsigned modifiers = extra | (numbers->size() == 2 ? modifiers_of((*numbers)[1]) : 0u);
         if (f == '^' || f == '@') modifiers |= kCtrl;
         if (f == '$' || f == '@') modifiers |= kShift;
         return lookup("[" + std::to_string((*numbers)[0]) + "~", modifiers);
     }
     // "CSI X" or "CSI 1 ; m X".
     if (numbers->size() > 2 || (!numbers->empty() && (*numbers)[0] > 1)) return std::nullopt;
-    const unsigned modifiers = numbers->size() == 2 ? modifiers_of((*numbers)[1]) : 0u;
+    const unsigned modifiers = extra | (numbers->size() == 2 ? modifiers_of((*numbers)[1]) : 0u);
     return lookup(std::string{'[', f}, modifiers);
 }
 
-std::optional<Key> ss3_key(std::string_view params, std::uint8_t final_byte) {
+std::optional<Key> ss3_key(std::string_view params, std::uint8_t final_byte, unsigned extra) {
     // Some terminals put the modifier into SS3 as well: "ESC O 5 P" or "ESC O 1 ; 5 P".
     const auto numbers = numbers_of(params);
     if (!numbers) return std::nullopt;
-    const unsigned modifiers = numbers->empty() ? 0u : modifiers_of(numbers->back());
+    const unsigned modifiers = extra | (numbers->empty() ? 0u : modifiers_of(numbers->back()));
     return lookup(std::string{'O', static_cast<char>(final_byte)}, modifiers);
 }
 
@@ -237,12 +241,19 @@ struct Outcome {
     // kSkipRest: drop, and the sequence goes on beyond the bytes seen (it was too long).
     enum Kind { kKey, kDrop, kSkipRest, kWait } kind;
     Key key;
-    std::size_t used;  // bytes taken from the front (for kKey and kDrop)
+    std::size_t used;    // bytes taken from the front (for kKey and kDrop)
+    bool whole = false;  // the bytes used are a sequence up to and including its final byte
 
     static Outcome key_of(Key k, std::size_t used) { return {kKey, k, used}; }
     static Outcome drop(std::size_t used) { return {kDrop, Key{}, used}; }
     static Outcome skip_rest(std::size_t used) { return {kSkipRest, Key{}, used}; }
     static Outcome wait() { return {kWait, Key{}, 0}; }
+    // A whole sequence: its key, or, when it means nothing here, swallowed.
+    static Outcome sequence(std::optional<Key> k, std::size_t used) {
+        Outcome o = k ? key_of(*k, used) : drop(used);
+        o.whole = true;
+        return o;
+    }
 };
 
 // run: bytes that came close enough together to belong to one key. complete: no more
@@ -286,8 +297,9 @@ class RunDecoder {
         const Outcome esc_key = Outcome::key_of(Key::character(ascii::kEsc), 1);
         if (size() == 1) return unfinished(esc_key);
         const std::uint8_t second = byte(1);
-        if (second == '[') return csi();
-        if (second == 'O') return ss3();
+        if (second == '[') return csi(0);
+        if (second == 'O') return ss3(0);
+        if (second == kEscByte) return alt_prefixed();
         if (second >= 'a' && second <= 'z') {
             return Outcome::key_of(ext(kAltLetters[second - 'a']), 2);
         }
@@ -298,18 +310,31 @@ class RunDecoder {
             pos != std::string_view::npos) {
             return Outcome::key_of(ext(static_cast<std::uint8_t>(kAltTopRowFirstScan + pos)), 2);
         }
-        // ESC ESC, or ESC and a key that has no Alt code: an Esc, and the next byte afresh.
+        // ESC and a key that has no Alt code: an Esc, and the next byte afresh.
         return esc_key;
     }
 
-    Outcome csi() const {
+    // rxvt sends Alt with a cursor or function key as an ESC in front of the key's own
+    // sequence. An ESC followed by anything else is the Esc key, and the rest starts anew.
+    Outcome alt_prefixed() const {
+        const Outcome esc_key = Outcome::key_of(Key::character(ascii::kEsc), 1);
+        if (size() == 2) return unfinished(esc_key);
+        if (byte(2) != '[' && byte(2) != 'O') return esc_key;
+        const RunDecoder rest(run_.substr(1), complete_, cut_);
+        Outcome inner = byte(2) == '[' ? rest.csi(kAlt) : rest.ss3(kAlt);
+        if (inner.kind == Outcome::kWait) return inner;
+        if (!inner.whole) return esc_key;
+        ++inner.used;
+        return inner;
+    }
+
+    Outcome csi(unsigned extra) const {
         if (size() == 2) return unfinished(Outcome::drop(2));
         if (byte(2) == '[') {
             // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
             if (size() == 3) return unfinished(Outcome::drop(3));
             if (!is_final(byte(3))) return Outcome::drop(3);
-            const auto key = lookup(run_.substr(1, 3), 0);
-            return key ? Outcome::key_of(*key, 4) : Outcome::drop(4);
+            return Outcome::sequence(lookup(run_.substr(1, 3), extra), 4);
         }
         std::size_t i = 2;
         while (i < size() && is_parameter(byte(i))) ++i;
@@ -317,7 +342,7 @@ class RunDecoder {
         // rxvt ends shifted keys with '$', which the standard counts as an intermediate byte.
         const bool rxvt_shifted = i < size() && byte(i) == '$' && !params.empty() &&
                                   params.find_first_not_of("0123456789") == std::string_view::npos;
-        if (rxvt_shifted) return finish(csi_key(params, '$'), i + 1);
+        if (rxvt_shifted) return Outcome::sequence(csi_key(params, '$', extra), i + 1);
         bool has_intermediates = false;
         while (i < size() && is_intermediate(byte(i))) {
             ++i;
@@ -325,23 +350,18 @@ class RunDecoder {
         }
         if (i == size()) return unfinished_sequence();
         if (!is_final(byte(i))) return Outcome::drop(i);  // broken off: the byte starts anew
-        if (has_intermediates) return Outcome::drop(i + 1);
-        return finish(csi_key(params, byte(i)), i + 1);
+        if (has_intermediates) return Outcome::sequence(std::nullopt, i + 1);
+        return Outcome::sequence(csi_key(params, byte(i), extra), i + 1);
     }
 
-    Outcome ss3() const {
+    Outcome ss3(unsigned extra) const {
         const Outcome alt_o = Outcome::key_of(ext(kAltLetters['o' - 'a']), 2);
         if (size() == 2) return unfinished(alt_o);
         std::size_t i = 2;
         while (i < size() && is_parameter(byte(i))) ++i;
         if (i == size()) return unfinished_sequence();
         if (!is_final(byte(i))) return i == 2 ? alt_o : Outcome::drop(i);
-        return finish(ss3_key(run_.substr(2, i - 2), byte(i)), i + 1);
-    }
-
-    // A whole sequence: its key, or, when it means nothing here, swallowed.
-    static Outcome finish(std::optional<Key> key, std::size_t used) {
-        return key ? Outcome::key_of(*key, used) : Outcome::drop(used);
+        return Outcome::sequence(ss3_key(run_.substr(2, i - 2), byte(i), extra), i + 1);
     }
 
     Outcome utf8() const {
@@ -385,9 +405,19 @@ class RunDecoder {
 
 void KeyParser::feed(std::uint8_t byte, std::int64_t now_ms) {
     pending_.push_back(TimedByte{byte, now_ms});
+    // Decoded at once, so that only the bytes of one unfinished key are ever kept.
+    decode(now_ms);
 }
 
 std::optional<Key> KeyParser::next(std::int64_t now_ms) {
+    if (keys_.empty()) decode(now_ms);
+    if (keys_.empty()) return std::nullopt;
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void KeyParser::decode(std::int64_t now_ms) {
     while (!pending_.empty()) {
         if (skipping_) {
             // The rest of an overlong sequence: up to and including its final byte.
@@ -411,18 +441,25 @@ std::optional<Key> KeyParser::next(std::int64_t now_ms) {
         const bool complete =
             cut || i < pending_.size() || now_ms - pending_[i - 1].at_ms >= kSequenceGapMs;
         const Outcome outcome = RunDecoder(run, complete, cut).decode();
-        if (outcome.kind == Outcome::kWait) return std::nullopt;
+        if (outcome.kind == Outcome::kWait) return;
         pending_.erase(pending_.begin(),
                        pending_.begin() + static_cast<std::ptrdiff_t>(outcome.used));
         if (outcome.kind == Outcome::kSkipRest) skipping_ = true;
-        if (outcome.kind == Outcome::kKey) return outcome.key;
+        if (outcome.kind == Outcome::kKey && keys_.size() < kTypeAheadKeys) {
+            keys_.push_back(outcome.key);
+        }
     }
-    return std::nullopt;
 }
 
 std::optional<std::int64_t> KeyParser::deadline() const {
     if (pending_.empty()) return std::nullopt;
     return pending_.back().at_ms + kSequenceGapMs;
+}
+
+std::size_t KeyParser::room() const {
+    // Each byte fed makes at most one key beyond what the waiting bytes make.
+    const std::size_t taken = keys_.size() + (pending_.empty() ? 0 : kMostKeysOfAWaitingRun);
+    return taken >= kTypeAheadKeys ? 0 : kTypeAheadKeys - taken;
 }
 
 }  // namespace vk

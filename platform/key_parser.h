@@ -2,6 +2,7 @@
 // Turns the bytes a terminal sends for key presses into the keys a PC keyboard delivers.
 // Time is an input, not read from a clock: a lone Esc differs from the start of a sequence
 // only by the pause after it, and a caller (or a test) states when each byte came.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -15,6 +16,12 @@ class KeyParser {
     // Bytes of one sequence come within this many milliseconds of each other; an Esc with
     // nothing after it for this long is the Esc key.
     static constexpr std::int64_t kSequenceGapMs = 40;
+    // Decoded keys wait for the program here, at most this many, like the PC BIOS's
+    // type-ahead buffer (which holds 15). A key that finds it full is dropped, as the PC
+    // drops it, so a flood of input can neither fill the memory nor stall the program.
+    // Bytes are always decoded, so a dropped sequence goes whole and never leaves its
+    // tail behind as characters.
+    static constexpr std::size_t kTypeAheadKeys = 16;
 
     void feed(std::uint8_t byte, std::int64_t now_ms);
     // The next complete key, if one is there by now_ms.
@@ -23,15 +30,21 @@ class KeyParser {
     // When bytes are waiting for the rest of a sequence: the moment at which they count as
     // complete, so that a caller knows how long to wait before asking again.
     std::optional<std::int64_t> deadline() const;
-    bool empty() const { return pending_.empty(); }
+    bool empty() const { return keys_.empty() && pending_.empty(); }
+    // How many more bytes can be fed with no key dropped for want of room.
+    std::size_t room() const;
 
   private:
     struct TimedByte {
         std::uint8_t value;
         std::int64_t at_ms;
     };
-    std::deque<TimedByte> pending_;
-    bool skipping_ = false;  // inside a sequence too long to be a key, dropping it
+    // Decodes what the pending bytes make by now_ms into keys_.
+    void decode(std::int64_t now_ms);
+
+    std::deque<TimedByte> pending_;  // the bytes of a key not complete yet
+    std::deque<Key> keys_;           // decoded, not yet taken
+    bool skipping_ = false;          // inside a sequence too long to be a key, dropping it
 };
 
 }  // namespace vk

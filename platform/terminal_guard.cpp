@@ -6,13 +6,44 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace vk {
 
 namespace {
 
-constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+enum class Kind {
+    kEnding,  // sent to the process: raised again once the terminal is back
+    kFault,   // raised by the processor as well: the handler may itself fault
+};
+
+struct GuardedSignal {
+    int number;
+    Kind kind;
+};
+
+// Every signal whose default action ends the process, but SIGXFSZ (a full file is a write
+// error here, see HostMachine), SIGPROF (a profiler's) and the rarely sent rest.
+constexpr std::array kSignals = {
+    GuardedSignal{SIGINT, Kind::kEnding},  GuardedSignal{SIGTERM, Kind::kEnding},
+    GuardedSignal{SIGHUP, Kind::kEnding},  GuardedSignal{SIGQUIT, Kind::kEnding},
+    GuardedSignal{SIGABRT, Kind::kEnding}, GuardedSignal{SIGPIPE, Kind::kEnding},
+    GuardedSignal{SIGALRM, Kind::kEnding}, GuardedSignal{SIGVTALRM, Kind::kEnding},
+    GuardedSignal{SIGXCPU, Kind::kEnding}, GuardedSignal{SIGUSR1, Kind::kEnding},
+    GuardedSignal{SIGUSR2, Kind::kEnding}, GuardedSignal{SIGSEGV, Kind::kFault},
+    GuardedSignal{SIGBUS, Kind::kFault},   GuardedSignal{SIGFPE, Kind::kFault},
+    GuardedSignal{SIGILL, Kind::kFault},   GuardedSignal{SIGTRAP, Kind::kFault},
+    GuardedSignal{SIGSYS, Kind::kFault},
+};
+
+// Faults that the instruction which caused them raises again when it is run again.
+bool reruns(int sig) {
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
+// A handler for a stack overflow cannot run on the stack that overflowed.
+constexpr std::size_t kHandlerStackSize = 64 * 1024;
 
 // A signal handler gets no argument to find its data by, so what it needs lives here, in
 // fixed storage it can read without allocating or locking.
@@ -23,11 +54,15 @@ struct RestoreData {
     bool have_modes = false;
     termios modes{};
     bool installed = false;
+    std::array<bool, kSignals.size()> taken{};  // false: ignored when the guard came
     std::array<struct sigaction, kSignals.size()> previous{};
+    bool own_stack = false;  // the handler stack below is the one in use
+    alignas(16) std::array<char, kHandlerStackSize> stack{};
 };
 RestoreData g_restore;
 
-extern "C" void restore_terminal_and_die(int sig) {
+extern "C" void restore_terminal_and_die(int sig, siginfo_t* info, void*) {
+    const int saved_errno = errno;
     if (g_restore.fd >= 0) {
         std::size_t done = 0;
         while (done < g_restore.reset_length) {
@@ -38,9 +73,24 @@ extern "C" void restore_terminal_and_die(int sig) {
         }
         if (g_restore.have_modes) ::tcsetattr(g_restore.fd, TCSADRAIN, &g_restore.modes);
     }
-    // The handler was installed with SA_RESETHAND: the default action ends the process
-    // once the handler returns and the signal is unblocked.
+    // SA_RESETHAND has put the default action back. A fault of the processor itself
+    // (si_code above 0) comes again when the faulting instruction is run again, and the
+    // default action then dumps the core as it stood at the fault.
+    errno = saved_errno;
+    if (reruns(sig) && info != nullptr && info->si_code > 0) return;
+    // Any other signal is raised again: at once for a fault (SA_NODEFER), for the rest as
+    // soon as the handler returns and the signal is unblocked.
     ::raise(sig);
+    errno = saved_errno;
+}
+
+void use_handler_stack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+    stack_t ours{};
+    ours.ss_sp = g_restore.stack.data();
+    ours.ss_size = g_restore.stack.size();
+    g_restore.own_stack = sigaltstack(&ours, nullptr) == 0;
 }
 
 }  // namespace
@@ -49,7 +99,7 @@ void install_terminal_restore(const CursesDisplay& display) {
     // Block the signals while the data changes, so a handler never sees half of it.
     sigset_t block, old;
     sigemptyset(&block);
-    for (const int sig : kSignals) sigaddset(&block, sig);
+    for (const GuardedSignal& s : kSignals) sigaddset(&block, s.number);
     sigprocmask(SIG_BLOCK, &block, &old);
 
     g_restore.fd = display.output_fd();
@@ -59,13 +109,30 @@ void install_terminal_restore(const CursesDisplay& display) {
     g_restore.have_modes = display.original_modes().has_value();
     if (g_restore.have_modes) g_restore.modes = *display.original_modes();
 
-    struct sigaction action {};
-    action.sa_handler = restore_terminal_and_die;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    if (!g_restore.installed) {
+        use_handler_stack();
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            sigaction(kSignals[i].number, nullptr, &g_restore.previous[i]);
+            // An ignored signal was meant not to end this process (nohup, a shell's
+            // background job); it stays ignored.
+            g_restore.taken[i] = g_restore.previous[i].sa_handler != SIG_IGN;
+        }
+    }
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        struct sigaction* keep = g_restore.installed ? nullptr : &g_restore.previous[i];
-        sigaction(kSignals[i], &action, keep);
+        if (!g_restore.taken[i]) continue;
+        struct sigaction action {};
+        action.sa_sigaction = restore_terminal_and_die;
+        // A second signal waits until the terminal is back; by then the first has ended
+        // the process.
+        action.sa_mask = block;
+        action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+        if (kSignals[i].kind == Kind::kFault) {
+            // A fault inside the handler gets the default action at once instead of
+            // waiting behind a blocked signal.
+            sigdelset(&action.sa_mask, kSignals[i].number);
+            action.sa_flags |= SA_NODEFER | SA_ONSTACK;
+        }
+        sigaction(kSignals[i].number, &action, nullptr);
     }
     g_restore.installed = true;
     sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -74,7 +141,13 @@ void install_terminal_restore(const CursesDisplay& display) {
 void remove_terminal_restore() {
     if (!g_restore.installed) return;
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        sigaction(kSignals[i], &g_restore.previous[i], nullptr);
+        if (g_restore.taken[i]) sigaction(kSignals[i].number, &g_restore.previous[i], nullptr);
+    }
+    if (g_restore.own_stack) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        g_restore.own_stack = false;
     }
     g_restore.installed = false;
     g_restore.fd = -1;

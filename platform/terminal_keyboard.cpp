@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
-#include <thread>
+#include <stdexcept>
 
 namespace vk {
 
@@ -17,31 +18,51 @@ std::int64_t TerminalKeyboard::now_ms() {
 }
 
 void TerminalKeyboard::read_available(int timeout_ms) {
+    const std::size_t budget = std::min(kReadBudget, parser_.room());
+    if (budget == 0) return;  // the type-ahead is full: the next poll takes a key from it
     pollfd p{fd_, POLLIN, 0};
     int ready = ::poll(&p, 1, timeout_ms);
     if (ready < 0) return;  // interrupted (a resize signal, say): the caller waits again
+    if (ready == 0) more_waiting_ = false;
+    std::array<std::uint8_t, kReadBudget> buffer;
+    std::size_t taken = 0;
     while (ready > 0) {
         if ((p.revents & POLLIN) == 0) {
             // Hung up or broken with nothing left to read.
             if ((p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) at_end_ = true;
+            more_waiting_ = false;
             return;
         }
-        std::uint8_t buffer[256];
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (taken == budget) {
+            more_waiting_ = true;
+            return;
+        }
+        const ssize_t n = ::read(fd_, buffer.data(), budget - taken);
         if (n == 0) {
             at_end_ = true;
+            more_waiting_ = false;
             return;
         }
         if (n < 0) {
             if (errno != EINTR && errno != EAGAIN) at_end_ = true;
             return;
         }
-        // Stamped on arrival, so the gaps the parser sees are the gaps the user made.
-        const std::int64_t stamp = now_ms();
-        for (ssize_t i = 0; i < n; ++i) parser_.feed(buffer[i], stamp);
+        // Stamped on arrival, so the gaps the parser sees are the gaps the user made. Bytes
+        // left unread by an earlier call were there when it stopped.
+        const std::int64_t stamp = more_waiting_ ? waiting_since_ms_ : now_ms();
+        for (ssize_t i = 0; i < n; ++i) parser_.feed(buffer[static_cast<std::size_t>(i)], stamp);
+        taken += static_cast<std::size_t>(n);
+        waiting_since_ms_ = stamp;
         p.revents = 0;
         ready = ::poll(&p, 1, 0);
+        if (ready == 0) more_waiting_ = false;
     }
+}
+
+std::int64_t TerminalKeyboard::decode_time(std::int64_t now) const {
+    // At the end of the input nothing will complete what is left, so it counts as complete.
+    if (at_end_) return std::max(now, parser_.deadline().value_or(now));
+    return more_waiting_ ? waiting_since_ms_ : now;
 }
 
 std::optional<Key> TerminalKeyboard::poll(int wait_ms) {
@@ -49,19 +70,17 @@ std::optional<Key> TerminalKeyboard::poll(int wait_ms) {
     while (true) {
         if (!at_end_) read_available(0);
         const std::int64_t now = now_ms();
-        if (auto key = parser_.next(now)) return key;
+        if (auto key = parser_.next(decode_time(now))) return key;
+        if (at_end_ && parser_.empty()) throw std::runtime_error(kClosedText);
         if (now >= end) return std::nullopt;
+        if (more_waiting_) continue;  // read on at once
 
         // Wake at the end of the wait or when an unfinished sequence resolves, whichever
         // comes first; the parser's deadline lies ahead of now whenever it is waiting.
         std::int64_t wake = end;
         if (const auto deadline = parser_.deadline()) wake = std::min(wake, *deadline);
         const auto timeout = static_cast<int>(std::max<std::int64_t>(wake - now, 1));
-        if (at_end_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
-        } else {
-            read_available(timeout);
-        }
+        read_available(timeout);
     }
 }
 

@@ -2,6 +2,7 @@
 // The PC keyboard read from the host terminal: raw bytes from a file descriptor, decoded
 // by a KeyParser against a monotonic clock. The terminal is put into raw mode by the
 // display; this class only reads.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -12,19 +13,31 @@ namespace vk {
 
 class TerminalKeyboard final : public Keyboard {
   public:
+    // The most bytes one poll reads. Fewer are read while decoded keys wait: what the
+    // type-ahead cannot take stays in the terminal, which holds it back from the sender.
+    static constexpr std::size_t kReadBudget = 4096;
+    static constexpr const char* kClosedText = "the keyboard has closed";
+
     explicit TerminalKeyboard(int fd = 0) : fd_(fd) {}
 
     // Waits at most wait_ms for a key. A lone Esc is returned once the sequence gap after
-    // it has passed, even when that falls inside the wait.
+    // it has passed, even when that falls inside the wait. Throws std::runtime_error
+    // (kClosedText) once the input has ended and every key it gave has been taken.
     std::optional<Key> poll(int wait_ms) override;
 
   private:
     static std::int64_t now_ms();
-    // Feeds everything the descriptor has ready; waits up to timeout_ms for the first byte.
+    // Feeds what the descriptor has ready, as much as the parser has room for; waits up to
+    // timeout_ms for the first byte.
     void read_available(int timeout_ms);
+    // The moment the parser decodes at: while bytes wait unread, what was read last is
+    // not the end of anything yet, so time stands still at the moment they were there.
+    std::int64_t decode_time(std::int64_t now) const;
 
     int fd_;
-    bool at_end_ = false;  // the input has closed: no key will come any more
+    bool at_end_ = false;                // the input has closed: no key will come any more
+    bool more_waiting_ = false;          // the last read stopped short of what the input held
+    std::int64_t waiting_since_ms_ = 0;  // when the bytes still unread were already there
     KeyParser parser_;
 };
 

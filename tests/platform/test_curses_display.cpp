@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
+#include <stdlib.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/curses_display.h"
-#include "platform/terminal_guard.h"
 #include "tests/platform/pty_terminal.h"
 #include "tests/platform/virtual_terminal.h"
 
@@ -142,6 +144,58 @@ TEST(CursesDisplay, LinuxConsoleHasPairsForEveryColourCombination) {
 TEST(CursesDisplay, UnknownTerminalTypeIsAnError) {
     PtyTerminal pty(25, 80);
     EXPECT_THROW(CursesDisplay(pty.out(), pty.in(), "no-such-terminal-type"), std::runtime_error);
+}
+
+// The refusal's text, or "" when the display was made.
+std::string refusal(std::FILE* out, std::FILE* in, const char* term) {
+    try {
+        CursesDisplay display(out, in, term);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Refused before anything reached the terminal: no byte sent, the modes as they were.
+void expect_untouched(PtyTerminal& pty, const termios& before) {
+    EXPECT_EQ(pty.take(), "") << "bytes reached a terminal that was refused";
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty.slave_fd(), &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+TEST(CursesDisplay, TerminalThatCannotPlaceTheCursorIsRefused) {
+    PtyTerminal pty(25, 80);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.slave_fd(), &before), 0);
+    EXPECT_EQ(refusal(pty.out(), pty.in(), "dumb"),
+              "cannot use the terminal \"dumb\": it cannot move the cursor");
+    expect_untouched(pty, before);
+}
+
+TEST(CursesDisplay, KeyboardThatIsNotATerminalIsRefused) {
+    PtyTerminal pty(25, 80);
+    termios before{};
+    ASSERT_EQ(tcgetattr(pty.slave_fd(), &before), 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::FILE* piped = fdopen(fds[0], "r");
+    EXPECT_EQ(refusal(pty.out(), piped, "xterm-256color"), "the keyboard input is not a terminal");
+    std::fclose(piped);
+    close(fds[1]);
+    expect_untouched(pty, before);
+}
+
+TEST(CursesDisplay, ScreenThatIsNotATerminalIsRefused) {
+    PtyTerminal pty(25, 80);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(refusal(file, pty.in(), "xterm-256color"), "the screen output is not a terminal");
+    std::fflush(file);
+    EXPECT_EQ(std::ftell(file), 0) << "the file received the screen";
+    std::fclose(file);
 }
 
 TEST(CursesDisplay, LaterChangesKeepTheTerminalInStep) {
@@ -342,60 +396,43 @@ TEST(CursesDisplay, ResetSequenceUndoesTheDrawingModes) {
     EXPECT_NE(rig.display.original_modes()->c_lflag & ICANON, 0u);
 }
 
-// In a child of the test: takes over the terminal, installs the guard and gets the signal.
-void die_by_signal_with_display(int slave, int sig) {
-    rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
+// In a child: whether a display on a fresh pseudo terminal of the type is refused with the
+// text. The type comes from a terminfo folder of the test's own, named by TERMINFO.
+void expect_refused_in_child(const std::string& terminfo, const char* term,
+                             const std::string& text) {
+    setenv("TERMINFO", terminfo.c_str(), 1);
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) std::_Exit(2);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
     std::FILE* out = fdopen(dup(slave), "w");
     std::FILE* in = fdopen(dup(slave), "r");
-    CursesDisplay display(out, in, "xterm-256color");
-    display.present(TextScreen{});
-    install_terminal_restore(display);
-    raise(sig);
+    const std::string got = refusal(out, in, term);
+    std::fprintf(stderr, "refused with: %s\n", got.c_str());
+    std::_Exit(got == text ? 0 : 1);
 }
 
-// Death tests fork; they run before the tests that start reader threads.
-TEST(CursesDisplayGuardDeathTest, SignalRestoresTheTerminalAndStillEndsTheProcess) {
-    // Forked, not started afresh: the child must write to this test's pseudo terminal.
+TEST(CursesDisplayDeathTest, TerminalThatCannotClearTheScreenIsRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vk-terminfo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream source(dir / "entry.src");
+        source << "vk-no-clear|an xterm that cannot clear,\n\tclear@, use=xterm-256color,\n";
+    }
+    const std::string tic =
+        "tic -o '" + (dir / "db").string() + "' '" + (dir / "entry.src").string() + "' 2>/dev/null";
+    if (std::system(tic.c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "no tic to compile a terminal type with";
+    }
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(sig));
-        const int master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-        ASSERT_GE(slave, 0);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        ioctl(master, TIOCSWINSZ, &ws);
-        termios before{};
-        ASSERT_EQ(tcgetattr(slave, &before), 0);
-
-        EXPECT_EXIT(die_by_signal_with_display(slave, sig), ::testing::KilledBySignal(sig), "");
-
-        termios after{};
-        ASSERT_EQ(tcgetattr(slave, &after), 0);
-        EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal stayed in raw mode";
-        EXPECT_EQ(after.c_iflag, before.c_iflag);
-
-        fcntl(master, F_SETFL, O_NONBLOCK);
-        std::string output;
-        char buffer[4096];
-        for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) {
-            output.append(buffer, static_cast<std::size_t>(n));
-        }
-        const std::size_t entered = output.rfind("\x1b[?1049h");
-        const std::size_t left = output.rfind("\x1b[?1049l");
-        ASSERT_NE(entered, std::string::npos);
-        ASSERT_NE(left, std::string::npos) << "the alternate screen was not left";
-        EXPECT_GT(left, entered);
-        close(slave);
-        close(master);
-    }
+    EXPECT_EXIT(expect_refused_in_child((dir / "db").string(), "vk-no-clear",
+                                        "cannot use the terminal \"vk-no-clear\": it cannot "
+                                        "clear the screen"),
+                ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

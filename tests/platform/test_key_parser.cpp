@@ -195,9 +195,65 @@ TEST(KeyParser, EscapeKeyAlone) {
     check({
         {"lone Esc after the pause", "\x1b", {ch(27)}},
         {"Esc Esc", "\x1b\x1b", {ch(27), ch(27)}},
-        {"Esc before a sequence", "\x1b\x1b[A", {ch(27), sc(72)}},
+        {"Esc Esc Esc", "\x1b\x1b\x1b", {ch(27), ch(27), ch(27)}},
         {"sequences back to back", "\x1b[A\x1b[B\x1bOP", {sc(72), sc(80), sc(59)}},
     });
+}
+
+// rxvt sends Alt with a cursor or function key as an ESC in front of the key's sequence.
+TEST(KeyParser, EscInFrontOfASequenceIsAlt) {
+    check({
+        {"Alt+Up comes as Up", "\x1b\x1b[A", {sc(72)}},
+        {"Alt+Left comes as Left", "\x1b\x1b[D", {sc(75)}},
+        {"Alt+PgDn comes as PgDn", "\x1b\x1b[6~", {sc(81)}},
+        {"Alt+Home in application mode", "\x1b\x1bOH", {sc(71)}},
+        {"Alt+F1", "\x1b\x1b[11~", {sc(104)}},
+        {"Alt+F10", "\x1b\x1b[21~", {sc(113)}},
+        {"Alt+F4 as SS3", "\x1b\x1bOS", {sc(107)}},
+        {"Alt+F5 of the Linux console", "\x1b\x1b[[E", {sc(108)}},
+        {"Alt+Ctrl+F2 counts as Alt+F2", "\x1b\x1b[12^", {sc(105)}},
+        {"Alt+Shift+F3 counts as Alt+F3", "\x1b\x1b[13$", {sc(106)}},
+        {"Alt+Ctrl+Right is Ctrl+Right", "\x1b\x1bOc", {sc(116)}},
+        {"Alt with a keypad Enter is Enter", "\x1b\x1bOM", {ch(13)}},
+        {"the keys after it come as typed", "\x1b\x1b[Bq\x1b[A", {sc(80), ch('q'), sc(72)}},
+        {"Alt with an unknown key is swallowed whole", "\x1b\x1b[23~x", {ch('x')}},
+        {"Alt with a report is swallowed whole", "\x1b\x1b[?1;2cy", {ch('y')}},
+        {"three Escs: an Esc, then Alt+Down", "\x1b\x1b\x1b[B", {ch(27), sc(80)}},
+        {"Esc, then Alt+O", "\x1b\x1bO", {ch(27), sc(24)}},
+        {"Esc, then Alt+X", "\x1b\x1bx", {ch(27), sc(45)}},
+        {"Esc, then Esc and Enter", "\x1b\x1b\r", {ch(27), ch(27), ch(13)}},
+        {"Esc, then a sequence cut short", "\x1b\x1b[1;", {ch(27)}},
+        {"Esc, then a sequence broken off", "\x1b\x1b[1\x01", {ch(27), ch(1)}},
+    });
+}
+
+TEST(KeyParser, EscEscWaitsForWhatMayFollow) {
+    KeyParser p;
+    p.feed(0x1b, 0);
+    p.feed(0x1b, 1);
+    EXPECT_EQ(p.next(5), std::nullopt) << "an Alt prefix cannot be told yet";
+    p.feed('[', 20);
+    p.feed('1', 50);
+    p.feed('2', 80);
+    p.feed('~', 110);
+    EXPECT_EQ(p.next(110), sc(105));
+    EXPECT_TRUE(p.empty());
+
+    p.feed(0x1b, 200);
+    p.feed(0x1b, 201);
+    EXPECT_EQ(p.next(201 + KeyParser::kSequenceGapMs - 1), std::nullopt);
+    EXPECT_EQ(p.next(201 + KeyParser::kSequenceGapMs), ch(27));
+    EXPECT_EQ(p.next(201 + KeyParser::kSequenceGapMs), ch(27));
+    EXPECT_TRUE(p.empty());
+}
+
+TEST(KeyParser, EscPressedBeforeASequenceIsTheEscKey) {
+    KeyParser p;
+    p.feed(0x1b, 0);
+    for (const char c : std::string("\x1b[A")) p.feed(static_cast<std::uint8_t>(c), 100);
+    EXPECT_EQ(p.next(100), ch(27));
+    EXPECT_EQ(p.next(100), sc(72));
+    EXPECT_TRUE(p.empty());
 }
 
 TEST(KeyParser, UnknownSequencesAreSwallowedWhole) {
@@ -359,6 +415,80 @@ TEST(KeyParser, OverlongSequenceBrokenOffByAKey) {
     for (const char c : std::string("\x1b[A")) p.feed(static_cast<std::uint8_t>(c), 0);
     EXPECT_EQ(p.next(0), sc(72));
     EXPECT_TRUE(p.empty());
+}
+
+// Keys the program has not taken: at most kTypeAheadKeys wait, the rest is dropped.
+TEST(KeyParser, KeysBeyondTheTypeAheadAreDropped) {
+    KeyParser p;
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    for (const char c : alphabet) p.feed(static_cast<std::uint8_t>(c), 0);
+    std::string got;
+    while (auto k = p.next(0)) got.push_back(static_cast<char>(k->ch));
+    EXPECT_EQ(got, alphabet.substr(0, KeyParser::kTypeAheadKeys));
+    EXPECT_TRUE(p.empty());
+    p.feed('z', 10);
+    EXPECT_EQ(p.next(10), ch('z')) << "taking the keys makes room again";
+}
+
+TEST(KeyParser, SequencesThatFindTheTypeAheadFullLeaveNothingBehind) {
+    KeyParser p;
+    for (std::size_t i = 0; i < KeyParser::kTypeAheadKeys; ++i) p.feed('a', 0);
+    const std::string late = "\x1b[1;5C\x1bOP\x1b\x1b[21~\x1b[[A\xc3\xa9\x1bx\x1b[200~";
+    for (const char c : late) p.feed(static_cast<std::uint8_t>(c), 0);
+    std::vector<Key> keys;
+    for (const std::int64_t now : {std::int64_t{0}, KeyParser::kSequenceGapMs}) {
+        while (auto k = p.next(now)) keys.push_back(*k);
+    }
+    EXPECT_EQ(keys, std::vector<Key>(KeyParser::kTypeAheadKeys, ch('a')));
+    EXPECT_TRUE(p.empty());
+    for (const char c : std::string("\x1b[B")) p.feed(static_cast<std::uint8_t>(c), 100);
+    EXPECT_EQ(p.next(100), sc(80));
+}
+
+TEST(KeyParser, FloodOfInputKeepsOnlyTheTypeAhead) {
+    KeyParser p;
+    const std::string arrow = "\x1b[5;5~";
+    std::size_t taken = 0;
+    for (int i = 0; i < 20000; ++i) {
+        for (const char c : arrow) p.feed(static_cast<std::uint8_t>(c), i);
+        if (i % 3 == 0) {
+            // The program takes a key now and then, far slower than they come.
+            const auto k = p.next(i);
+            ASSERT_EQ(k, sc(132)) << "key " << taken;
+            ++taken;
+        }
+    }
+    std::size_t left = 0;
+    while (auto k = p.next(30000)) {
+        ASSERT_EQ(k, sc(132));
+        ++left;
+    }
+    EXPECT_EQ(left, KeyParser::kTypeAheadKeys);
+}
+
+TEST(KeyParser, RoomIsWhatCanBeFedWithoutLosingAKey) {
+    struct RoomCase {
+        const char* name;
+        std::string first;  // fed before room is asked
+        char filler;        // then room() of these
+        std::size_t keys;   // all the keys that come out
+    };
+    const RoomCase cases[] = {
+        {"nothing waiting", "", 'a', 16},         {"keys waiting", "abcdefghij", 'k', 16},
+        {"a lone Esc waiting", "\x1b", '\r', 15}, {"two Escs waiting", "\x1b\x1b", '\r', 16},
+        {"a sequence begun", "\x1b[1;", 'C', 14},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyParser p;
+        for (const char b : c.first) p.feed(static_cast<std::uint8_t>(b), 0);
+        const std::size_t room = p.room();
+        for (std::size_t i = 0; i < room; ++i) p.feed(static_cast<std::uint8_t>(c.filler), 1);
+        std::size_t keys = 0;
+        while (p.next(1 + KeyParser::kSequenceGapMs)) ++keys;
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_TRUE(p.empty());
+    }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/terminal_keyboard.h"
 
@@ -24,6 +30,25 @@ class PipeKeys {
     }
     void type(const std::string& bytes) {
         ASSERT_EQ(write(write_fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Types until the pipe holds no more; returns how many bytes went in.
+    std::size_t fill(char byte) {
+        fcntl(write_fd_, F_SETFL, fcntl(write_fd_, F_GETFL) | O_NONBLOCK);
+        const std::string chunk(4096, byte);
+        std::size_t total = 0;
+        while (true) {
+            const ssize_t n = write(write_fd_, chunk.data(), chunk.size());
+            if (n <= 0) break;
+            total += static_cast<std::size_t>(n);
+        }
+        EXPECT_EQ(errno, EAGAIN);
+        return total;
+    }
+    // Bytes typed and not read yet.
+    std::size_t unread() const {
+        int n = 0;
+        ioctl(read_fd_, FIONREAD, &n);
+        return static_cast<std::size_t>(n);
     }
     void hang_up() {
         close(write_fd_);
@@ -81,15 +106,97 @@ TEST(TerminalKeyboard, WaitEndsWhenAKeyArrives) {
     EXPECT_EQ(keyboard.poll(5000), Key::character(ascii::kEnter));
 }
 
-TEST(TerminalKeyboard, ClosedInputGivesItsLastKeysAndThenWaitsQuietly) {
+// The closed keyboard ends the program; what it says is the error the program reports.
+void expect_closed(TerminalKeyboard& keyboard, int wait_ms) {
+    try {
+        keyboard.poll(wait_ms);
+        ADD_FAILURE() << "poll on a closed keyboard did not end the program";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the keyboard has closed");
+    }
+}
+
+TEST(TerminalKeyboard, ClosedInputGivesItsLastKeysAndThenEndsTheProgram) {
+    struct ClosedCase {
+        const char* name;
+        std::string typed;
+        std::vector<Key> keys;
+    };
+    const ClosedCase cases[] = {
+        {"nothing typed", "", {}},
+        {"a letter", "x", {Key::character('x')}},
+        {"a lone Esc at the end, without waiting for the gap",
+         "a\x1b",
+         {Key::character('a'), Key::character(ascii::kEsc)}},
+        {"a sequence cut short leaves no characters", "\x1b[1;5", {}},
+        {"keys beyond the type-ahead", std::string(40, 'k'),
+         std::vector<Key>(40, Key::character('k'))},
+    };
+    for (const ClosedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PipeKeys keys;
+        TerminalKeyboard keyboard(keys.fd());
+        keys.type(c.typed);
+        keys.hang_up();
+        for (const Key& want : c.keys) EXPECT_EQ(keyboard.poll(0), want);
+        const auto start = Clock::now();
+        expect_closed(keyboard, 5000);
+        EXPECT_LT(millis_since(start), 1000) << "waited on a keyboard that has closed";
+        expect_closed(keyboard, 0);
+    }
+}
+
+TEST(TerminalKeyboard, ClosingDuringAWaitEndsIt) {
     PipeKeys keys;
     TerminalKeyboard keyboard(keys.fd());
-    keys.type("x");
-    keys.hang_up();
-    EXPECT_EQ(keyboard.poll(100), Key::character('x'));
+    std::thread closer([&keys] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        keys.hang_up();
+    });
     const auto start = Clock::now();
-    EXPECT_EQ(keyboard.poll(30), std::nullopt);
-    EXPECT_GE(millis_since(start), 25) << "a closed input must not turn polling into a spin";
+    expect_closed(keyboard, 5000);
+    EXPECT_LT(millis_since(start), 1000);
+    closer.join();
+}
+
+TEST(TerminalKeyboard, FloodOfInputIsReadAPortionAtATime) {
+    PipeKeys keys;
+    TerminalKeyboard keyboard(keys.fd());
+    const std::size_t typed = keys.fill('x');
+    ASSERT_GT(typed, TerminalKeyboard::kReadBudget);
+    const auto start = Clock::now();
+    EXPECT_EQ(keyboard.poll(0), Key::character('x'));
+    EXPECT_LT(millis_since(start), 1000);
+    EXPECT_GE(keys.unread(), typed - TerminalKeyboard::kReadBudget)
+        << "one poll read more than its share";
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(keyboard.poll(0), Key::character('x'));
+}
+
+TEST(TerminalKeyboard, KeysTypedAheadOfTheProgramAreAllDelivered) {
+    PipeKeys keys;
+    TerminalKeyboard keyboard(keys.fd());
+    std::string typed;
+    for (int i = 0; i < 300; ++i) typed.push_back(static_cast<char>('a' + i % 26));
+    keys.type(typed);
+    std::string got;
+    while (auto k = keyboard.poll(0)) got.push_back(static_cast<char>(k->ch));
+    EXPECT_EQ(got, typed) << "keys the terminal held were lost";
+}
+
+TEST(TerminalKeyboard, SequencesLeftInTheInputByASlowProgramStayWhole) {
+    PipeKeys keys;
+    TerminalKeyboard keyboard(keys.fd());
+    constexpr int kCount = 8;
+    std::string typed;
+    for (int i = 0; i < kCount; ++i) typed += "\x1b[1;5C";  // not a divisor of any read size
+    keys.type(typed);
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE("key " + std::to_string(i));
+        EXPECT_EQ(keyboard.poll(0), Key::extended(scan::kCtrlRight));
+        // Busy drawing for longer than the gap between two bytes of one sequence.
+        std::this_thread::sleep_for(std::chrono::milliseconds(KeyParser::kSequenceGapMs + 10));
+    }
+    EXPECT_EQ(keyboard.poll(0), std::nullopt);
 }
 
 }  // namespace
