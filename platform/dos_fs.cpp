@@ -626,15 +626,20 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
     sync_folder(target.parent_path());
 }
 
-void DosFs::append_file(std::string_view dos_path, std::string_view content, FileAccess access) {
-    const std::string name(dos_path);
+std::filesystem::path DosFs::host_file(std::string_view dos_path) const {
     const Parsed p = parse_file_path(dos_path);
     if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
     auto host = locate(p, Want::kFile);
     if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    return *host;
+}
+
+void DosFs::append_file(std::string_view dos_path, std::string_view content, FileAccess access) {
+    const std::string name(dos_path);
+    const std::filesystem::path host = host_file(dos_path);
 
     bool created = false;
-    FdGuard fd(open_for_append(*host, access, created, dos_path));
+    FdGuard fd(open_for_append(host, access, created, dos_path));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw_errno(errno, dos_path);
     if (!S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
@@ -643,9 +648,9 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
     // Takes back whatever part of content reached the file.
     auto undo = [&](int open_fd) {
         if (created) {
-            ::unlink(host->c_str());
+            ::unlink(host.c_str());
         } else if (open_fd >= 0 ? ::ftruncate(open_fd, old_size) != 0
-                                : ::truncate(host->c_str(), old_size) != 0) {
+                                : ::truncate(host.c_str(), old_size) != 0) {
             // Nothing more can be done; the error being reported is the one that matters.
         }
     };
@@ -663,24 +668,18 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
 }
 
 void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
-    const Parsed p = parse_file_path(dos_path);
-    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto host = locate(p, Want::kFile);
-    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    const std::filesystem::path host = host_file(dos_path);
     bool created = false;
-    FdGuard fd(open_for_append(*host, access, created, dos_path));
+    FdGuard fd(open_for_append(host, access, created, dos_path));
     if (const int err = fd.close_checked(); err != 0) throw_errno(err, dos_path);
 }
 
 void DosFs::delete_file(std::string_view dos_path) {
-    const Parsed p = parse_file_path(dos_path);
-    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
-    auto host = locate(p, Want::kFile);
-    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    const std::filesystem::path host = host_file(dos_path);
     struct stat st {};
-    if (::lstat(host->c_str(), &st) != 0) throw_errno(errno, dos_path);
+    if (::lstat(host.c_str(), &st) != 0) throw_errno(errno, dos_path);
     if (S_ISDIR(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
-    if (::unlink(host->c_str()) != 0) throw_errno(errno, dos_path);
+    if (::unlink(host.c_str()) != 0) throw_errno(errno, dos_path);
 }
 
 void DosFs::rename_file(std::string_view from, std::string_view to) {

@@ -102,6 +102,8 @@ class DosFs {
     // The path of a file operation: throws "Bad file name" or "Path not found".
     Parsed parse_file_path(std::string_view dos_path) const;
     std::optional<std::filesystem::path> locate(const Parsed& p, Want last) const;
+    // The host file a file operation works on; throws when the path names none.
+    std::filesystem::path host_file(std::string_view dos_path) const;
     void write_all(int fd, std::string_view content, const std::string& name);
 
     DriveMap drives_;
