@@ -1,5 +1,6 @@
 #include "framework/screen.h"
 #include "utilities/config_form.h"
+#include "utilities/menu_list.h"
 #include "utilities/tables.h"
 #include "utilities/utilities_program.h"
 
@@ -81,8 +82,13 @@ NextProgram utilities_menu(UtilitiesState& st) {
             toggle_password_maintenance(st);
             continue;
         }
-        // The items that another program serves; a set password guards them, and until the
-        // password prompt can ask for it they stay shut rather than open unasked.
+        // A set password guards these items, and until the password prompt can ask for it
+        // they stay shut rather than open unasked.
+        if (item == 7 && !st.password_active) {
+            print_menu_list(st);
+            draw_utilities_menu(st);
+            continue;
+        }
         if ((item == 2 || item == 6) && !st.password_active) {
             return start_program(st, item - 1, item == 2 ? kOptionsProgram : kActivityLogProgram,
                                  ProgramSource::kProgramPath);
