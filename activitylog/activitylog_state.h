@@ -1,5 +1,7 @@
 #pragma once
 // The activity log program's one program-wide state record.
+#include "activitylog/code_names.h"
+#include "activitylog/rate_table.h"
 #include "framework/runtime.h"
 #include "framework/setup.h"
 #include "platform/machine.h"
@@ -13,6 +15,9 @@ struct ActivityLogState {
 
     Runtime rt;
     SetupRecord setup;
+    // What the reports print: the names with their rates, from the setup and VK5-S005.
+    CodeNames names;
+    RateTable rates;
     // Switched once at start-up, so the program starts in matching word mode.
     MatchMode match_mode = MatchMode::kMatchingCharacters;
     int menu_choice = 0;

@@ -33,6 +33,9 @@ void start_activity_log(ActivityLogState& st) {
         return true;
     };
     start_with_setup(st.rt, st.setup);
+    st.names = names_from_setup(st.setup);
+    st.rates = load_rate_table(st.rt.machine.disk);
+    attach_rates(st.names, st.rates);
     switch_match_mode(st);
 }
 

@@ -1,0 +1,57 @@
+#include "activitylog/rate_table.h"
+
+#include "framework/item_reader.h"
+#include "framework/screen.h"
+
+namespace vk::activitylog {
+
+std::string rate_row(std::string_view code, std::string_view filter, std::string_view rate) {
+    return " " + fit(code, 2) + " \xB3 " + fit(filter, 14) + " \xB3 " + fit(rate, 9) + " ";
+}
+
+const std::string& blank_rate_row() {
+    static const std::string blank = rate_row("", "", "");
+    return blank;
+}
+
+std::string row_code(const std::string& row) {
+    return fit(row, 33).substr(1, 2);
+}
+std::string row_filter(const std::string& row) {
+    return fit(row, 33).substr(6, 14);
+}
+std::string row_rate(const std::string& row) {
+    return fit(row, 33).substr(23, 9);
+}
+
+RateTable load_rate_table(DosFs& disk) {
+    disk.touch_file(kRateTableFile);
+    RateTable table;
+    ItemReader reader(disk.read_file(kRateTableFile), std::string(kRateTableFile));
+    while (!reader.at_end() && table.count < kRateRows) {
+        table.rows[static_cast<std::size_t>(table.count++)] =
+            fit(reader.next_item().text, static_cast<int>(kRateRowWidth));
+    }
+    for (auto i = static_cast<std::size_t>(table.count); i < table.rows.size(); ++i) {
+        table.rows[i] = blank_rate_row();
+    }
+    return table;
+}
+
+void save_rate_table(DosFs& disk, RateTable& table) {
+    std::string text;
+    RateTable compacted;
+    for (const std::string& row : table.rows) {
+        const std::string r = fit(row, static_cast<int>(kRateRowWidth));
+        if (r == blank_rate_row()) continue;
+        text += "\"" + r + "\"\r\n";
+        compacted.rows[static_cast<std::size_t>(compacted.count++)] = r;
+    }
+    disk.rewrite_file(kRateTableFile, text);
+    for (auto i = static_cast<std::size_t>(compacted.count); i < compacted.rows.size(); ++i) {
+        compacted.rows[i] = blank_rate_row();
+    }
+    table = compacted;
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,37 @@
+#pragma once
+// The billing rate table VK5-S005: up to 100 rows of 33 characters, each tying a rate per
+// hour to an activity code, the wildcard code "**" or an identification filter.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_fs.h"
+
+namespace vk::activitylog {
+
+inline constexpr std::string_view kRateTableFile = "VK5-S005";
+inline constexpr int kRateRows = 100;
+inline constexpr std::size_t kRateRowWidth = 33;
+
+struct RateTable {
+    std::array<std::string, kRateRows> rows;  // rows[0] is row 1
+    int count = 0;                            // used rows, as loaded or as saved
+};
+
+// A row made of its three fields: code (2), filter (14), rate (9), with the blanks and
+// the vertical box lines (character 179) between them.
+std::string rate_row(std::string_view code, std::string_view filter, std::string_view rate);
+// The free slot: the row layout with blanks in all three fields.
+const std::string& blank_rate_row();
+std::string row_code(const std::string& row);    // characters 2-3
+std::string row_filter(const std::string& row);  // characters 7-20
+std::string row_rate(const std::string& row);    // characters 24-32
+
+// Creates VK5-S005 empty when it is missing, then reads its rows in order. Rows beyond the
+// hundredth are not read (the program never writes more). Throws DosError.
+RateTable load_rate_table(DosFs& disk);
+// Writes every row that is not blank, in order, then compacts the table in memory and
+// sets the count. The file is replaced whole. Throws DosError.
+void save_rate_table(DosFs& disk, RateTable& table);
+
+}  // namespace vk::activitylog

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "activitylog/activitylog_program.h"
+#include "activitylog/code_names.h"
+#include "activitylog/rate_table.h"
+#include "support/program_run.h"
+#include "support/runtime_fixture.h"
+
+namespace vk::activitylog {
+namespace {
+
+std::string host_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct RateTableFile : ::testing::Test {
+    HeadlessMachine pc;
+    std::filesystem::path file() const { return pc.vant_dir() / "VK5-S005"; }
+    void write(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+};
+
+TEST(RateRow, LayoutOfTheThreeFields) {
+    const std::string row = rate_row("C1", "ACME", "   10.000");
+    EXPECT_EQ(row, " C1 \xB3 ACME           \xB3    10.000 ");
+    EXPECT_EQ(row.size(), 33u);
+    EXPECT_EQ(row_code(row), "C1");
+    EXPECT_EQ(row_filter(row), "ACME          ");
+    EXPECT_EQ(row_rate(row), "   10.000");
+    EXPECT_EQ(blank_rate_row(), "    \xB3                \xB3           ");
+}
+
+TEST_F(RateTableFile, AMissingTableIsCreatedEmpty) {
+    const RateTable t = load_rate_table(pc.disk);
+    EXPECT_TRUE(std::filesystem::exists(file()));
+    EXPECT_EQ(std::filesystem::file_size(file()), 0u);
+    EXPECT_EQ(t.count, 0);
+    for (const std::string& row : t.rows) ASSERT_EQ(row, blank_rate_row());
+}
+
+TEST_F(RateTableFile, SavingWritesTheUsedRowsQuotedAndCompactsTheTable) {
+    RateTable t = load_rate_table(pc.disk);
+    t.rows[0] = rate_row("C1", "", "   10.000");
+    t.rows[4] = rate_row("**", "", "    5.000");  // a free slot before it closes up
+    t.rows[99] = rate_row("Z0", "", "    1.500");
+    save_rate_table(pc.disk, t);
+    const std::string expected = "\"" + rate_row("C1", "", "   10.000") + "\"\r\n\"" +
+                                 rate_row("**", "", "    5.000") + "\"\r\n\"" +
+                                 rate_row("Z0", "", "    1.500") + "\"\r\n";
+    EXPECT_EQ(host_text(file()), expected);
+    EXPECT_EQ(t.count, 3);
+    EXPECT_EQ(row_code(t.rows[1]), "**");
+    EXPECT_EQ(row_code(t.rows[2]), "Z0");
+    EXPECT_EQ(t.rows[3], blank_rate_row());
+
+    const RateTable again = load_rate_table(pc.disk);
+    EXPECT_EQ(again.count, 3);
+    EXPECT_EQ(again.rows, t.rows);
+}
+
+TEST_F(RateTableFile, OnlyTheFirstHundredRowsAreRead) {
+    std::string text;
+    for (int i = 0; i < 105; ++i)
+        text += "\"" + rate_row("A" + std::to_string(i % 9), "", "1") + "\"\r\n";
+    write(text);
+    const RateTable t = load_rate_table(pc.disk);
+    EXPECT_EQ(t.count, 100);
+}
+
+TEST(CodeNames, NamesAreCutOrFilledTo36AndTheFixedCodesHaveTheirTexts) {
+    SetupRecord s;
+    s.activities[0].name = "Word";
+    s.activities[0].subs[2].name = std::string(40, 'x');
+    const CodeNames n = names_from_setup(s);
+    EXPECT_EQ(code_name(n, 'A', 0), "Word" + std::string(32, ' '));
+    EXPECT_EQ(code_name(n, 'A', 3), std::string(36, 'x'));
+    EXPECT_EQ(code_name(n, 'Y', 0), "Other Activity - Non Menu" + std::string(11, ' '));
+    EXPECT_EQ(code_name(n, 'Z', 0), "** VANTORIK **" + std::string(22, ' '));
+    EXPECT_EQ(code_name(n, 'Y', 1), std::string(36, ' '));
+    EXPECT_EQ(code_name(n, 'W', 0), std::string(36, ' '));
+}
+
+TEST(CodeNames, AttachedRatesComeFromTheFirstRowOfACodeAndTheLastWildcards) {
+    RateTable t;
+    t.rows.fill(blank_rate_row());
+    const std::string rows[] = {rate_row("C1", "", "   10.000"),
+                                rate_row("**", "", "    5.000"),
+                                rate_row("C1", "", "   99.000"),
+                                rate_row("**", "", "    6.000"),
+                                rate_row("", std::string(14, '*'), "   20.000"),
+                                rate_row("Y0", "", "    2.000")};
+    for (const std::string& r : rows) t.rows[static_cast<std::size_t>(t.count++)] = r;
+    CodeNames n = names_from_setup(SetupRecord{});
+    attach_rates(n, t);
+    EXPECT_EQ(code_rate_text(n, 'C', 1), "   10.000") << "the first C1 row applies";
+    EXPECT_EQ(code_rate_text(n, 'C', 2), std::string(9, ' '));
+    EXPECT_EQ(code_rate_text(n, 'Y', 0), "    2.000");
+    EXPECT_EQ(code_rate_text(n, 'W', 0), std::string(9, ' '));
+    EXPECT_FLOAT_EQ(n.wildcard_code_rate, 6.0f) << "the last ** row applies";
+    EXPECT_FLOAT_EQ(n.wildcard_filter_rate, 20.0f);
+    EXPECT_EQ(code_name(n, 'C', 1), std::string(36, ' ')) << "the name keeps its 36 characters";
+}
+
+TEST(ActivityLogStartUp, ReadsTheRateTableAndGivesTheNamesTheirRates) {
+    HeadlessMachine pc;
+    SetupRecord s = test::colour_setup();
+    s.activities[2].subs[0].name = "Invoices";
+    test::write_setup(pc, s);
+    std::ofstream(pc.vant_dir() / "VK5-S005", std::ios::binary)
+        << "\"" << rate_row("C1", "", "   10.000") << "\"\r\n";
+    ActivityLogState st(pc.machine());
+    start_activity_log(st);
+    EXPECT_EQ(st.rates.count, 1);
+    EXPECT_EQ(code_name(st.names, 'C', 1), "Invoices" + std::string(28, ' '));
+    EXPECT_EQ(code_rate_text(st.names, 'C', 1), "   10.000");
+}
+
+}  // namespace
+}  // namespace vk::activitylog
