@@ -2,6 +2,7 @@
 
 #include "framework/screen.h"
 #include "framework/startup.h"
+#include "utilities/tables.h"
 
 namespace vk::mainmenu {
 
@@ -16,8 +17,9 @@ NextProgram start_utilities(MainMenuState& st) {
 }  // namespace
 
 std::string activity_name(const MainMenuState& st, int activity) {
-    if (activity == 23) return "Utilities";
-    if (activity == 24) return "Disk Operating System";
+    // W and X are built into the shell; their names are the utilities program's.
+    if (activity == 23) return std::string(utilities::kActivityW.name);
+    if (activity == 24) return std::string(utilities::kActivityX.name);
     return rtrim(st.setup.activities[static_cast<std::size_t>(activity - 1)].name);
 }
 
