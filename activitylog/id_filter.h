@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "activitylog/activitylog_state.h"
+#include "activitylog/state.h"
 
 namespace vk::activitylog {
 

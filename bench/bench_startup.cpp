@@ -15,12 +15,12 @@
 #include <filesystem>
 #include <string>
 
-#include "activitylog/activitylog_program.h"
+#include "activitylog/program.h"
 #include "framework/setup.h"
-#include "mainmenu/main_menu.h"
-#include "options/options_program.h"
+#include "mainmenu/program.h"
+#include "options/program.h"
 #include "platform/headless.h"
-#include "utilities/utilities_program.h"
+#include "utilities/program.h"
 
 namespace {
 
@@ -58,16 +58,16 @@ void start_in_process(benchmark::State& state, Program program) {
 }
 
 void BM_StartToFirstScreen_Utilities(benchmark::State& s) {
-    start_in_process(s, vk::run_utilities);
+    start_in_process(s, vk::utilities::run_utilities);
 }
 void BM_StartToFirstScreen_Options(benchmark::State& s) {
-    start_in_process(s, vk::run_options);
+    start_in_process(s, vk::options::run_options);
 }
 void BM_StartToFirstScreen_ActivityLog(benchmark::State& s) {
-    start_in_process(s, vk::run_activity_log);
+    start_in_process(s, vk::activitylog::run_activity_log);
 }
 void BM_StartToFirstScreen_MainMenu(benchmark::State& s) {
-    start_in_process(s, vk::run_main_menu);
+    start_in_process(s, vk::mainmenu::run_main_menu);
 }
 BENCHMARK(BM_StartToFirstScreen_Utilities)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstScreen_Options)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 #include "framework/host_main.h"
-#include "mainmenu/main_menu.h"
+#include "mainmenu/program.h"
 
 int main() {
-    return vk::host_main("VK5-B000.EXE", vk::run_main_menu);
+    return vk::host_main("VK5-B000.EXE", vk::mainmenu::run_main_menu);
 }

@@ -1,6 +1,6 @@
 #include "framework/host_main.h"
-#include "options/options_program.h"
+#include "options/program.h"
 
 int main() {
-    return vk::host_main("VK5-B002.EXE", vk::run_options);
+    return vk::host_main("VK5-B002.EXE", vk::options::run_options);
 }

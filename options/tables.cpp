@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace vk {
+namespace vk::options {
 
 const std::array<FieldPos, kOptionFieldCount> kOptionFieldPositions = {{
     {3, 46, 1},
@@ -97,4 +97,4 @@ std::optional<SoundLevel> sound_level(char key) {
     return std::nullopt;
 }
 
-}  // namespace vk
+}  // namespace vk::options

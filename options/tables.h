@@ -7,7 +7,7 @@
 
 #include "framework/form.h"
 
-namespace vk {
+namespace vk::options {
 
 inline constexpr int kOptionFieldCount = 16;
 
@@ -134,4 +134,4 @@ inline constexpr LoadingLine kLoadingMain{"Loading Main Module", 30, 31};
 inline constexpr std::string_view kLogControlFile = "VKX-L001";
 inline constexpr std::string_view kActivityLogFile = "VKX-L002";
 
-}  // namespace vk
+}  // namespace vk::options

@@ -1,8 +1,9 @@
+#include "utilities/menu.h"
+
+#include "framework/activities.h"
 #include "framework/screen.h"
-#include "utilities/config_form.h"
 #include "utilities/menu_list.h"
 #include "utilities/tables.h"
-#include "utilities/utilities_program.h"
 
 namespace vk::utilities {
 
@@ -97,18 +98,3 @@ NextProgram utilities_menu(UtilitiesState& st) {
 }
 
 }  // namespace vk::utilities
-
-namespace vk {
-
-std::optional<NextProgram> run_utilities(Machine& m) {
-    utilities::UtilitiesState st(m);
-    if (!utilities::start_utilities(st)) {
-        // The first run asks only for the shell's DRIVE:PATH, then starts the main menu.
-        utilities::run_first_run_configuration(st);
-        return chain_to(st.rt, st.setup, utilities::kTitles[7], 16, 17, kMainProgram,
-                        ProgramSource::kProgramPath);
-    }
-    return utilities::utilities_menu(st);
-}
-
-}  // namespace vk

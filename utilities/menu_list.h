@@ -1,7 +1,7 @@
 #pragma once
 // The menu list report: every main activity A to X with its eight sub activities, five
 // activities to a page, on the prepared printer.
-#include "utilities/utilities_state.h"
+#include "utilities/state.h"
 
 namespace vk::utilities {
 

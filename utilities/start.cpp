@@ -1,8 +1,9 @@
+#include "utilities/start.h"
+
+#include "framework/activities.h"
 #include "framework/screen.h"
 #include "framework/startup.h"
 #include "utilities/paths.h"
-#include "utilities/tables.h"
-#include "utilities/utilities_program.h"
 
 namespace vk::utilities {
 

@@ -1,27 +1,11 @@
 #pragma once
-// The utilities program's constant tables: the built-in activities W and X, the message
-// table and the title table.
+// The utilities program's constant tables: the message table and the title table. The
+// built-in activities W and X are the shell's own (framework/activities.h).
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace vk::utilities {
-
-inline constexpr std::string_view kEnablePasswordMaintenance =
-    "Enable Password Maintenance ............";
-inline constexpr std::string_view kDisablePasswordMaintenance =
-    "Disable Password Maintenance ...........";
-
-struct BuiltInActivity {
-    std::string_view name;
-    std::string_view sub_menu;
-    std::array<std::string_view, 8> sub_names;
-};
-
-// W, the utilities themselves (W3's name follows the password maintenance state), and X,
-// the operating system entries.
-extern const BuiltInActivity kActivityW;
-extern const BuiltInActivity kActivityX;
 
 // Messages 0 to 16 as phrases; message(n) gives the stored 52-character text.
 extern const std::array<std::string_view, 17> kMessagePhrases;

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "activitylog/activitylog_program.h"
+#include "activitylog/match_mode.h"
+#include "activitylog/program.h"
+#include "activitylog/start.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 
-namespace vk {
-namespace {
+namespace vk::test {
 
-using test::colour_setup;
-using test::run_program;
-using test::write_setup;
+using namespace vk::activitylog;
+namespace {
 
 struct ActivityLogStart : ::testing::Test {
     HeadlessMachine pc;
@@ -68,4 +68,4 @@ TEST_F(ActivityLogStart, F8AndEscHandOverAndAPlainBDoesNothing) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

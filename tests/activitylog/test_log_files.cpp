@@ -10,10 +10,10 @@
 #include "platform/headless.h"
 #include "support/dos_errors.h"
 
-namespace vk::activitylog {
-namespace {
+namespace vk::test {
 
-using test::error_of;
+using namespace vk::activitylog;
+namespace {
 
 struct LogFiles : ::testing::Test {
     HeadlessMachine pc;
@@ -144,4 +144,4 @@ TEST_F(LogFiles, ReplaceWithoutACopyFailsAndKeepsTheLog) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

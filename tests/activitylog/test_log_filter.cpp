@@ -6,7 +6,9 @@
 #include "activitylog/id_filter.h"
 #include "activitylog/log_line.h"
 
-namespace vk::activitylog {
+namespace vk::test {
+
+using namespace vk::activitylog;
 namespace {
 
 constexpr MatchMode kWord = MatchMode::kMatchingWord;
@@ -105,4 +107,4 @@ TEST(LogFilter, Matches) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

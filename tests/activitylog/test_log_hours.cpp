@@ -7,7 +7,9 @@
 #include "activitylog/number_text.h"
 #include "activitylog/pair_hours.h"
 
-namespace vk::activitylog {
+namespace vk::test {
+
+using namespace vk::activitylog;
 namespace {
 
 // A normalised line from its parts: codes, "MM-DD-YYYY", "HH:MM:SS".
@@ -155,4 +157,4 @@ TEST(HoursText, ValueOfANumberText) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

@@ -6,7 +6,9 @@
 
 #include "activitylog/log_line.h"
 
-namespace vk::activitylog {
+namespace vk::test {
+
+using namespace vk::activitylog;
 namespace {
 
 struct NormaliseCase {
@@ -130,4 +132,4 @@ TEST(LogLine, MissingRecordLineStandsInThePrintColumns) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

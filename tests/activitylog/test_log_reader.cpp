@@ -7,7 +7,9 @@
 #include "framework/item_reader.h"
 #include "platform/dos_error.h"
 
-namespace vk::activitylog {
+namespace vk::test {
+
+using namespace vk::activitylog;
 namespace {
 
 std::vector<std::string> all_items(const std::string& text) {
@@ -106,4 +108,4 @@ TEST(LogReader, LinesAsTheScanTakesThem) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

@@ -8,7 +8,9 @@
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 
-namespace vk::activitylog {
+namespace vk::test {
+
+using namespace vk::activitylog;
 namespace {
 
 std::string crlf_lines(const std::vector<std::string>& lines) {
@@ -151,4 +153,4 @@ TEST_F(UsageFiles, RemovedAfterTheSummary) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

@@ -3,13 +3,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "activitylog/activitylog_program.h"
 #include "activitylog/code_names.h"
+#include "activitylog/match_mode.h"
+#include "activitylog/program.h"
 #include "activitylog/rate_table.h"
+#include "activitylog/start.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 
-namespace vk::activitylog {
+namespace vk::test {
+
+using namespace vk::activitylog;
 namespace {
 
 std::string host_text(const std::filesystem::path& p) {
@@ -106,9 +110,9 @@ TEST(CodeNames, AttachedRatesComeFromTheFirstRowOfACodeAndTheLastWildcards) {
 
 TEST(ActivityLogStartUp, ReadsTheRateTableAndGivesTheNamesTheirRates) {
     HeadlessMachine pc;
-    SetupRecord s = test::colour_setup();
+    SetupRecord s = colour_setup();
     s.activities[2].subs[0].name = "Invoices";
-    test::write_setup(pc, s);
+    write_setup(pc, s);
     std::ofstream(pc.vant_dir() / "VK5-S005", std::ios::binary)
         << "\"" << rate_row("C1", "", "   10.000") << "\"\r\n";
     ActivityLogState st(pc.machine());
@@ -119,4 +123,4 @@ TEST(ActivityLogStartUp, ReadsTheRateTableAndGivesTheNamesTheirRates) {
 }
 
 }  // namespace
-}  // namespace vk::activitylog
+}  // namespace vk::test

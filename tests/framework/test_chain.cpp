@@ -5,10 +5,8 @@
 #include "framework/chain.h"
 #include "support/runtime_fixture.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
-
-using test::RuntimeFixture;
 
 void make_file(const std::filesystem::path& p) {
     std::filesystem::create_directories(p.parent_path());
@@ -89,4 +87,4 @@ TEST_F(RuntimeFixture, LastWorkRunsAfterTheLoadingLine) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -3,7 +3,7 @@
 #include "framework/form.h"
 #include "support/runtime_fixture.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 // A plain form: three free-text fields on rows 3, 5, 7 at column 46 (widths 6, 1, 8);
@@ -23,7 +23,7 @@ struct PlainHooks : FormHooks {
     bool allows_edit_keys(int field) override { return edit_keys_everywhere || field == 1; }
 };
 
-struct FormTest : test::RuntimeFixture {
+struct FormTest : RuntimeFixture {
     FieldTable table{{{3, 46, 6}, {5, 46, 1}, {7, 46, 8}}};
     PlainHooks hooks;
     Form form{rt, table, hooks, 1, 3};
@@ -232,4 +232,4 @@ TEST_F(FormTest, AKeyThatWakesTheScreenDoesNothingElse) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -3,10 +3,10 @@
 #include "framework/printer.h"
 #include "support/runtime_fixture.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
-struct PrinterTest : test::RuntimeFixture {
+struct PrinterTest : RuntimeFixture {
     PrintState ps;
     void prepare() {
         try {
@@ -117,4 +117,4 @@ TEST(ReportConventions, DateAndSeparator) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

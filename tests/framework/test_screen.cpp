@@ -3,10 +3,8 @@
 #include "framework/screen.h"
 #include "support/runtime_fixture.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
-
-using test::RuntimeFixture;
 
 TEST(Colors, MessageColoursFollowTheBackgroundAndTheCgaFlag) {
     struct Case {
@@ -291,4 +289,4 @@ TEST_F(RuntimeFixture, PauseWaitsByTheClock) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -13,7 +13,7 @@
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -711,4 +711,4 @@ TEST(SetupSave, FullDiskLeavesTheOldFileWhole) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

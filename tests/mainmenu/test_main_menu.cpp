@@ -2,16 +2,15 @@
 
 #include <fstream>
 
-#include "mainmenu/main_menu.h"
+#include "mainmenu/menu.h"
+#include "mainmenu/program.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 
-namespace vk {
-namespace {
+namespace vk::test {
 
-using test::colour_setup;
-using test::run_program;
-using test::write_setup;
+using namespace vk::mainmenu;
+namespace {
 
 TEST(MainMenu, WithoutSetupDataTheUtilitiesProgramStartsAtOnce) {
     struct Case {
@@ -60,4 +59,4 @@ TEST(MainMenu, WStartsTheUtilitiesAndEscLeavesToTheHost) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "options/tables.h"
-#include "tests/options/options_test_support.h"
+#include "support/options_session.h"
 
-namespace vk::options_test {
+namespace vk::test {
+
+using namespace vk::options;
 namespace {
 
 int fg_at(Session& s, int r, int c) {
@@ -18,7 +20,7 @@ int bg_at(Session& s, int r, int c) {
 // The colour first run: C1 7, C2 1, C3 1, C4 0, C5 3; fields 7 on 0.
 TEST(OptionColours, TitleForegroundRepaintsNotesAtOnceButNotTheTitle) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("2");
     s.edit(1);
     EXPECT_EQ(s.s().rt.colors.c1, 2);
@@ -30,7 +32,7 @@ TEST(OptionColours, TitleForegroundRepaintsNotesAtOnceButNotTheTitle) {
 
 TEST(OptionColours, TextForegroundRepaintsLabels) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down><down>5");
     s.edit(1);
     for (int row : {3, 5, 7, 9, 11, 13, 23}) {
@@ -43,7 +45,7 @@ TEST(OptionColours, TextForegroundRepaintsLabels) {
 
 TEST(OptionColours, CodeColourShowsInTheWordCode) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down>1<right>2");
     s.edit(1);
     EXPECT_EQ(s.s().rt.colors.c3, 12);
@@ -55,7 +57,7 @@ TEST(OptionColours, CodeColourShowsInTheWordCode) {
 
 TEST(OptionColours, BackgroundRepaintsTheWholeScreenAndTheFieldColours) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down><down><down>4");
     s.edit(1);
     EXPECT_EQ(bg_at(s, 2, 1), 4) << "the screen is cleared in the new background";
@@ -71,7 +73,7 @@ TEST(OptionColours, BackgroundRepaintsTheWholeScreenAndTheFieldColours) {
 
 TEST(OptionColours, MonitorCgaTakesTitleColoursForFields) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down><down><down>C");
     s.edit(2);
     EXPECT_EQ(s.s().setup.cga_flag, 1);
@@ -120,7 +122,7 @@ class MatchingColours : public ::testing::TestWithParam<ClashCase> {};
 
 TEST_P(MatchingColours, ShowTheErrorWithThreeBeeps) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys(GetParam().keys);
     s.edit(1);
     EXPECT_TRUE(s.s().colour_error);
@@ -134,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Clashes, MatchingColours, ::testing::ValuesIn(kClashCas
 
 TEST(MatchingColours, RefuseSavingAndScreenSwitchUntilMended) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     const std::string before = s.file("VK5-S001");
     s.keys("<down><down><down><down>1<esc><pgdn><pgup>");
     s.edit(1);
@@ -147,7 +149,7 @@ TEST(MatchingColours, RefuseSavingAndScreenSwitchUntilMended) {
 
 TEST(MatchingColours, ErrorStaysThroughOtherFieldsAndIsShownAgain) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("1<down><down><down><down><down><down>Y");
     s.edit(1);
     EXPECT_TRUE(s.s().colour_error);
@@ -158,7 +160,7 @@ TEST(MatchingColours, ErrorStaysThroughOtherFieldsAndIsShownAgain) {
 
 TEST(MatchingColours, MendingTheColourClearsTheErrorAndAllowsSaving) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys(
         "<down><down><down><down>1"
         "2<esc>");
@@ -170,7 +172,7 @@ TEST(MatchingColours, MendingTheColourClearsTheErrorAndAllowsSaving) {
 
 TEST(MatchingColours, ClearedErrorRestoresTheMessageLine) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys(
         "1"
         "5");
@@ -182,7 +184,7 @@ TEST(MatchingColours, ClearedErrorRestoresTheMessageLine) {
 
 TEST(MatchingColours, LoadedMatchingColoursAreNotAnErrorUntilAColourIsTyped) {
     Session s;
-    s.start(with_options(colour_setup(), {{1, "1"}}));
+    s.start(with_options(named_colour_setup(), {{1, "1"}}));
     s.keys("<esc>");
     s.edit_until_saved(1);
     EXPECT_FALSE(s.s().colour_error);
@@ -204,7 +206,7 @@ TEST(SoundLevels, EachLevelSetsThePairAndPlaysItsToneOnce) {
     for (const SoundCase& c : kSoundCases) {
         SCOPED_TRACE(std::string("level ") + c.key);
         Session s;
-        s.start(with_options(colour_setup(), {{12, "N"}}));
+        s.start(with_options(named_colour_setup(), {{12, "N"}}));
         s.keys(std::string(1, c.key) + "A");
         s.edit(2);
         EXPECT_EQ(s.s().setup.prompt_frequency, c.frequency);
@@ -220,7 +222,7 @@ TEST(SoundLevels, EachLevelSetsThePairAndPlaysItsToneOnce) {
 
 TEST(SoundLevels, OffSilencesPromptAndErrorTonesButNotTheClick) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("N6<pgdn>1");
     s.edit(2);
     EXPECT_EQ(s.s().setup.prompt_frequency, 0.0f);
@@ -234,7 +236,7 @@ TEST(SoundLevels, OffSilencesPromptAndErrorTonesButNotTheClick) {
 }
 
 TEST(SoundLevels, StartWithSoundOffForcesThePairToZero) {
-    SetupRecord r = with_options(colour_setup(), {{12, "N"}});
+    SetupRecord r = with_options(named_colour_setup(), {{12, "N"}});
     r.prompt_frequency = 523.25f;
     r.prompt_duration = 3.4125f;
     Session s;
@@ -249,7 +251,7 @@ TEST(Dimmer, TypedMinutesBlankTheScreenAfterThatLongIdle) {
     for (const auto& [idle, blanked] : {std::pair{60, false}, std::pair{61, true}}) {
         SCOPED_TRACE(idle);
         Session s;
-        s.start(colour_setup());
+        s.start(named_colour_setup());
         s.keys("<down><down><down><down><down>1");
         s.hm.keys.idle_seconds(idle);
         s.edit(1);
@@ -261,7 +263,7 @@ TEST(Dimmer, TypedMinutesBlankTheScreenAfterThatLongIdle) {
 
 TEST(Dimmer, NStopsTheTimer) {
     Session s;
-    s.start(with_options(colour_setup(), {{6, "1 "}}));
+    s.start(with_options(named_colour_setup(), {{6, "1 "}}));
     EXPECT_TRUE(s.s().rt.blanker.timer_on);
     s.keys("<down><down><down><down><down>N");
     s.hm.keys.idle_seconds(120);
@@ -273,7 +275,7 @@ TEST(Dimmer, NStopsTheTimer) {
 
 TEST(Dimmer, ZeroMinutesStartsTheTimerButNeverBlanks) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down><down><down><down>0");
     s.hm.keys.idle_seconds(200);
     s.edit(1);
@@ -284,7 +286,7 @@ TEST(Dimmer, ZeroMinutesStartsTheTimerButNeverBlanks) {
 
 TEST(Dimmer, NoBlankingWhileAColourErrorIsPending) {
     Session s;
-    s.start(with_options(colour_setup(), {{6, "1 "}}));
+    s.start(with_options(named_colour_setup(), {{6, "1 "}}));
     s.keys("1");
     s.hm.keys.idle_seconds(130);
     s.keys("<f10>");
@@ -297,19 +299,19 @@ TEST(Dimmer, NoBlankingWhileAColourErrorIsPending) {
 
 TEST(Dimmer, F10BlanksAndRestoresTheScreen) {
     Session typed;
-    typed.start(colour_setup());
+    typed.start(named_colour_setup());
     typed.keys("5");
     typed.edit(1);
 
     Session blanked;
-    blanked.start(colour_setup());
+    blanked.start(named_colour_setup());
     blanked.keys("5<f10>");
     blanked.edit(1);
     EXPECT_TRUE(blanked.s().rt.blanker.screen_blanked);
     EXPECT_EQ(blanked.row(3), std::string(80, ' '));
 
     Session restored;
-    restored.start(colour_setup());
+    restored.start(named_colour_setup());
     restored.keys("5<f10><f10>");
     restored.edit(1);
     EXPECT_FALSE(restored.s().rt.blanker.screen_blanked);
@@ -318,7 +320,7 @@ TEST(Dimmer, F10BlanksAndRestoresTheScreen) {
 
 TEST(LineFeeds, AltLFeedsTheCountOfField14) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down>3<altl>");
     s.edit(2);
     EXPECT_EQ(s.s().setup.line_feed_count, 3);
@@ -328,7 +330,7 @@ TEST(LineFeeds, AltLFeedsTheCountOfField14) {
 
 TEST(LineFeeds, AltLWithPrinterOfflineGivesThePromptTone) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.hm.printer.status_byte = 0x18;
     s.keys("<down><down>3<altl>");
     s.edit(2);
@@ -338,7 +340,7 @@ TEST(LineFeeds, AltLWithPrinterOfflineGivesThePromptTone) {
 
 TEST(LineFeeds, AltLIsRefusedOnScreen1) {
     Session s;
-    SetupRecord r = colour_setup();
+    SetupRecord r = named_colour_setup();
     r.line_feed_count = 2;
     s.start(with_options(r, {{14, "2 "}}));
     s.keys("<altl>");
@@ -348,4 +350,4 @@ TEST(LineFeeds, AltLIsRefusedOnScreen1) {
 }
 
 }  // namespace
-}  // namespace vk::options_test
+}  // namespace vk::test

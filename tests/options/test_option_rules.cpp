@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "options/tables.h"
-#include "tests/options/options_test_support.h"
+#include "support/options_session.h"
 
-namespace vk::options_test {
+namespace vk::test {
+
+using namespace vk::options;
 namespace {
 
 struct RuleCase {
@@ -308,7 +310,7 @@ class OptionRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(OptionRules, LeaveOptionsCursorAndRefusals) {
     const RuleCase& c = GetParam();
-    const SetupRecord given = with_options(colour_setup(), c.given);
+    const SetupRecord given = with_options(named_colour_setup(), c.given);
     Session session;
     session.start(given);
     session.keys(c.keys);
@@ -338,4 +340,4 @@ INSTANTIATE_TEST_SUITE_P(Keystrokes, OptionRules, ::testing::ValuesIn(kRuleCases
                          });
 
 }  // namespace
-}  // namespace vk::options_test
+}  // namespace vk::test

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "options/tables.h"
-#include "tests/options/options_test_support.h"
+#include "support/options_session.h"
 
-namespace vk::options_test {
+namespace vk::test {
+
+using namespace vk::options;
 namespace {
 
 std::string join_crlf(const std::vector<std::string>& lines) {
@@ -20,7 +22,7 @@ std::string join_crlf(const std::vector<std::string>& lines) {
 // The colour first run with a few things a careless writer leaves: a colour wider than
 // its field, a short identification, reserved options holding text.
 SetupRecord untidy_setup() {
-    SetupRecord r = with_options(colour_setup(), {{1, "7  "}, {10, "SHORT"}});
+    SetupRecord r = with_options(named_colour_setup(), {{1, "7  "}, {10, "SHORT"}});
     for (int n = 17; n <= 22; ++n) r.option(n) = "X";
     return r;
 }
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveOptions, ::testing::ValuesIn(kSaveCases),
 
 TEST(SaveOptions, ShowTheBlinkingSavingMessageOnScreen1) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<esc>");
     s.edit_until_saved(1);
     EXPECT_EQ(s.hm.screen.text_at(23, 48, 32), "     Saving VANTORIK Setup      ");
@@ -126,7 +128,7 @@ TEST(SaveOptions, ShowTheBlinkingSavingMessageOnScreen1) {
 
 TEST(SaveOptions, ShowTheBlinkingSavingMessageOnScreen2) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<esc>");
     s.edit_until_saved(2);
     EXPECT_EQ(s.hm.screen.text_at(13, 2, 41), "          Saving VANTORIK Setup          ");
@@ -135,7 +137,7 @@ TEST(SaveOptions, ShowTheBlinkingSavingMessageOnScreen2) {
 
 TEST(SaveOptions, RecomputeTheColoursFromTheSavedOptions) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><down><down><down>M<esc>");
     s.edit_until_saved(2);
     const ColorSet& c = s.s().rt.colors;
@@ -150,7 +152,7 @@ TEST(SaveOptions, RefreshTheAlternateCopy) {
     const auto d = s.hm.add_drive('D');
     std::filesystem::create_directories(d / "VANT");
     std::ofstream(d / "VANT" / "VK5-S001") << "old\r\n";
-    SetupRecord r = colour_setup();
+    SetupRecord r = named_colour_setup();
     r.alternate_copy = 1;
     r.alternate_path = "D:\\VANT\\";
     s.start(r);
@@ -169,4 +171,4 @@ TEST(SaveOptions, RefreshTheAlternateCopy) {
 }
 
 }  // namespace
-}  // namespace vk::options_test
+}  // namespace vk::test

@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "framework/screen.h"
-#include "options/options_menu.h"
-#include "options/options_program.h"
-#include "tests/options/options_test_support.h"
+#include "options/menu.h"
+#include "options/program.h"
+#include "support/options_session.h"
 
-namespace vk::options_test {
+namespace vk::test {
+
+using namespace vk::options;
 namespace {
 
 // The colour first run: C1 7, C2 1, C3 1, C4 0, C5 3, fields 7 on 0.
@@ -176,7 +178,7 @@ void run_program(Session& s, std::string_view keys) {
 
 TEST(OptionsMenu, ShowsEveryTextInPlace) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "");
     expect_screen(s, kMenuScreen);
     EXPECT_EQ(s.row(25).substr(58), kMakersNotice);
@@ -184,7 +186,7 @@ TEST(OptionsMenu, ShowsEveryTextInPlace) {
 
 TEST(OptionsMenu, Colours) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "");
     struct Expect {
         const char* what;
@@ -220,7 +222,7 @@ TEST(OptionsMenu, Colours) {
 
 TEST(OptionsMenu, OtherKeysOnlyGiveThePromptTone) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "34567AZ<enter><f1><pgdn>");
     expect_screen(s, kMenuScreen);
     // The menu's first prompt and one for each of the ten keys.
@@ -230,7 +232,7 @@ TEST(OptionsMenu, OtherKeysOnlyGiveThePromptTone) {
 
 TEST(OptionsMenu, OneOpensScreen1OnField1) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "1");
     expect_screen(s, kScreen1);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
@@ -240,7 +242,7 @@ TEST(OptionsMenu, OneOpensScreen1OnField1) {
 
 TEST(OptionsMenu, TwoOpensScreen2OnField12) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "2");
     expect_screen(s, kScreen2);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
@@ -249,14 +251,14 @@ TEST(OptionsMenu, TwoOpensScreen2OnField12) {
 
 TEST(OptionsMenu, EscOnAScreenSavesAndShowsTheMenuAgain) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "1<esc>");
     expect_screen(s, kMenuScreen);
 }
 
 TEST(OptionsMenu, MonochromeSaveDrawsTheMenuInTheMonochromeColours) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_program(s, "2<down><down><down><down>M<esc>");
     expect_screen(s, kMenuScreen);
     EXPECT_EQ(fg_at(s, 1, 40), 0) << "title 0 on 7";
@@ -269,7 +271,7 @@ TEST(OptionsMenu, MonochromeSaveDrawsTheMenuInTheMonochromeColours) {
 
 TEST(OptionScreens, Screen1TextsAndColours) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.edit(1);
     expect_screen(s, kScreen1);
     struct Expect {
@@ -315,7 +317,7 @@ TEST(OptionScreens, Screen1TextsAndColours) {
 
 TEST(OptionScreens, Screen2TextsAndColours) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.edit(2);
     expect_screen(s, kScreen2);
     EXPECT_EQ(fg_at(s, 7, 49), 7);
@@ -330,7 +332,7 @@ TEST(OptionScreens, PageKeysSwitchScreensWithoutAPromptTone) {
     for (const std::string_view key : {"<pgup>", "<pgdn>"}) {
         SCOPED_TRACE(key);
         Session s;
-        s.start(colour_setup());
+        s.start(named_colour_setup());
         s.keys("<down><down>");
         s.keys(key);
         s.edit(2);
@@ -345,7 +347,7 @@ TEST(OptionScreens, PageKeysSwitchScreensWithoutAPromptTone) {
 
 TEST(OptionScreens, TheSwitchedScreenEditsItsOwnFields) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<pgup>");
     for (int i = 0; i < 11; ++i) s.keys("<down>");
     s.edit(2);
@@ -355,7 +357,7 @@ TEST(OptionScreens, TheSwitchedScreenEditsItsOwnFields) {
 
 TEST(OptionScreens, PageDownOnScreen1GoesToScreen2Field12) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     s.keys("<down><pgdn>");
     s.edit(1);
     expect_screen(s, kScreen2);
@@ -365,7 +367,7 @@ TEST(OptionScreens, PageDownOnScreen1GoesToScreen2Field12) {
 
 TEST(OptionScreens, OptionsOutsideTheirRangeAreShownAsTheyStand) {
     Session s;
-    s.start(with_options(colour_setup(), {{2, "9"}, {6, "AB"}, {12, "7"}, {16, "Q"}}));
+    s.start(with_options(named_colour_setup(), {{2, "9"}, {6, "AB"}, {12, "7"}, {16, "Q"}}));
     s.edit(1);
     EXPECT_EQ(s.hm.screen.text_at(5, 46, 1), "9");
     EXPECT_EQ(s.hm.screen.text_at(13, 46, 2), "AB");
@@ -378,4 +380,4 @@ TEST(OptionScreens, OptionsOutsideTheirRangeAreShownAsTheyStand) {
 }
 
 }  // namespace
-}  // namespace vk::options_test
+}  // namespace vk::test

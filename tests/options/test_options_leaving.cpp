@@ -6,11 +6,13 @@
 #include <fstream>
 #include <optional>
 
-#include "options/options_leaving.h"
-#include "options/options_program.h"
-#include "tests/options/options_test_support.h"
+#include "options/leaving.h"
+#include "options/program.h"
+#include "support/options_session.h"
 
-namespace vk::options_test {
+namespace vk::test {
+
+using namespace vk::options;
 namespace {
 
 const std::string kOldLog = "A0 03-14-1992 08:00:00\r\n";
@@ -86,7 +88,7 @@ TEST_P(LeaveOptions, WriteTheLogControlFileOnlyWhenTheTotalLogWasSwitched) {
     const LeaveCase& c = GetParam();
     Session s;
     s.hm.disk.rewrite_file("VKX-L002", kOldLog);
-    s.write_setup(with_options(colour_setup(), c.given));
+    s.write_setup(with_options(named_colour_setup(), c.given));
     s.keys(c.keys);
     std::optional<NextProgram> next;
     try {
@@ -119,7 +121,7 @@ std::optional<NextProgram> run_to_end(Session& s, std::string_view keys) {
 
 TEST(LeaveOptions, F8ShowsTheUtilitiesLoadingLine) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_to_end(s, "<f8>");
     EXPECT_EQ(s.row(1), std::string(28, ' ') + "Loading Utilities Module" + std::string(28, ' '));
     EXPECT_EQ(s.cell(1, 40).attr, make_attr(7 + 16, 1)) << "blinking title colours";
@@ -129,7 +131,7 @@ TEST(LeaveOptions, F8ShowsTheUtilitiesLoadingLine) {
 
 TEST(LeaveOptions, EscShowsTheMainLoadingLine) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_to_end(s, "<esc>");
     EXPECT_EQ(s.row(1), std::string(30, ' ') + "Loading Main Module" + std::string(31, ' '));
 }
@@ -142,7 +144,7 @@ TEST(LeaveOptions, TheAlternateDirectorysCopyWins) {
         std::filesystem::create_directories(d / "VANT");
         if (copy_there) std::ofstream(d / "VANT" / "VK5-B010.EXE") << "program";
         std::ofstream(s.hm.vant_dir() / "VK5-B010.EXE") << "program";
-        SetupRecord r = colour_setup();
+        SetupRecord r = named_colour_setup();
         r.alternate_copy = 1;
         r.alternate_path = "D:\\VANT\\";
         s.write_setup(r);
@@ -154,7 +156,7 @@ TEST(LeaveOptions, TheAlternateDirectorysCopyWins) {
 
 TEST(LeaveOptions, EmptyAlternatePathAlwaysStartsTheProgramPathsCopy) {
     Session s;
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     const std::optional<NextProgram> next = run_to_end(s, "<f8>");
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(next->dos_path, "C:\\VANT\\VK5-B010.EXE");
@@ -163,7 +165,7 @@ TEST(LeaveOptions, EmptyAlternatePathAlwaysStartsTheProgramPathsCopy) {
 TEST(LeaveOptions, TheLogControlFileIsReplacedWhole) {
     Session s;
     s.hm.disk.rewrite_file("VKX-L001", " 5 \r\nleft over from before\r\n");
-    s.write_setup(colour_setup());
+    s.write_setup(named_colour_setup());
     run_to_end(s, "1<down><down><down><down><down><down><down>2<esc><f8>");
     EXPECT_EQ(s.file("VKX-L001"), " 4 \r\n");
 }
@@ -171,7 +173,7 @@ TEST(LeaveOptions, TheLogControlFileIsReplacedWhole) {
 TEST(LeaveOptions, TheEndLineCarriesTheClocksDateAndTime) {
     Session s;
     s.hm.clock.set(DateTime{2024, 12, 31, 23, 59, 58, 900});
-    s.write_setup(with_options(colour_setup(), {{7, "Y"}, {8, "2"}}));
+    s.write_setup(with_options(named_colour_setup(), {{7, "Y"}, {8, "2"}}));
     run_to_end(s, "1<down><down><down><down><down><down>N<esc><esc>");
     EXPECT_EQ(s.file("VKX-L002"), "**12-31-202423:59:58\r\n") << "a log created by the end line";
 }
@@ -184,4 +186,4 @@ TEST(BasicNumber, PrintsLikeBasic) {
 }
 
 }  // namespace
-}  // namespace vk::options_test
+}  // namespace vk::test

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "framework/screen.h"
-#include "options/options_startup.h"
+#include "options/start.h"
 #include "options/tables.h"
-#include "tests/options/options_test_support.h"
+#include "support/options_session.h"
 
-namespace vk::options_test {
+namespace vk::test {
+
+using namespace vk::options;
 namespace {
 
 TEST(OptionsStartup, FitsEveryOptionToItsWidth) {
-    SetupRecord r = colour_setup();
+    SetupRecord r = named_colour_setup();
     for (int n = 1; n <= kOptionCount; ++n) r.option(n) = "";
     r.option(1) = "75";
     r.option(3) = "1";
@@ -68,7 +70,7 @@ TEST(OptionsStartup, SoundOffWhenOption12IsN) {
     for (const std::string_view stored : {"N", "N "}) {
         SCOPED_TRACE(std::string("option 12 stored as \"") + std::string(stored) + "\"");
         Session s;
-        s.start(with_options(colour_setup(), {{12, std::string(stored)}}));
+        s.start(with_options(named_colour_setup(), {{12, std::string(stored)}}));
         EXPECT_EQ(s.s().rt.sound.sound_on, 0);
         EXPECT_EQ(s.s().rt.sound.frequency, 0.0f);
         EXPECT_EQ(s.s().rt.sound.duration, 0.0f);
@@ -78,7 +80,7 @@ TEST(OptionsStartup, SoundOffWhenOption12IsN) {
 }
 
 TEST(OptionsStartup, SoundOnTakesThePairOfTheFile) {
-    SetupRecord r = with_options(colour_setup(), {{12, "4"}});
+    SetupRecord r = with_options(named_colour_setup(), {{12, "4"}});
     r.prompt_frequency = 784.875f;
     r.prompt_duration = 2.84375f;
     Session s;
@@ -90,7 +92,7 @@ TEST(OptionsStartup, SoundOnTakesThePairOfTheFile) {
 
 TEST(OptionsStartup, NotesTheExpandedLogSetting) {
     Session s;
-    s.start(with_options(colour_setup(), {{7, "Y"}, {8, "2"}}));
+    s.start(with_options(named_colour_setup(), {{7, "Y"}, {8, "2"}}));
     EXPECT_EQ(s.s().expanded_log_at_start, "2");
 }
 
@@ -104,7 +106,7 @@ TEST(OptionsStartup, DimmerFromOption6) {
          {Case{"5 ", 5, true}, Case{"N ", 0, false}, Case{"AB", 0, false}, Case{"99", 99, true}}) {
         SCOPED_TRACE(c.stored);
         Session s;
-        s.start(with_options(colour_setup(), {{6, c.stored}}));
+        s.start(with_options(named_colour_setup(), {{6, c.stored}}));
         EXPECT_EQ(s.s().rt.blanker.dimmer_minutes, c.minutes);
         EXPECT_EQ(s.s().rt.blanker.timer_on, c.timer);
         EXPECT_EQ(s.s().setup.option(6), c.stored) << "shown and kept as it stands";
@@ -113,7 +115,7 @@ TEST(OptionsStartup, DimmerFromOption6) {
 
 TEST(OptionsStartup, OutOfRangeColoursAreTakenAsTheyStand) {
     Session s;
-    s.start(with_options(colour_setup(), {{1, "9"}, {3, "20"}}));
+    s.start(with_options(named_colour_setup(), {{1, "9"}, {3, "20"}}));
     EXPECT_EQ(s.s().rt.colors.c1, 9);
     EXPECT_EQ(s.s().rt.colors.c3, 20);
     EXPECT_FALSE(s.s().colour_error);
@@ -121,7 +123,7 @@ TEST(OptionsStartup, OutOfRangeColoursAreTakenAsTheyStand) {
 
 TEST(OptionsStartup, BlankingPolicyIsTheOptionsPrograms) {
     Session s;
-    s.start(colour_setup());
+    s.start(named_colour_setup());
     EXPECT_EQ(s.s().rt.policy, BlankPolicy::kOptions);
     EXPECT_TRUE(s.s().rt.f10_armed);
     EXPECT_FALSE(s.s().rt.blanking_not_allowed());
@@ -130,4 +132,4 @@ TEST(OptionsStartup, BlankingPolicyIsTheOptionsPrograms) {
 }
 
 }  // namespace
-}  // namespace vk::options_test
+}  // namespace vk::test

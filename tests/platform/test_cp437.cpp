@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 struct Glyph {
@@ -164,4 +164,4 @@ TEST(Cp437, Utf8ToCp437ReplacesWhatItCannotShow) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

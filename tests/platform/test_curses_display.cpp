@@ -14,15 +14,11 @@
 
 #include "platform/cp437.h"
 #include "platform/curses_display.h"
-#include "tests/platform/pty_terminal.h"
-#include "tests/platform/virtual_terminal.h"
+#include "support/pty_terminal.h"
+#include "support/virtual_terminal.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
-
-using testing::PtyTerminal;
-using testing::TermCell;
-using testing::VirtualTerminal;
 
 // ANSI colour numbers of the PC colours black, blue, green, cyan, red, magenta, brown and
 // white (light grey).
@@ -436,4 +432,4 @@ TEST(CursesDisplayDeathTest, TerminalThatCannotClearTheScreenIsRefused) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -12,16 +12,12 @@
 #include "platform/dos_fs.h"
 #include "support/child_process.h"
 #include "support/dos_errors.h"
-#include "tests/platform/temp_tree.h"
+#include "support/temp_tree.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::slurp;
-using test::TempTree;
-
-using test::error_of;
 
 std::set<std::string> entries_of(const fs::path& folder) {
     std::set<std::string> names;
@@ -47,9 +43,6 @@ bool lies_within(const fs::path& inner, const fs::path& outer) {
     auto [mismatch_outer, mismatch_inner] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
     return mismatch_outer == b.end();
 }
-
-using test::describe_wait_status;
-using test::wait_status_of_child;
 
 // The exit code of a child that could not leave the superuser's rights behind.
 constexpr int kStillPrivileged = 77;
@@ -796,4 +789,4 @@ TEST(DosFsDriveMap, SetTakesEitherCaseAndRefusesOtherCharacters) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -14,21 +14,16 @@
 #include "platform/host_devices.h"
 #include "platform/program_exec.h"
 #include "support/child_process.h"
-#include "tests/platform/temp_tree.h"
+#include "support/temp_tree.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::slurp;
-using test::TempTree;
 
 std::int64_t millis_of(const DateTime& t) {
     return seconds_of(t) * 1000 + t.millis;
 }
-
-using test::describe_wait_status;
-using test::wait_status_of_child;
 
 // Sets TZ for one test and puts the old value back.
 class TimeZoneSetting {
@@ -566,4 +561,4 @@ TEST(HostProgramExec, ReplacesTheProcessWithNoArgumentsSameEnvironmentAndDirecto
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -12,9 +12,9 @@
 
 #include "platform/dos_error.h"
 #include "platform/host_machine.h"
-#include "tests/platform/temp_tree.h"
+#include "support/temp_tree.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 // In a child of the test: a machine on a pseudo terminal of its own, with drive C in
@@ -52,7 +52,7 @@ void write_past_the_file_size_limit(const std::string& drive_root) {
 }
 
 TEST(HostMachineDeathTest, WritePastTheFileSizeLimitIsADiskFullError) {
-    test::TempTree tree;
+    TempTree tree;
     EXPECT_EXIT(write_past_the_file_size_limit(tree.root().string()), ::testing::ExitedWithCode(0),
                 "Disk full");
     EXPECT_FALSE(std::filesystem::exists(tree.root() / "BIG.DAT"))
@@ -60,4 +60,4 @@ TEST(HostMachineDeathTest, WritePastTheFileSizeLimitIsADiskFullError) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

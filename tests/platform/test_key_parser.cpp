@@ -5,7 +5,7 @@
 
 #include "platform/key_parser.h"
 
-namespace vk {
+namespace vk::test {
 
 void PrintTo(const Key& k, std::ostream* os) {
     if (k.is_extended()) {
@@ -492,4 +492,4 @@ TEST(KeyParser, RoomIsWhatCanBeFedWithoutLosingAKey) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -16,7 +16,7 @@
 #include "platform/curses_display.h"
 #include "platform/terminal_guard.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 // A pseudo terminal of 80 x 25 whose slave side a forked child takes over, and whose
@@ -207,4 +207,4 @@ TEST_F(TerminalGuardDeathTest, RemovingTheGuardPutsBackWhatWasThere) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -12,7 +12,7 @@
 
 #include "platform/terminal_keyboard.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 // A keyboard reading from a pipe that the test types into.
@@ -200,4 +200,4 @@ TEST(TerminalKeyboard, SequencesLeftInTheInputByASlowProgramStayWhole) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

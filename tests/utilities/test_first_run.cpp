@@ -4,12 +4,14 @@
 
 #include "framework/screen.h"
 #include "support/program_run.h"
-#include "utilities/utilities_program.h"
+#include "utilities/menu.h"
+#include "utilities/program.h"
+#include "utilities/start.h"
 
-namespace vk {
+namespace vk::test {
+
+using namespace vk::utilities;
 namespace {
-
-using test::run_program;
 
 std::vector<std::string> file_lines(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -96,4 +98,4 @@ TEST_F(FirstRun, ASuccessfulSaveWritesTheFirstSetupAndStartsTheMainMenu) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

@@ -2,14 +2,14 @@
 
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
-#include "utilities/utilities_program.h"
+#include "utilities/menu.h"
+#include "utilities/program.h"
+#include "utilities/start.h"
 
-namespace vk {
+namespace vk::test {
+
+using namespace vk::utilities;
 namespace {
-
-using test::colour_setup;
-using test::run_program;
-using test::write_setup;
 
 // The report's lines, split at CR LF; a form feed stands alone as "\f".
 std::vector<std::string> report_lines(const std::string& out) {
@@ -102,4 +102,4 @@ TEST_F(MenuList, PrinterErrorsDoNotStopTheReport) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

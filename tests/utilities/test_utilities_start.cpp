@@ -5,15 +5,15 @@
 
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "utilities/menu.h"
 #include "utilities/paths.h"
-#include "utilities/utilities_program.h"
+#include "utilities/program.h"
+#include "utilities/start.h"
 
-namespace vk {
+namespace vk::test {
+
+using namespace vk::utilities;
 namespace {
-
-using test::colour_setup;
-using test::run_program;
-using test::write_setup;
 
 TEST(UtilitiesStart, MenuScreenFrameAndItems) {
     HeadlessMachine pc;
@@ -203,4 +203,4 @@ TEST(UtilitiesPaths, AlternatePathTakesTheLetterAndTheProgramPath) {
 }
 
 }  // namespace
-}  // namespace vk
+}  // namespace vk::test

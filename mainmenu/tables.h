@@ -1,0 +1,18 @@
+#pragma once
+// The main menu program's constant texts and positions.
+#include <string_view>
+
+namespace vk::mainmenu {
+
+// The system name shown when none is set.
+inline constexpr std::string_view kDefaultSystemName = "VANTORIK";
+inline constexpr std::string_view kMenuHeading = "Main Menu";
+// Activities A to L in the left column, M to X in the right.
+inline constexpr int kRowsPerColumn = 12;
+inline constexpr int kFirstActivityRow = 5;
+inline constexpr int kLeftColumn = 3;
+inline constexpr int kRightColumn = 42;
+inline constexpr int kActivityNameWidth = 34;
+inline constexpr std::string_view kEscMeaning = " Exit to DOS";
+
+}  // namespace vk::mainmenu

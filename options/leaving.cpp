@@ -1,0 +1,47 @@
+#include "options/leaving.h"
+
+#include "platform/devices.h"
+
+namespace vk::options {
+
+namespace {
+// Codes the main menu program reads from the log control file.
+constexpr int kExpandedLogStarted = 4;
+constexpr int kExpandedLogEnded = 5;
+constexpr int kLoggingOff = 0;
+
+void tell_expanded_log_change(OptionsState& s) {
+    const bool total_at_start = s.expanded_log_at_start == "2";
+    const bool total_now = s.setup.option(8) == "2";
+    if (!total_at_start && total_now) write_log_control(s, kExpandedLogStarted);
+    if (total_at_start && !total_now) write_log_control(s, kExpandedLogEnded);
+}
+}  // namespace
+
+std::string basic_number(int n) {
+    return (n < 0 ? "" : " ") + std::to_string(n) + " ";
+}
+
+void write_log_control(OptionsState& s, int code) {
+    const bool logging_off = s.setup.option(7) == "N";
+    if (logging_off) code = kLoggingOff;
+    DosFs& disk = s.rt.machine.disk;
+    disk.rewrite_file(s.setup.program_path + std::string(kLogControlFile),
+                      basic_number(code) + "\r\n");
+    if (logging_off) {
+        // The end line closes whatever activity the log holds open.
+        const DateTime now = s.rt.machine.clock.now();
+        disk.append_file(s.setup.program_path + std::string(kActivityLogFile),
+                         "**" + dos_date(now) + dos_time(now) + "\r\n");
+    }
+}
+
+NextProgram leave_options(OptionsState& s, LeaveTo to) {
+    const bool utilities = to == LeaveTo::kUtilities;
+    const LoadingLine& line = utilities ? kLoadingUtilities : kLoadingMain;
+    return chain_to(s.rt, s.setup, line.text, line.blanks_before, line.blanks_after,
+                    utilities ? kUtilitiesProgram : kMainProgram,
+                    ProgramSource::kAlternateWhenPresent, [&s] { tell_expanded_log_change(s); });
+}
+
+}  // namespace vk::options

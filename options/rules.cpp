@@ -1,0 +1,289 @@
+#include "options/rules.h"
+
+#include "framework/screen.h"
+#include "options/screens.h"
+
+namespace vk::options {
+
+namespace {
+
+bool is_digit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+std::string two(char first, char second) {
+    return std::string{first, second};
+}
+
+// What an accepted character asks of the steps that follow it.
+enum class Typed {
+    kRefused,
+    kPlaced,       // the field still has to be redrawn, with a click
+    kPlacedDrawn,  // the free-text rule has redrawn the field and clicked already
+    kInserted,     // a character put in in insert mode: nothing more follows
+};
+
+Typed placed(bool ok) {
+    return ok ? Typed::kPlaced : Typed::kRefused;
+}
+
+int& colour_of_field(ColorSet& c, int field) {
+    switch (field) {
+        case 1:
+            return c.c1;
+        case 2:
+            return c.c2;
+        case 3:
+            return c.c3;
+        case 4:
+            return c.c4;
+        default:
+            return c.c5;
+    }
+}
+
+void set_and_redraw(OptionsState& s, Form& form, int option, std::string_view value) {
+    s.setup.option(option) = std::string(value);
+    redraw_field(form, option);
+}
+
+bool type_colour(OptionsState& s, int field, char ch) {
+    if (ch < '0' || ch > '7') return false;
+    s.setup.option(field) = std::string(1, ch);
+    colour_of_field(s.rt.colors, field) = ch - '0';
+    return true;
+}
+
+// The code colour runs to 15: the second digit is taken only while the number stays in
+// range, and a one-digit number is kept as digit + blank with the cursor on its digit.
+bool type_code_colour(OptionsState& s, Form& form, int col, char ch) {
+    std::string value = field_value(form, 3);
+    if (col == form.first_col()) {
+        if (!is_digit(ch)) return false;
+        value = two(ch, ' ');
+    } else {
+        const bool digit_in_range = is_digit(ch) && option_number(two(value[0], ch)) <= 15;
+        if (ch != ' ' && !digit_in_range) return false;
+        value = two(value[0], ch);
+    }
+    const int number = option_number(value);
+    s.rt.colors.c3 = number;
+    if (number < 10) {
+        value = std::to_string(number) + " ";
+        form.cursor_col = form.first_col();
+    }
+    s.setup.option(3) = value;
+    return true;
+}
+
+bool type_dimmer(OptionsState& s, Form& form, int col, char ch) {
+    std::string value = field_value(form, 6);
+    Blanker& blanker = s.rt.blanker;
+    if (col == form.first_col()) {
+        if (ch == 'N') {
+            s.setup.option(6) = "N ";
+            stop_timer(s.rt);
+            blanker.dimmer_minutes = 0;
+            blanker.idle_seconds = 0;
+            return true;
+        }
+        if (!is_digit(ch)) return false;
+        value = two(ch, ' ');
+    } else {
+        const bool digit_allowed = is_digit(ch) && value != "N ";
+        if (ch != ' ' && !digit_allowed) return false;
+        value = two(value[0], ch);
+    }
+    s.setup.option(6) = value;
+    start_timer(s.rt);
+    blanker.dimmer_minutes = option_number(value);
+    blanker.idle_seconds = 0;
+    return true;
+}
+
+// Basic logging off turns the expanded log, identification and logging of unidentified
+// activity off with it.
+bool type_basic_log(OptionsState& s, Form& form, char ch) {
+    if (ch == 'Y') {
+        if (s.setup.option(9) == "N") set_and_redraw(s, form, 11, "Y");
+    } else if (ch == 'N') {
+        set_and_redraw(s, form, 8, "N");
+        set_and_redraw(s, form, 9, "N");
+        set_and_redraw(s, form, 11, "N");
+    } else {
+        return false;
+    }
+    s.setup.option(7) = std::string(1, ch);
+    return true;
+}
+
+bool type_expanded_log(OptionsState& s, Form& form, char ch) {
+    if (ch == '1' || ch == '2') {
+        set_and_redraw(s, form, 7, "Y");
+    } else if (ch != 'N') {
+        return false;
+    }
+    s.setup.option(8) = std::string(1, ch);
+    return true;
+}
+
+bool type_identification(OptionsState& s, Form& form, char ch) {
+    const bool basic_log = s.setup.option(7) == "Y";
+    if (ch == '1' || ch == '2') {
+        if (s.setup.option(7) == "N") return false;
+        if (ch == '2' && basic_log) set_and_redraw(s, form, 11, "N");
+    } else if (ch == 'N') {
+        if (basic_log) set_and_redraw(s, form, 11, "Y");
+    } else {
+        return false;
+    }
+    s.setup.option(9) = std::string(1, ch);
+    return true;
+}
+
+bool type_log_unidentified(OptionsState& s, char ch) {
+    const std::string& basic_log = s.setup.option(7);
+    const std::string& identification = s.setup.option(9);
+    if (ch == 'Y') {
+        if (basic_log == "N" || identification == "2") return false;
+    } else if (ch == 'N') {
+        if (basic_log == "Y" && identification == "N") return false;
+    } else {
+        return false;
+    }
+    s.setup.option(11) = std::string(1, ch);
+    return true;
+}
+
+bool type_sound(OptionsState& s, char ch) {
+    const std::optional<SoundLevel> level = sound_level(ch);
+    if (!level) return false;
+    s.setup.prompt_frequency = level->frequency;
+    s.setup.prompt_duration = level->duration;
+    s.rt.sound = PromptSound{level->frequency, level->duration, ch == 'N' ? 0 : 1};
+    // The user hears the level just chosen.
+    if (ch != 'N') prompt_tone(s.rt);
+    s.setup.option(12) = std::string(1, ch);
+    return true;
+}
+
+bool type_line_feeds(OptionsState& s, Form& form, int col, char ch) {
+    std::string value = field_value(form, 14);
+    if (col == form.first_col()) {
+        if (!is_digit(ch)) return false;
+        value = two(ch, ' ');
+    } else {
+        if (ch != ' ' && !is_digit(ch)) return false;
+        value = two(value[0], ch);
+    }
+    s.setup.option(14) = value;
+    s.setup.line_feed_count = option_number(value);
+    return true;
+}
+
+bool type_monitor(OptionsState& s, char ch) {
+    if (ch != 'M' && ch != 'C' && ch != 'E' && ch != 'V') return false;
+    s.setup.option(16) = std::string(1, ch);
+    s.setup.cga_flag = ch == 'C' ? 1 : 0;
+    return true;
+}
+
+Typed place_char(OptionsState& s, Form& form, int field, int col, char ch) {
+    switch (field) {
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+            return placed(type_colour(s, field, ch));
+        case 3:
+            return placed(type_code_colour(s, form, col, ch));
+        case 6:
+            return placed(type_dimmer(s, form, col, ch));
+        case 7:
+            return placed(type_basic_log(s, form, ch));
+        case 8:
+            return placed(type_expanded_log(s, form, ch));
+        case 9:
+            return placed(type_identification(s, form, ch));
+        case 10: {
+            // The form has refused the double quote and control characters already.
+            const bool inserting = form.insert_mode;
+            free_text_type(form, ch, !inserting);
+            return inserting ? Typed::kInserted : Typed::kPlacedDrawn;
+        }
+        case 11:
+            return placed(type_log_unidentified(s, ch));
+        case 12:
+            return placed(type_sound(s, ch));
+        case 14:
+            return placed(type_line_feeds(s, form, col, ch));
+        case 16:
+            return placed(type_monitor(s, ch));
+        default:
+            return Typed::kRefused;  // 13 and 15 are only shown
+    }
+}
+
+// After every accepted character the colours are checked; a clash is shown at once, and
+// otherwise the screen takes on the colours just chosen.
+void check_colours(OptionsState& s, int field) {
+    s.colour_error = colours_clash(s.rt.colors);
+    if (s.colour_error) {
+        show_window(s, kMatchingColorsError, kMatchingColorsWindow, true);
+        error_tone(s.rt);
+        return;
+    }
+    derive_message_colors(s.rt.colors, s.setup.cga_flag);
+    if (field >= 1 && field <= 5) {
+        paint_screen(s, 1, field == 5 ? Painting::kFull : Painting::kPartial);
+    } else if (field == 16) {
+        paint_screen(s, 2, Painting::kPartial);
+    }
+}
+
+}  // namespace
+
+bool colours_clash(const ColorSet& c) {
+    return c.c1 == c.c2 || c.c5 == c.c3 || c.c5 == c.c4;
+}
+
+bool type_option_char(OptionsState& s, Form& form, int field, int col, char ch) {
+    const Typed typed = place_char(s, form, field, col, ch);
+    switch (typed) {
+        case Typed::kRefused:
+            return false;
+        case Typed::kInserted:
+            return true;
+        case Typed::kPlaced:
+            redraw_field(form, field);
+            click(s.rt);
+            break;
+        case Typed::kPlacedDrawn:
+            break;
+    }
+    if ((field == 6 || field == 14) && form.cursor_col == form.first_col()) ++form.cursor_col;
+    check_colours(s, field);
+    return true;
+}
+
+std::string tidy_dimmer(std::string_view value) {
+    if (value == "N ") return std::string(value);
+    const int minutes = option_number(value);
+    if (minutes < 1) return "N ";
+    if (minutes < 10) return std::to_string(minutes) + " ";
+    return std::string(value);
+}
+
+std::string tidy_line_feeds(std::string_view value) {
+    const int count = option_number(value);
+    if (count < 10) return std::to_string(count) + " ";
+    return std::string(value);
+}
+
+void leave_option_field(OptionsState& s, Form& form, int field) {
+    if (field != 6) return;
+    s.setup.option(6) = tidy_dimmer(s.setup.option(6));
+    redraw_field(form, 6);
+}
+
+}  // namespace vk::options

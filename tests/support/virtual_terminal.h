@@ -1,0 +1,87 @@
+#pragma once
+// A small terminal emulator for the sequences curses sends to an xterm-like terminal, so a
+// test can check what the terminal would show rather than which bytes were sent. Whatever
+// it does not understand is recorded, so that a test notices output it cannot judge.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::test {
+
+inline constexpr int kDefaultColour = -1;
+
+struct TermCell {
+    char32_t ch = U' ';
+    int fg = kDefaultColour;  // colour index, or kDefaultColour
+    int bg = kDefaultColour;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+};
+
+class VirtualTerminal {
+  public:
+    VirtualTerminal(int rows, int cols);
+
+    void feed(std::string_view bytes);
+    void resize(int rows, int cols);
+
+    const TermCell& at(int row, int col) const;  // from 0
+    // A row's characters as UTF-8.
+    std::string row_text(int row) const;
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    int cursor_row() const { return row_; }
+    int cursor_col() const { return col_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    bool alternate_screen() const { return alternate_; }
+    int bells() const { return bells_; }
+
+    // Sequences and characters it could not interpret, each as a readable text.
+    const std::vector<std::string>& unknown() const { return unknown_; }
+    // The parameter lists of every SGR (CSI ... m) sequence seen.
+    const std::vector<std::vector<int>>& sgr_seen() const { return sgr_seen_; }
+
+  private:
+    struct Pen {
+        int fg = kDefaultColour, bg = kDefaultColour;
+        bool bold = false, blink = false, reverse = false;
+    };
+
+    void put(char32_t ch);
+    void control(std::uint8_t b);
+    // Returns the bytes used from the start of text (an escape sequence), or 0 when the
+    // sequence is not complete yet.
+    std::size_t escape(std::string_view text);
+    void csi(std::string_view params, char final_byte, std::string_view whole);
+    void sgr(const std::vector<int>& params);
+    void line_feed();
+    void scroll_up(int top, int bottom, int n);
+    void scroll_down(int top, int bottom, int n);
+    void erase(int row, int from_col, int to_col);  // [from, to)
+    TermCell blank() const;
+    TermCell& cell(int row, int col);
+    void clamp_cursor();
+    void note_unknown(std::string_view what);
+
+    int rows_, cols_;
+    std::vector<TermCell> cells_;
+    int row_ = 0, col_ = 0;
+    bool wrap_pending_ = false;
+    int top_ = 0, bottom_;  // the scrolling region, inclusive
+    int saved_row_ = 0, saved_col_ = 0;
+    Pen pen_;
+    char32_t last_char_ = U' ';
+    bool insert_mode_ = false;
+    bool auto_wrap_ = true;
+    bool cursor_visible_ = true;
+    bool alternate_ = false;
+    bool line_drawing_ = false;  // G0 switched to the DEC special graphics set
+    int bells_ = 0;
+    std::string partial_;  // an unfinished sequence or character from the last feed
+    std::vector<std::string> unknown_;
+    std::vector<std::vector<int>> sgr_seen_;
+};
+
+}  // namespace vk::test
