@@ -4,8 +4,6 @@
 
 namespace vk {
 
-const std::string kSeparatorLine = " " + std::string(78, '=');
-
 bool printer_ready(Runtime& rt) {
     return rt.machine.printer.status() == 0x90;
 }
@@ -120,11 +118,6 @@ void prepare_printer(Runtime& rt, PrintState& ps, std::string_view title, Prepar
             return;
         }
     }
-}
-
-std::string report_date(const DateTime& t) {
-    const std::string d = dos_date(t);
-    return d.substr(0, 6) + d.substr(8, 2);
 }
 
 }  // namespace vk

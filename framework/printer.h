@@ -1,6 +1,6 @@
 #pragma once
 // Printer preparation and printing with errors caught: a failed print step sets
-// printer_failed and printing goes on with the next.
+// printer_failed and printing goes on with the next. Report pages: framework/report.h.
 #include <string>
 #include <string_view>
 
@@ -37,9 +37,5 @@ enum class PrepareStyle {
 // printer tested ready and the line width set to 80.
 void prepare_printer(Runtime& rt, PrintState& ps, std::string_view title, PrepareStyle style,
                      int line_feed_count);
-
-// Report conventions.
-std::string report_date(const DateTime& t);  // MM-DD-YY
-extern const std::string kSeparatorLine;     // a blank and 78 "="
 
 }  // namespace vk

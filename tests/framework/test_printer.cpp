@@ -111,10 +111,5 @@ TEST_F(PrinterTest, OtherKeysSoundThePromptToneAgain) {
     EXPECT_EQ(tones_without_clicks().size(), 2u);
 }
 
-TEST(ReportConventions, DateAndSeparator) {
-    EXPECT_EQ(report_date(DateTime{1992, 3, 14, 9, 5, 0, 0}), "03-14-92");
-    EXPECT_EQ(kSeparatorLine, " " + std::string(78, '='));
-}
-
 }  // namespace
 }  // namespace vk::test

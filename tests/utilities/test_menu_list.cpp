@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/printed_lines.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 #include "utilities/menu.h"
@@ -10,26 +11,6 @@ namespace vk::test {
 
 using namespace vk::utilities;
 namespace {
-
-// The report's lines, split at CR LF; a form feed stands alone as "\f".
-std::vector<std::string> report_lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '\f') {
-            lines.push_back(line + "\f");
-            line.clear();
-        } else if (out.compare(i, 2, "\r\n") == 0) {
-            lines.push_back(line);
-            line.clear();
-            ++i;
-        } else {
-            line += out[i];
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 struct MenuList : ::testing::Test {
     HeadlessMachine pc;
@@ -47,7 +28,7 @@ TEST_F(MenuList, FivePagesOfFiveActivitiesWithTheirEightSubActivities) {
     pc.keys.type("7").press(Key::character(13));
     auto r = run_program(pc, run_utilities);
     ASSERT_FALSE(r.ended);
-    const auto lines = report_lines(pc.printer.output);
+    const auto lines = printed_lines(pc.printer.output);
     const std::string rule = " " + std::string(78, '=');
     const std::vector<std::string> header = {
         rule, "", " 03-14-92" + std::string(22, ' ') + "MAIN/SUB MENU LIST", "", rule, "", ""};

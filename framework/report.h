@@ -1,0 +1,63 @@
+#pragma once
+// The page model every printed report shares: heading lines, separator lines, the line
+// count and the page break, and the form feed that ends a page or a report.
+//
+// Two kinds of paging are in use. The utilities program's reports end every page with a
+// form feed (end_page). The activity log program's reports count their lines
+// (count_line) and, once the count reaches kLinesPerPage on the second page or later,
+// print a continued heading and go on without a form feed: they rely on continuous paper.
+// Printer errors are caught as for every print step: they set print.printer_failed and
+// printing goes on; a report that must stop on an error looks at it after each line.
+#include <string>
+#include <string_view>
+
+#include "framework/printer.h"
+#include "framework/runtime.h"
+
+namespace vk {
+
+inline constexpr int kReportWidth = 80;
+// A counted page holds this many lines before the next page's heading.
+inline constexpr int kLinesPerPage = 62;
+// Width of the title the activity log program's headings carry.
+inline constexpr int kReportTitleWidth = 39;
+
+// A blank and 78 "=".
+extern const std::string kSeparatorLine;
+// The date of a heading: MM-DD-YY.
+std::string report_date(const DateTime& t);
+
+struct Report {
+    Report(Runtime& runtime, PrintState& print_state) : rt(runtime), ps(print_state) {}
+
+    Runtime& rt;
+    PrintState& ps;
+    // The title the headings print (continued headings repeat it).
+    std::string title;
+    // The number the next page will carry, and the lines counted on the current page.
+    int page = 1;
+    int line_count = 0;
+};
+
+// One report line ended by CR LF; not counted.
+void report_line(Report& r, std::string_view text = {});
+void report_separator(Report& r);
+// A heading line: a blank, today's date, `gap` blanks, the title, then `tail`.
+std::string dated_heading(Report& r, int gap, std::string_view tail = {});
+
+// The activity log program's heading lines: the first page's (page number 1 at its end)
+// and a continued page's (the page number in three positions).
+std::string first_page_heading(Report& r);
+std::string continued_page_heading(Report& r);
+
+// Adds one to the line count; from the second page on, a count of kLinesPerPage starts a
+// new page: four empty lines, the continued heading, an empty line; the page number goes
+// up by one and the count restarts at 2.
+void count_line(Report& r);
+// report_line, then count_line.
+void report_counted_line(Report& r, std::string_view text = {});
+
+// The form feed that ends a page; the next page starts with its count at 0.
+void end_page(Report& r);
+
+}  // namespace vk

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "framework/report.h"
+#include "support/printed_lines.h"
+#include "support/runtime_fixture.h"
+
+namespace vk::test {
+namespace {
+
+constexpr std::string_view kTitle = "        ACTIVITY DETAIL REPORT         ";
+
+struct ReportTest : RuntimeFixture {
+    PrintState ps;
+    Report r{rt, ps};
+    ReportTest() { r.title = std::string(kTitle); }
+    std::vector<std::string> lines() const { return printed_lines(pc.printer.output); }
+};
+
+TEST(ReportConventions, DateAndSeparator) {
+    EXPECT_EQ(report_date(DateTime{1992, 3, 14, 9, 5, 0, 0}), "03-14-92");
+    EXPECT_EQ(report_date(DateTime{2001, 12, 1, 0, 0, 0, 0}), "12-01-01");
+    EXPECT_EQ(kSeparatorLine, " " + std::string(78, '='));
+}
+
+TEST_F(ReportTest, HeadingsCarryDateTitleAndPageWithinTheLineWidth) {
+    const std::string first = first_page_heading(r);
+    EXPECT_EQ(first,
+              " 03-14-92" + std::string(12, ' ') + std::string(kTitle) + "           PAGE   1");
+    r.page = 7;
+    EXPECT_EQ(continued_page_heading(r),
+              " 03-14-92" + std::string(11, ' ') + std::string(kTitle) + "            PAGE   7");
+    r.page = 123;
+    const std::string wide = continued_page_heading(r);
+    EXPECT_EQ(wide.substr(wide.size() - 8), "PAGE 123");
+    EXPECT_LE(static_cast<int>(first.size()), kReportWidth);
+    EXPECT_LE(static_cast<int>(wide.size()), kReportWidth);
+}
+
+TEST_F(ReportTest, TheFirstPageIsNeverBrokenByTheCount) {
+    for (int i = 0; i < 100; ++i) report_counted_line(r, "x");
+    EXPECT_EQ(r.page, 1);
+    EXPECT_EQ(lines().size(), 100u);
+}
+
+TEST_F(ReportTest, ACountOf62StartsAContinuedPageWithoutAFormFeed) {
+    r.page = 2;
+    r.line_count = 9;
+    for (int i = 0; i < 52; ++i) report_counted_line(r, "x");
+    EXPECT_EQ(r.line_count, 61);
+    EXPECT_EQ(lines().size(), 52u);
+
+    report_counted_line(r, "last of page 1");
+    const auto out = lines();
+    ASSERT_EQ(out.size(), 53u + 6u);
+    EXPECT_EQ(out[52], "last of page 1");
+    for (std::size_t i = 53; i < 57; ++i) EXPECT_EQ(out[i], "") << i;
+    EXPECT_EQ(out[57],
+              " 03-14-92" + std::string(11, ' ') + std::string(kTitle) + "            PAGE   2");
+    EXPECT_EQ(out[58], "");
+    EXPECT_EQ(pc.printer.output.find('\f'), std::string::npos);
+    EXPECT_EQ(r.page, 3);
+    EXPECT_EQ(r.line_count, 2);
+
+    // The next page breaks after 60 more counted lines.
+    for (int i = 0; i < 59; ++i) report_counted_line(r, "y");
+    EXPECT_EQ(r.page, 3);
+    report_counted_line(r, "y");
+    EXPECT_EQ(r.page, 4);
+    EXPECT_EQ(lines()[59 + 60 + 4],
+              " 03-14-92" + std::string(11, ' ') + std::string(kTitle) + "            PAGE   3");
+}
+
+TEST_F(ReportTest, AnUncountedLineLeavesTheCount) {
+    r.page = 2;
+    report_line(r, "a");
+    report_separator(r);
+    EXPECT_EQ(r.line_count, 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"a", std::string(kSeparatorLine)}));
+}
+
+TEST_F(ReportTest, EndPageSendsTheFormFeedAndStartsTheNextPage) {
+    report_line(r, "a");
+    r.line_count = 5;
+    end_page(r);
+    EXPECT_EQ(pc.printer.output, "a\r\n\f");
+    EXPECT_EQ(r.page, 2);
+    EXPECT_EQ(r.line_count, 0);
+}
+
+TEST_F(ReportTest, PrinterErrorsAreNotedAndPrintingGoesOn) {
+    pc.printer.status_byte = 0x18;
+    report_counted_line(r, "lost");
+    report_counted_line(r, "lost too");
+    EXPECT_TRUE(ps.printer_failed);
+    EXPECT_EQ(r.line_count, 2);
+    EXPECT_EQ(pc.printer.output, "");
+}
+
+}  // namespace
+}  // namespace vk::test
