@@ -19,7 +19,7 @@ struct Key {
 // Scan codes of the extended keys the programs use.
 namespace scan {
 inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
-                              kF8 = 66, kF9 = 67, kF10 = 68;
+                              kF8 = 66, kF9 = 67, kF10 = 68, kF11 = 133, kF12 = 134;
 inline constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
                               kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 inline constexpr std::uint8_t kShiftTab = 15;
@@ -27,6 +27,10 @@ inline constexpr std::uint8_t kCtrlPgUp = 132, kCtrlPgDn = 118, kCtrlHome = 119,
                               kCtrlLeft = 115, kCtrlRight = 116;
 inline constexpr std::uint8_t kAltI = 23, kAltP = 25, kAltD = 32, kAltF = 33, kAltH = 35,
                               kAltL = 38;
+// Not a PC code: a character typed on the host that the PC's character set cannot show (a
+// euro sign, an emoji). No program takes it, so it is refused like any key it has no use
+// for, with the prompt tone, instead of vanishing unheard.
+inline constexpr std::uint8_t kUnmappable = 255;
 }  // namespace scan
 
 namespace ascii {

@@ -89,6 +89,8 @@ constexpr std::array kSequences = {
     SequenceKey{"[19~", ext(scan::kF8), 0},
     SequenceKey{"[20~", ext(scan::kF9), 0},
     SequenceKey{"[21~", ext(scan::kF10), 0},
+    SequenceKey{"[23~", ext(scan::kF11), 0},
+    SequenceKey{"[24~", ext(scan::kF12), 0},
     SequenceKey{"[[A", ext(scan::kF1), 0},
     SequenceKey{"[[B", ext(scan::kF2), 0},
     SequenceKey{"[[C", ext(scan::kF3), 0},
@@ -127,8 +129,10 @@ constexpr std::array kCtrlScans = {
     ModifiedScan{scan::kPgUp, scan::kCtrlPgUp}, ModifiedScan{scan::kPgDn, scan::kCtrlPgDn},
 };
 
-// F1-F10 with Shift, Ctrl and Alt: three runs of ten scan codes.
+// F1-F10 with Shift, Ctrl and Alt: three runs of ten scan codes. F11 and F12 came later
+// and have their own run: Shift, Ctrl and Alt, two codes each.
 constexpr std::uint8_t kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;
+constexpr std::uint8_t kShiftF11 = 135, kCtrlF11 = 137, kAltF11 = 139;
 
 // Alt+letter scan codes, 'a' to 'z': the key's position on the PC keyboard.
 constexpr std::array<std::uint8_t, 26> kAltLetters = {
@@ -153,6 +157,13 @@ Key apply_modifiers(Key key, unsigned modifiers) {
         if ((modifiers & kAlt) != 0) return ext(static_cast<std::uint8_t>(kAltF1 + offset));
         if ((modifiers & kCtrl) != 0) return ext(static_cast<std::uint8_t>(kCtrlF1 + offset));
         if ((modifiers & kShift) != 0) return ext(static_cast<std::uint8_t>(kShiftF1 + offset));
+        return key;
+    }
+    if (s == scan::kF11 || s == scan::kF12) {
+        const auto offset = static_cast<std::uint8_t>(s - scan::kF11);
+        if ((modifiers & kAlt) != 0) return ext(static_cast<std::uint8_t>(kAltF11 + offset));
+        if ((modifiers & kCtrl) != 0) return ext(static_cast<std::uint8_t>(kCtrlF11 + offset));
+        if ((modifiers & kShift) != 0) return ext(static_cast<std::uint8_t>(kShiftF11 + offset));
         return key;
     }
     if ((modifiers & kCtrl) != 0) {
@@ -382,10 +393,11 @@ class RunDecoder {
         }
         const std::string converted = utf8_to_cp437(run_.substr(0, length));
         const auto ch = static_cast<std::uint8_t>(converted[0]);
-        // A character that CP437 lacks is dropped. So is one whose CP437 byte lies in the
-        // control range: a typed arrow glyph must not arrive as Esc or Ctrl+X.
+        // A character that CP437 lacks cannot be typed on the PC; neither can one whose
+        // CP437 byte lies in the control range (a typed arrow glyph must not arrive as Esc
+        // or Ctrl+X). Either comes as the key no program takes, so it is refused aloud.
         if (converted.size() != 1 || ch == '?' || ch < 0x20 || ch == 0x7F) {
-            return Outcome::drop(length);
+            return Outcome::key_of(ext(scan::kUnmappable), length);
         }
         return Outcome::key_of(Key::character(ch), length);
     }

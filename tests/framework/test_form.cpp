@@ -73,6 +73,8 @@ TEST_F(FormTest, RefusedKeysChangeNothing) {
         {"escape reaching the editor", 1, 47, Key::character(27)},
         {"tab", 1, 47, Key::character(9)},
         {"unknown extended key", 1, 47, Key::extended(scan::kF2)},
+        {"F11", 1, 47, Key::extended(scan::kF11)},
+        {"a character the PC cannot show", 1, 47, Key::extended(scan::kUnmappable)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,6 +111,8 @@ TEST(KeyParser, FunctionKeys) {
         {"F8", "\x1b[19~", {sc(66)}},
         {"F9", "\x1b[20~", {sc(67)}},
         {"F10", "\x1b[21~", {sc(68)}},
+        {"F11", "\x1b[23~", {sc(133)}},
+        {"F12", "\x1b[24~", {sc(134)}},
     });
 }
 
@@ -140,6 +142,12 @@ TEST(KeyParser, ModifierParameters) {
         {"Alt+F1", "\x1b[1;3P", {sc(104)}},
         {"Alt+F2", "\x1b[1;3Q", {sc(105)}},
         {"Alt+F10", "\x1b[21;3~", {sc(113)}},
+        {"Shift+F11", "\x1b[23;2~", {sc(135)}},
+        {"Shift+F12", "\x1b[24;2~", {sc(136)}},
+        {"Ctrl+F11", "\x1b[23;5~", {sc(137)}},
+        {"Ctrl+F12", "\x1b[24;5~", {sc(138)}},
+        {"Alt+F11", "\x1b[23;3~", {sc(139)}},
+        {"Alt+F12, rxvt's Esc prefix", "\x1b\x1b[24~", {sc(140)}},
         {"Ctrl+Alt+F1 counts as Alt+F1", "\x1b[1;7P", {sc(104)}},
         {"Meta+F3 counts as Alt+F3", "\x1b[1;9R", {sc(106)}},
         {"modifier inside SS3", "\x1bO5P", {sc(94)}},
@@ -216,7 +224,7 @@ TEST(KeyParser, EscInFrontOfASequenceIsAlt) {
         {"Alt+Ctrl+Right is Ctrl+Right", "\x1b\x1bOc", {sc(116)}},
         {"Alt with a keypad Enter is Enter", "\x1b\x1bOM", {ch(13)}},
         {"the keys after it come as typed", "\x1b\x1b[Bq\x1b[A", {sc(80), ch('q'), sc(72)}},
-        {"Alt with an unknown key is swallowed whole", "\x1b\x1b[23~x", {ch('x')}},
+        {"Alt with an unknown key is swallowed whole", "\x1b\x1b[99~x", {ch('x')}},
         {"Alt with a report is swallowed whole", "\x1b\x1b[?1;2cy", {ch('y')}},
         {"three Escs: an Esc, then Alt+Down", "\x1b\x1b\x1b[B", {ch(27), sc(80)}},
         {"Esc, then Alt+O", "\x1b\x1bO", {ch(27), sc(24)}},
@@ -259,7 +267,7 @@ TEST(KeyParser, EscPressedBeforeASequenceIsTheEscKey) {
 TEST(KeyParser, UnknownSequencesAreSwallowedWhole) {
     check({
         {"unknown tilde key", "\x1b[99~x", {ch('x')}},
-        {"F11", "\x1b[23~", {}},
+        {"F13, a key the PC lacks", "\x1b[25~", {}},
         {"unknown final byte", "\x1b[1;5Xy", {ch('y')}},
         {"device attributes report", "\x1b[?1;2cq", {ch('q')}},
         {"focus in", "\x1b[I", {}},
@@ -279,9 +287,10 @@ TEST(KeyParser, Utf8InputBecomesCp437) {
         {"capital A umlaut", "Ä", {ch(142)}},
         {"no-break space", "\u00A0", {ch(255)}},
         {"box drawing", "═", {ch(205)}},
-        {"euro has no CP437 byte", "€a", {ch('a')}},
-        {"arrow glyph must not act as Esc", "←b", {ch('b')}},
-        {"smiley glyph must not act as Ctrl+A", "☺c", {ch('c')}},
+        {"euro has no CP437 byte", "€a", {sc(255), ch('a')}},
+        {"emoji has no CP437 byte", "\U0001F600a", {sc(255), ch('a')}},
+        {"arrow glyph must not act as Esc", "←b", {sc(255), ch('b')}},
+        {"smiley glyph must not act as Ctrl+A", "☺c", {sc(255), ch('c')}},
         {"stray continuation byte",
          "\x80"
          "d",
