@@ -7,15 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "framework/error_report.h"
 #include "platform/host_machine.h"
 #include "platform/program_exec.h"
 
 namespace vk {
 
 namespace {
-void report(std::string_view program, const std::string& text) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
-                 text.c_str());
+void report(std::string_view program, const std::exception& error) {
+    const std::string line = error_report(program, error);
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 }  // namespace
 
@@ -24,20 +25,16 @@ int host_main(std::string_view program_name, const ProgramMain& run) {
     try {
         host = std::make_unique<HostMachine>();
     } catch (const std::exception& e) {
-        report(program_name, e.what());
+        report(program_name, e);
         return 1;
     }
 
     std::optional<NextProgram> next;
     try {
         next = run(host->machine());
-    } catch (const DosError& e) {
-        host->restore_terminal();
-        report(program_name, e.what());
-        return 1;
     } catch (const std::exception& e) {
         host->restore_terminal();
-        report(program_name, e.what());
+        report(program_name, e);
         return 1;
     }
     if (!next) {
@@ -50,9 +47,9 @@ int host_main(std::string_view program_name, const ProgramMain& run) {
     if (file) {
         exec_program(*file);  // returns only when the start failed
         const DosErrorCode code = exec_failure_code(errno);
-        report(program_name, DosError(code, next->dos_path).what());
+        report(program_name, DosError(code, next->dos_path));
     } else {
-        report(program_name, DosError(DosErrorCode::kPathNotFound, next->dos_path).what());
+        report(program_name, DosError(DosErrorCode::kPathNotFound, next->dos_path));
     }
     return 1;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The line a program leaves on the host's standard error when it ends on an error. Names
+// in it come from files and settings, so they are shown the way the screen shows them:
+// every byte through the PC's character set (a control byte as its glyph, never raw), and
+// a name of more than kMaxNameChars characters cut with "...".
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+inline constexpr std::size_t kMaxNameChars = 80;
+// A message from the host side (a bad machine setting) is held to this length.
+inline constexpr std::size_t kMaxHostTextChars = 240;
+
+// A DOS name (PC characters) as UTF-8 for the host's terminal, cut when too long.
+std::string shown_name(std::string_view cp437);
+// Host text with anything but printable ASCII as \xNN, cut when too long.
+std::string shown_host_text(std::string_view text);
+
+// "PROGRAM: message\n" for an error that ended the program: a DosError as its DOS text,
+// the file and the line; anything else as host text.
+std::string error_report(std::string_view program, const std::exception& error);
+
+}  // namespace vk
