@@ -1,7 +1,7 @@
 #include "activitylog/code_names.h"
 
 #include "activitylog/number_text.h"
-#include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk::activitylog {
 

@@ -3,30 +3,17 @@
 #include <algorithm>
 
 #include "activitylog/log_line.h"
+#include "framework/text.h"
 
 namespace vk::activitylog {
-
-namespace {
-
-bool all_blank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-std::string trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
-
-}  // namespace
 
 IdFilter make_id_filter(std::string_view identification_option, std::string_view field,
                         MatchMode mode) {
     IdFilter f;
     f.mode = mode;
-    f.active = (identification_option == "1" || identification_option == "2") && !all_blank(field);
+    f.active = (identification_option == "1" || identification_option == "2") && !is_blank(field);
     if (mode == MatchMode::kMatchingWord) {
-        f.word = trimmed(field);
+        f.word = trim(field);
         f.count = f.word.size();
     } else {
         f.word = std::string(field);
@@ -40,7 +27,7 @@ IdFilter make_id_filter(std::string_view identification_option, std::string_view
 bool id_filter_matches(const IdFilter& filter, std::string_view line) {
     const std::string id = identification(line);
     const bool end_line = is_end_line(line);
-    const bool unidentified = all_blank(id);
+    const bool unidentified = is_blank(id);
     if (!end_line && !unidentified && filter.word == kIdentifiedWildcard) return true;
     if (!end_line && unidentified && filter.word == kNonIdentifiedWildcard) return true;
     if (unidentified) return false;

@@ -1,5 +1,7 @@
 #include "activitylog/log_line.h"
 
+#include "framework/text.h"
+
 namespace vk::activitylog {
 
 namespace {
@@ -23,10 +25,7 @@ bool is_blank_date(std::string_view field) {
 
 std::optional<std::string> normalise_line(std::string_view item) {
     if (item.size() < kShortestLogLine || item.size() > kLogLineWidth) return std::nullopt;
-    const std::size_t first = item.find_first_not_of(' ');
-    std::string line(first == std::string_view::npos ? std::string_view{} : item.substr(first));
-    line.resize(kLogLineWidth, ' ');
-    return line;
+    return fit(ltrim(item), kLogLineWidth);
 }
 
 bool is_end_line(std::string_view line) {

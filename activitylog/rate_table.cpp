@@ -1,7 +1,7 @@
 #include "activitylog/rate_table.h"
 
 #include "framework/item_reader.h"
-#include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk::activitylog {
 

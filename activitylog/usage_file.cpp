@@ -5,6 +5,7 @@
 
 #include "activitylog/log_line.h"
 #include "activitylog/number_text.h"
+#include "framework/text.h"
 
 namespace vk::activitylog {
 
@@ -37,10 +38,7 @@ std::string usage_line(std::string_view activity_line, std::string_view hours_te
 }
 
 std::string normalise_usage_line(std::string_view item) {
-    const std::size_t first = item.find_first_not_of(' ');
-    std::string line(first == std::string_view::npos ? std::string_view{} : item.substr(first));
-    line.resize(kUsageLineWidth, ' ');
-    return line;
+    return fit(ltrim(item), kUsageLineWidth);
 }
 
 double usage_line_hours(std::string_view line) {

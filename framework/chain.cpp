@@ -1,6 +1,6 @@
 #include "framework/chain.h"
 
-#include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk {
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/text.h"
 #include "platform/dos_error.h"
 
 namespace vk {
@@ -44,8 +45,7 @@ ItemReader::Item ItemReader::next_item() {
 std::string ItemReader::next_string() {
     Item item = next_item();
     if (item.quoted) return std::move(item.text);
-    const std::size_t end = item.text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : item.text.substr(0, end + 1);
+    return rtrim(item.text);
 }
 
 // Steps over what ended the item: a comma, a line end, or the end of the file, which

@@ -1,6 +1,7 @@
 #include "framework/passwords.h"
 
 #include "framework/item_reader.h"
+#include "framework/text.h"
 #include "platform/dos_error.h"
 
 namespace vk {
@@ -26,7 +27,7 @@ char shifted(char c, int by) {
 }  // namespace
 
 bool is_blank_password(std::string_view password) {
-    return password.find_first_not_of(' ') == std::string_view::npos;
+    return is_blank(password);
 }
 
 bool password_active(std::string_view system_password) {

@@ -1,6 +1,6 @@
 #include "framework/report.h"
 
-#include "framework/screen.h"
+#include "framework/text.h"
 #include "platform/devices.h"
 
 namespace vk {

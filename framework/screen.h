@@ -6,16 +6,10 @@
 #include <string_view>
 
 #include "framework/runtime.h"
+#include "framework/text.h"
 
 namespace vk {
 
-// Text of n blanks; text cut or filled to a width; blanks trimmed; text centred in a width
-// with floor((width - length) / 2) blanks on the left.
-std::string blanks(int n);
-std::string fit(std::string_view text, int width);  // cut, or filled with blanks
-std::string rtrim(std::string_view text);
-std::string trim(std::string_view text);
-std::string centred(std::string_view text, int width);
 // A 52-character message: the phrase with floor((52 - length) / 2) blanks before it.
 std::string message_text(std::string_view phrase);
 inline const std::string kMessageLine = message_text("Message Line");

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "framework/item_reader.h"
+#include "framework/text.h"
 
 namespace vk {
 
@@ -21,15 +22,6 @@ constexpr std::array<int, kOptionCount> kOptionWidths = {1, 1, 2, 1, 1, 2, 1, 1,
 
 // Single-precision values carry about seven decimal digits; the file never shows more.
 constexpr int kSingleDigits = 7;
-
-std::string trim_trailing_blanks(std::string_view s) {
-    const auto end = s.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));
-}
-
-void trim_trailing_blanks_in_place(std::string& s) {
-    s = trim_trailing_blanks(s);
-}
 
 // The text of a number item as a decimal value; anything that is not a number counts as
 // 0, as the programs have always read it.
@@ -172,14 +164,12 @@ std::string format_setup(SetupRecord& setup, SetupWriter writer) {
     const bool utilities = writer == SetupWriter::kUtilities;
     // The utilities program keeps its menu strings short in memory from here on.
     auto menu_string = [utilities](std::string& s) -> const std::string& {
-        if (utilities) trim_trailing_blanks_in_place(s);
+        if (utilities) s = rtrim(s);
         return s;
     };
     // The name and the shell path are shown in full-width fields, so only the file
     // loses their trailing blanks.
-    auto framed_string = [utilities](const std::string& s) {
-        return utilities ? trim_trailing_blanks(s) : s;
-    };
+    auto framed_string = [utilities](const std::string& s) { return utilities ? rtrim(s) : s; };
 
     std::string out;
     out.reserve(16 * 1024);

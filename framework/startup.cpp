@@ -1,6 +1,6 @@
 #include "framework/startup.h"
 
-#include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk {
 

@@ -10,10 +10,7 @@ namespace vk::utilities {
 namespace {
 // The menu's heading: right blanks = floor((80 - length) / 2), the rest on the left.
 std::string heading(std::string_view name) {
-    std::string upper_name(name);
-    for (char& c : upper_name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper_name = upper_ascii(name);
     const int len = static_cast<int>(upper_name.size());
     const int right = (80 - len) / 2;
     return blanks(80 - len - right) + upper_name + blanks(right);
@@ -31,8 +28,7 @@ void draw_password_status(UtilitiesState& st) {
 // Item 3 switches password maintenance off, or on while no system password is set. With a
 // system password set, switching on needs the password prompt, which is not here yet.
 void toggle_password_maintenance(UtilitiesState& st) {
-    const bool no_system_password =
-        st.setup.system_password.find_first_not_of(' ') == std::string::npos;
+    const bool no_system_password = is_blank(st.setup.system_password);
     if (!st.password_maintenance && !no_system_password) return;
     st.password_maintenance = !st.password_maintenance;
     st.w.sub_names[2] = std::string(st.password_maintenance ? kDisablePasswordMaintenance

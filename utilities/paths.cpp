@@ -1,7 +1,7 @@
 #include "utilities/paths.h"
 
 #include "framework/chain.h"
-#include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk::utilities {
 

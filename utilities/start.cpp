@@ -1,8 +1,8 @@
 #include "utilities/start.h"
 
 #include "framework/activities.h"
-#include "framework/screen.h"
 #include "framework/startup.h"
+#include "framework/text.h"
 #include "utilities/paths.h"
 
 namespace vk::utilities {
@@ -13,10 +13,6 @@ BuiltInRow row_of(const BuiltInActivity& a) {
     for (std::size_t i = 0; i < r.sub_names.size(); ++i)
         r.sub_names[i] = std::string(a.sub_names[i]);
     return r;
-}
-
-bool blank_password(const std::string& p) {
-    return p.find_first_not_of(' ') == std::string::npos;
 }
 }  // namespace
 
@@ -63,7 +59,7 @@ bool start_utilities(UtilitiesState& st) {
     st.setup.system_password = fit(st.setup.system_password, 8);
     // A set system password is held scrambled; until it is read back in plain form, any
     // stored password counts as active, so that no guarded item opens unasked.
-    st.password_active = !blank_password(st.setup.system_password);
+    st.password_active = !is_blank(st.setup.system_password);
     derive_program_paths(st.setup);
     st.main_on_alternate = derive_alternate_path(st.setup, rt.machine.disk);
     return true;

@@ -2,7 +2,7 @@
 // colours from the options as fitted, and the expanded log setting noted.
 #include <gtest/gtest.h>
 
-#include "framework/screen.h"
+#include "framework/text.h"
 #include "options/start.h"
 #include "options/tables.h"
 #include "support/options_session.h"
