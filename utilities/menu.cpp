@@ -2,6 +2,7 @@
 
 #include "framework/activities.h"
 #include "framework/screen.h"
+#include "utilities/editor/batch_editor.h"
 #include "utilities/menu_list.h"
 #include "utilities/tables.h"
 
@@ -81,6 +82,11 @@ NextProgram utilities_menu(UtilitiesState& st) {
         }
         // A set password guards these items, and until the password prompt can ask for it
         // they stay shut rather than open unasked.
+        if (item == 5 && !st.password_active) {
+            run_batch_editor(st);
+            draw_utilities_menu(st);
+            continue;
+        }
         if (item == 7 && !st.password_active) {
             print_menu_list(st);
             draw_utilities_menu(st);

@@ -6,6 +6,7 @@
 #include "framework/runtime.h"
 #include "framework/setup.h"
 #include "platform/machine.h"
+#include "utilities/editor/editor_buffer.h"
 
 namespace vk::utilities {
 
@@ -33,6 +34,8 @@ struct UtilitiesState {
     int function = 0;
     // Windows and long operations that hold the screen forbid blanking.
     int screen_holds = 0;
+    // The batch file editor's file name and lines, empty whenever the editor is left.
+    EditorBuffer editor;
 };
 
 }  // namespace vk::utilities

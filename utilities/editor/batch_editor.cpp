@@ -1,0 +1,366 @@
+#include "utilities/editor/batch_editor.h"
+
+#include "framework/form.h"
+#include "framework/printer.h"
+#include "framework/screen.h"
+#include "utilities/editor/batch_help.h"
+#include "utilities/editor/editor_exit.h"
+#include "utilities/editor/editor_files.h"
+#include "utilities/editor/editor_screen.h"
+#include "utilities/editor/editor_tables.h"
+#include "utilities/forms/config_form.h"
+#include "utilities/tables.h"
+
+namespace vk::utilities {
+
+namespace {
+
+constexpr int kNameField = 14;
+constexpr int kTopLineField = 15;
+constexpr int kBottomLineField = 29;
+constexpr int kTopLineRow = 5;
+constexpr int kBottomLineRow = 19;
+constexpr int kLineCol = 5;
+
+// Why a page is shown, which decides where the cursor goes.
+enum class PageCause {
+    kPgUp,      // last line of the page, column 5
+    kPgDn,      // first line, column 5
+    kLineUp,    // a line moved up off the top row: last line, same column
+    kLineDown,  // a line moved down off the bottom row: first line, same column
+    kDown,      // Down on the bottom row: first line, same column
+    kEnter,     // Enter on the bottom row: first line, column 5
+    kLoad,      // a loaded file: the caller places the cursor
+};
+
+class BatchEditor final : public FormHooks {
+  public:
+    BatchEditor(UtilitiesState& st, EditorBuffer& buffer) : st_(st), rt_(st.rt), b_(buffer) {}
+
+    std::string& value(int field) override {
+        if (field == kNameField) return b_.file_name;
+        return b_.line(line_of(field));
+    }
+
+    bool accept_char(Form& form, int, int, char ch) override {
+        free_text_type(form, ch);
+        return true;
+    }
+
+    KeyOutcome program_key(Form& form) override {
+        const Key k = form.key;
+        if (k.is_char(ascii::kEsc)) {
+            if (form.insert_mode) end_insert_mode(form);
+            leave_batch_editor(st_, b_);
+            return KeyOutcome::kEndForm;
+        }
+        // Every extended key but Ins, and Enter, end insert mode before they act.
+        if (form.insert_mode &&
+            ((k.is_extended() && k.scan != scan::kIns) || k.is_char(ascii::kEnter))) {
+            end_insert_mode(form);
+            clear_editor_message(rt_);
+        }
+        if (!editor_key(form, k)) field_edit(form, k);
+        return KeyOutcome::kTaken;
+    }
+
+  private:
+    int line_of(int field) const { return kPageLines * (page_ - 1) + field - kNameField; }
+    static bool on_line(const Form& form) { return form.current_field >= kTopLineField; }
+
+    // The keys only this form has; false for the keys that go to the field editor.
+    bool editor_key(Form& form, const Key& k) {
+        if (k.is_char(ascii::kEnter)) {
+            next_line(form, true);
+            return true;
+        }
+        if (!k.is_extended()) return false;
+        switch (k.scan) {
+            case scan::kF2:
+                file_load(form);
+                return true;
+            case scan::kF3:
+                file_save();
+                return true;
+            case scan::kF4:
+                file_delete(form);
+                return true;
+            case scan::kAltI:
+            case scan::kAltD:
+            case scan::kCtrlPgUp:
+            case scan::kCtrlPgDn:
+                if (!on_line(form)) return false;  // the field editor refuses them there
+                if (k.scan == scan::kAltI) line_insert(form);
+                if (k.scan == scan::kAltD) line_delete(form);
+                if (k.scan == scan::kCtrlPgUp) line_move_up(form);
+                if (k.scan == scan::kCtrlPgDn) line_move_down(form);
+                return true;
+            case scan::kPgUp:
+                show_page(form, page_ - 1, PageCause::kPgUp);
+                return true;
+            case scan::kPgDn:
+                show_page(form, page_ + 1, PageCause::kPgDn);
+                return true;
+            case scan::kCtrlHome:
+                form.go_to_field(kNameField);
+                click(rt_);
+                return true;
+            case scan::kAltP:
+                file_print(form);
+                return true;
+            case scan::kAltF: {
+                PrintState ps;
+                form_feed(rt_, ps);
+                end_print_job(rt_);
+                if (ps.printer_failed) form.key_refused = true;
+                return true;
+            }
+            case scan::kAltL: {
+                PrintState ps;
+                feed_lines(rt_, ps, st_.setup.line_feed_count);
+                end_print_job(rt_);
+                if (ps.printer_failed) form.key_refused = true;
+                return true;
+            }
+            case scan::kAltH:
+                run_batch_help(st_);
+                return true;
+            case scan::kUp:
+                previous_line(form);
+                return true;
+            case scan::kDown:
+                next_line(form, false);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Typing, Backspace, Del, Ins and the cursor keys within a field. An edit or a change
+    // of insert mode clears a message of an earlier operation.
+    void field_edit(Form& form, const Key& k) {
+        const bool was_inserting = form.insert_mode;
+        edit_key(form);
+        const bool edit = !k.is_extended() || k.scan == scan::kDel;
+        if ((edit && !form.key_refused) || was_inserting != form.insert_mode) {
+            clear_editor_message(rt_);
+        }
+    }
+
+    void previous_line(Form& form) {
+        if (form.current_field == kNameField) {
+            form.key_refused = true;
+            return;
+        }
+        if (form.current_field == kTopLineField) {
+            form.go_to_field(kNameField);  // the top line never turns the page back
+        } else {
+            --form.current_field;
+            --form.row;
+        }
+        click(rt_);
+    }
+
+    void next_line(Form& form, bool by_enter) {
+        if (form.current_field == kBottomLineField) {
+            show_page(form, page_ + 1, by_enter ? PageCause::kEnter : PageCause::kDown);
+            return;
+        }
+        form.current_field =
+            form.current_field == kNameField ? kTopLineField : form.current_field + 1;
+        form.row = form.current_field - 10;
+        if (by_enter) form.cursor_col = kLineCol;
+        click(rt_);
+    }
+
+    void end_of_file() {
+        show_editor_text(rt_, kEndOfFile, true);
+        prompt_tone(rt_);
+    }
+
+    void show_page(Form& form, int page, PageCause cause) {
+        if (page < 1 || page > kEditorPages) {
+            end_of_file();
+            return;
+        }
+        page_ = page;
+        draw_page_number(rt_, page_);
+        draw_page_lines(rt_, b_, page_);
+        clear_editor_message(rt_);
+        switch (cause) {
+            case PageCause::kPgUp:
+            case PageCause::kLineUp:
+                form.current_field = kBottomLineField;
+                break;
+            case PageCause::kPgDn:
+            case PageCause::kLineDown:
+            case PageCause::kDown:
+            case PageCause::kEnter:
+                form.current_field = kTopLineField;
+                break;
+            case PageCause::kLoad:
+                break;
+        }
+        form.row = form.current_field == kNameField ? 3 : form.current_field - 10;
+        click(rt_);
+        if (cause == PageCause::kPgUp || cause == PageCause::kPgDn || cause == PageCause::kEnter) {
+            form.cursor_col = kLineCol;
+        }
+    }
+
+    void redraw_to_page_end(int n) {
+        for (int k = n; k <= kPageLines * page_; ++k) draw_line(rt_, b_, page_, k);
+    }
+
+    void line_insert(Form& form) {
+        const int n = line_of(form.current_field);
+        insert_line(b_, n);
+        redraw_to_page_end(n);
+        form.cursor_col = kLineCol;
+        click(rt_);
+    }
+
+    void line_delete(Form& form) {
+        const int n = line_of(form.current_field);
+        delete_line(b_, n);
+        redraw_to_page_end(n);
+        form.cursor_col = kLineCol;
+        click(rt_);
+    }
+
+    void line_move_up(Form& form) {
+        const int n = line_of(form.current_field);
+        if (n == 1) return end_of_file();
+        exchange_lines(b_, n - 1);
+        draw_line(rt_, b_, page_, n);
+        if (form.row == kTopLineRow) {
+            show_page(form, page_ - 1, PageCause::kLineUp);
+            return;
+        }
+        draw_line(rt_, b_, page_, n - 1);
+        clear_editor_message(rt_);
+        --form.current_field;
+        --form.row;
+        click(rt_);
+    }
+
+    void line_move_down(Form& form) {
+        const int n = line_of(form.current_field);
+        if (n == kEditorLines) return end_of_file();
+        exchange_lines(b_, n);
+        draw_line(rt_, b_, page_, n);
+        if (form.row == kBottomLineRow) {
+            show_page(form, page_ + 1, PageCause::kLineDown);
+            return;
+        }
+        draw_line(rt_, b_, page_, n + 1);
+        clear_editor_message(rt_);
+        ++form.current_field;
+        ++form.row;
+        click(rt_);
+    }
+
+    void name_error() {
+        show_editor_message(rt_, 1, true);
+        error_tone(rt_);
+    }
+
+    void file_load(Form& form) {
+        show_editor_message(rt_, 3, true);
+        EditorLines lines;
+        switch (load_batch_file(rt_.machine.disk, b_.file_name, lines)) {
+            case FileOutcome::kNameError:
+                return name_error();
+            case FileOutcome::kTooLarge:
+                show_editor_text(rt_, centred(kFileTooLarge, kEditorMessageWidth), true);
+                error_tone(rt_);
+                return;
+            case FileOutcome::kDone:
+                break;
+        }
+        b_.lines = lines;
+        pause_seconds(rt_, 0.3);
+        show_page(form, 1, PageCause::kLoad);
+        form.go_to_field(kTopLineField);
+        clear_editor_message(rt_);
+    }
+
+    void file_save() {
+        show_editor_message(rt_, 4, true);
+        if (save_batch_file(rt_.machine.disk, st_.setup, st_.main_on_alternate, b_.file_name, b_) !=
+            FileOutcome::kDone) {
+            return name_error();
+        }
+        pause_seconds(rt_, 0.3);
+        clear_editor_message(rt_);
+    }
+
+    void file_delete(Form& form) {
+        for (;;) {
+            show_editor_text(rt_, kAreYouSure, true);
+            prompt_tone(rt_);
+            rt_.console.locate(1, 1);
+            rt_.console.show_cursor(false);
+            const Key k = upper(wait_key(rt_));
+            if (k.is_char('N') || k.is_char(ascii::kEsc)) return clear_editor_message(rt_);
+            if (k.is_char('Y')) break;
+        }
+        show_editor_message(rt_, 5, true);
+        if (delete_batch_file(rt_.machine.disk, st_.setup, st_.main_on_alternate, b_.file_name) !=
+            FileOutcome::kDone) {
+            return name_error();
+        }
+        b_.clear();
+        draw_editor_screen(rt_, EditorDraw::kFieldsOnly);
+        page_ = 1;
+        form.go_to_field(kNameField);
+        rt_.console.locate(form.row, form.cursor_col);
+        rt_.console.show_cursor(true);
+        pause_seconds(rt_, 0.3);
+        clear_editor_message(rt_);
+    }
+
+    void file_print(Form& form) {
+        TextScreen& screen = rt_.machine.screen;
+        ++st_.screen_holds;  // the saved screen must not be overwritten by the blanker
+        save_screen(rt_, 1, 1, kScreenRows, kScreenCols);
+        const int fg = rt_.console.fg();
+        const int bg = rt_.console.bg();
+        PrintState ps;
+        prepare_printer(rt_, ps, kTitles[4], PrepareStyle::kUtilities, st_.setup.line_feed_count);
+        if (ps.print_cancelled) {
+            ps.print_cancelled = false;
+        } else {
+            for (int n = 1; n <= kEditorLines; ++n) {
+                if (!line_empty(b_.line(n))) lprint_line(rt_, ps, "  " + b_.line(n));
+            }
+            form_feed(rt_, ps);
+            end_print_job(rt_);
+            if (ps.printer_failed) form.key_refused = true;
+        }
+        restore_screen(rt_, 1, 1, kScreenRows, kScreenCols);
+        rt_.console.color(fg, bg);
+        screen.set_cursor(form.row, form.cursor_col);
+        screen.show_cursor(false);
+        --st_.screen_holds;
+    }
+
+    UtilitiesState& st_;
+    Runtime& rt_;
+    EditorBuffer& b_;
+    int page_ = 1;
+};
+
+}  // namespace
+
+void run_batch_editor(UtilitiesState& st) {
+    EditorBuffer& buffer = st.editor;
+    buffer.clear();
+    draw_editor_screen(st.rt, EditorDraw::kFull);
+    BatchEditor hooks(st, buffer);
+    Form form(st.rt, utilities_fields(), hooks, kNameField, kBottomLineField);
+    form.current_field = kNameField;
+    run_form(form);
+}
+
+}  // namespace vk::utilities

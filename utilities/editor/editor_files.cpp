@@ -1,0 +1,117 @@
+#include "utilities/editor/editor_files.h"
+
+#include <array>
+
+#include "framework/chain.h"
+#include "framework/screen.h"
+
+namespace vk::utilities {
+
+namespace {
+
+std::string upper_text(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The DOS devices answer to their names in every directory, with any extension.
+bool device_name(std::string_view name) {
+    const std::size_t slash = name.find_last_of("\\/:");
+    std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    base = base.substr(0, base.find('.'));
+    static constexpr std::array<std::string_view, 12> kDevices = {"CON",  "PRN",  "AUX",  "NUL",
+                                                                  "COM1", "COM2", "COM3", "COM4",
+                                                                  "LPT1", "LPT2", "LPT3", "CLOCK$"};
+    const std::string upper = upper_text(base);
+    for (std::string_view d : kDevices) {
+        if (upper == d) return true;
+    }
+    return false;
+}
+
+// Whether the name can be written: a single file name whose folder exists.
+bool writable_name(const DosFs& disk, std::string_view name) {
+    return single_file_name(name) && disk.host_path(name).has_value();
+}
+
+bool write_one(DosFs& disk, std::string_view name, std::string_view text) {
+    try {
+        disk.rewrite_file(name, text);
+    } catch (const DosError&) {
+        return false;
+    }
+    return file_exists(disk, name);
+}
+
+}  // namespace
+
+bool single_file_name(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.find_first_of("*?") != std::string_view::npos) return false;
+    return !device_name(name);
+}
+
+std::string alternate_name(std::string_view name, const SetupRecord& setup) {
+    const std::string& program = setup.program_path;
+    const std::string& alternate = setup.alternate_path;
+    if (name.size() >= 2 && program.size() >= 2 && name.substr(0, 2) == program.substr(0, 2)) {
+        return alternate.substr(0, 2) + std::string(name.substr(2));
+    }
+    if (name.size() < 2 || name[1] != ':') return alternate + std::string(name);
+    return std::string(name);
+}
+
+FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines) {
+    const std::string n = trim(name);
+    if (!single_file_name(n) || !file_exists(disk, n)) return FileOutcome::kNameError;
+    std::string text;
+    try {
+        text = disk.read_file(n);
+    } catch (const DosError&) {
+        return FileOutcome::kNameError;
+    }
+    auto loaded = lines_of_batch_text(text);
+    if (!loaded) return FileOutcome::kTooLarge;
+    lines = *loaded;
+    return FileOutcome::kDone;
+}
+
+FileOutcome save_batch_file(DosFs& disk, SetupRecord& setup, bool main_on_alternate,
+                            std::string_view name, const EditorBuffer& buffer) {
+    const std::string n = trim(name);
+    if (!writable_name(disk, n)) return FileOutcome::kNameError;
+    const std::string text = batch_text(buffer);
+    if (!write_one(disk, n, text)) return FileOutcome::kNameError;
+    if (main_on_alternate) {
+        // A name that cannot be written in the alternate directory has no copy there.
+        const std::string alt = alternate_name(n, setup);
+        if (writable_name(disk, alt)) {
+            setup.alternate_copy = 2;
+            const bool written = write_one(disk, alt, text);
+            setup.alternate_copy = 1;
+            if (!written) return FileOutcome::kNameError;
+        }
+    }
+    return FileOutcome::kDone;
+}
+
+FileOutcome delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
+                              std::string_view name) {
+    const std::string n = trim(name);
+    if (!single_file_name(n) || !file_exists(disk, n)) return FileOutcome::kNameError;
+    try {
+        disk.delete_file(n);
+        if (main_on_alternate) {
+            const std::string alt = alternate_name(n, setup);
+            if (single_file_name(alt) && file_exists(disk, alt)) disk.delete_file(alt);
+        }
+    } catch (const DosError&) {
+        return FileOutcome::kNameError;
+    }
+    return FileOutcome::kDone;
+}
+
+}  // namespace vk::utilities

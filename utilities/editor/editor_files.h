@@ -1,0 +1,39 @@
+#pragma once
+// The batch file editor's file operations on the DOS disk: load, save with the copy in
+// the alternate directory, and delete.
+#include <string>
+#include <string_view>
+
+#include "framework/setup.h"
+#include "platform/dos_fs.h"
+#include "utilities/editor/editor_buffer.h"
+
+namespace vk::utilities {
+
+enum class FileOutcome {
+    kDone,
+    kNameError,  // no such file, a name that is no single file, or a failed write
+    kTooLarge,   // the file does not fit the editor: nothing was loaded
+};
+
+// A name the editor may work on: not empty, no wildcard, not a DOS device.
+bool single_file_name(std::string_view name);
+
+// The same name in the alternate directory: the shell's drive replaced by the alternate
+// one, a name without a drive put after the alternate path, any other drive kept.
+std::string alternate_name(std::string_view name, const SetupRecord& setup);
+
+// The lines of the named file (name as typed: blanks around it do not count).
+FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines);
+
+// Writes the buffer's file; with the main menu program in the alternate directory the
+// same file is written there too, when its name can be written there. Every file is
+// written beside and renamed over, so a failed save leaves the old file whole.
+FileOutcome save_batch_file(DosFs& disk, SetupRecord& setup, bool main_on_alternate,
+                            std::string_view name, const EditorBuffer& buffer);
+
+// Deletes the named file, and its copy in the alternate directory when there is one.
+FileOutcome delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
+                              std::string_view name);
+
+}  // namespace vk::utilities
