@@ -2,6 +2,7 @@
 
 #include "framework/form.h"
 #include "framework/printer.h"
+#include "framework/report.h"
 #include "framework/screen.h"
 #include "utilities/editor/batch_help.h"
 #include "utilities/editor/editor_exit.h"
@@ -331,10 +332,11 @@ class BatchEditor final : public FormHooks {
         if (ps.print_cancelled) {
             ps.print_cancelled = false;
         } else {
+            Report report(rt_, ps);
             for (int n = 1; n <= kEditorLines; ++n) {
-                if (!line_empty(b_.line(n))) lprint_line(rt_, ps, "  " + b_.line(n));
+                if (!line_empty(b_.line(n))) report_line(report, "  " + b_.line(n));
             }
-            form_feed(rt_, ps);
+            end_page(report);
             end_print_job(rt_);
             if (ps.printer_failed) form.key_refused = true;
         }
@@ -351,6 +353,22 @@ class BatchEditor final : public FormHooks {
     int page_ = 1;
 };
 
+// The program's field table holds field 15 for all the line fields: field f stands on row
+// f - 10 in the column and width of field 15.
+const FieldTable& editor_fields() {
+    static const FieldTable table = [] {
+        const FieldTable& shared = utilities_fields();
+        std::vector<FieldPos> fields;
+        for (int f = 1; f <= kNameField; ++f) fields.push_back(shared[f]);
+        const FieldPos line = shared[kTopLineField];
+        for (int f = kTopLineField; f <= kBottomLineField; ++f) {
+            fields.push_back({f - 10, line.col, line.width});
+        }
+        return FieldTable(std::move(fields));
+    }();
+    return table;
+}
+
 }  // namespace
 
 void run_batch_editor(UtilitiesState& st) {
@@ -358,7 +376,7 @@ void run_batch_editor(UtilitiesState& st) {
     buffer.clear();
     draw_editor_screen(st.rt, EditorDraw::kFull);
     BatchEditor hooks(st, buffer);
-    Form form(st.rt, utilities_fields(), hooks, kNameField, kBottomLineField);
+    Form form(st.rt, editor_fields(), hooks, kNameField, kBottomLineField);
     form.current_field = kNameField;
     run_form(form);
 }
