@@ -1,0 +1,336 @@
+#include "platform/host/pdf_printer.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/paper_feed.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Points, 72 to the inch.
+constexpr double kPageWidth = 8.5 * 72;
+constexpr double kPageHeight = 11 * 72;
+constexpr double kLinePitch = 72.0 / 6;     // 6 lines to the inch
+constexpr double kColumnPitch = 72.0 / 10;  // 10 characters to the inch
+// Three columns, 0.3 inch: the 80 columns sit nearly in the middle of the sheet, and each
+// column's left edge is a whole number of columns from the sheet's, as on the printer's
+// platen.
+constexpr double kLeftMargin = 3 * kColumnPitch;
+constexpr const char* kFontPattern = "DejaVu Sans Mono:spacing=mono";
+constexpr int kMostJobsInASecond = 100000;
+constexpr std::string_view kNoFolder = "not a folder this user can write in";
+}  // namespace
+
+// The font, found once: the scaled font that fills a cell and each PC glyph's index in it.
+struct PdfJobWriter::Font {
+    cairo_font_face_t* face = nullptr;
+    cairo_scaled_font_t* scaled = nullptr;
+    double baseline = 0;  // from the top of a line
+    std::array<unsigned long, 256> glyph{};
+
+    ~Font() {
+        if (scaled != nullptr) cairo_scaled_font_destroy(scaled);
+        if (face != nullptr) cairo_font_face_destroy(face);
+    }
+};
+
+struct PdfJobWriter::Job {
+    int fd = -1;
+    fs::path part_file;
+    DateTime began;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::unique_ptr<PaperFeed> paper;
+    bool write_failed = false;
+    int write_errno = 0;
+
+    ~Job() {
+        if (cr != nullptr) cairo_destroy(cr);
+        if (surface != nullptr) cairo_surface_destroy(surface);
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+// Fontconfig's answer for the font, kept only when it is monospace and has every glyph of
+// the PC character set: another font would put the report's columns out of line.
+std::unique_ptr<PdfJobWriter::Font> find_font(std::string& problem) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontPattern));
+    if (pattern == nullptr) return nullptr;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    auto no_font = [&problem](FcPattern* m) {
+        if (m != nullptr) FcPatternDestroy(m);
+        problem = "no monospace font with every PC character was found (fonts-dejavu-core has one)";
+        return nullptr;
+    };
+    if (match == nullptr) return no_font(match);
+    int spacing = 0;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) != FcResultMatch ||
+        spacing != FC_MONO ||
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) != FcResultMatch) {
+        return no_font(match);
+    }
+    for (int ch = 1; ch < 256; ++ch) {
+        if (!FcCharSetHasChar(charset, cp437_to_unicode(static_cast<std::uint8_t>(ch)))) {
+            return no_font(match);
+        }
+    }
+
+    auto font = std::make_unique<PdfJobWriter::Font>();
+    font->face = cairo_ft_font_face_create_for_pattern(match);
+    FcPatternDestroy(match);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+
+    // The font's own measures at one point decide how far it is stretched: a glyph's
+    // advance across a column, its ascent and descent down a line.
+    cairo_scaled_font_t* unit = cairo_scaled_font_create(font->face, &identity, &identity, options);
+    cairo_font_extents_t extents{};
+    cairo_scaled_font_extents(unit, &extents);
+    cairo_text_extents_t m{};
+    cairo_scaled_font_text_extents(unit, "M", &m);
+    cairo_scaled_font_destroy(unit);
+    if (m.x_advance <= 0 || extents.ascent + extents.descent <= 0) {
+        cairo_font_options_destroy(options);
+        return no_font(nullptr);
+    }
+    const double sy = kLinePitch / (extents.ascent + extents.descent);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, kColumnPitch / m.x_advance, sy);
+    font->scaled = cairo_scaled_font_create(font->face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    font->baseline = extents.ascent * sy;
+    if (cairo_scaled_font_status(font->scaled) != CAIRO_STATUS_SUCCESS) return no_font(nullptr);
+
+    for (int ch = 0; ch < 256; ++ch) {
+        std::string utf8;
+        append_utf8(utf8, cp437_to_unicode(static_cast<std::uint8_t>(ch)));
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(font->scaled, 0, 0, utf8.data(),
+                                             static_cast<int>(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count == 1) {
+            font->glyph[static_cast<std::size_t>(ch)] = glyphs[0].index;
+        }
+        cairo_glyph_free(glyphs);
+    }
+    return font;
+}
+
+cairo_status_t write_to_job(void* closure, const unsigned char* data, unsigned int length) {
+    auto* job = static_cast<PdfJobWriter::Job*>(closure);
+    while (length > 0) {
+        const ssize_t n = ::write(job->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            job->write_failed = true;
+            job->write_errno = n < 0 ? errno : ENOSPC;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void draw_page(PdfJobWriter::Job& job, const PdfJobWriter::Font& font, const PrintedPage& page) {
+    cairo_t* cr = job.cr;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_scaled_font(cr, font.scaled);
+    std::vector<cairo_glyph_t> glyphs;
+    for (int line = 0; line < PrintedPage::kLines; ++line) {
+        glyphs.clear();
+        for (const PrintedGlyph& g : page.lines[static_cast<std::size_t>(line)]) {
+            glyphs.push_back(cairo_glyph_t{font.glyph[g.ch], kLeftMargin + g.column * kColumnPitch,
+                                           line * kLinePitch + font.baseline});
+        }
+        if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    }
+    cairo_show_page(cr);
+}
+
+std::string two(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n % 100);
+    return buf;
+}
+
+// Puts the part file in place under the first free name of the job's second. The kernel
+// refuses to replace a file that is there, so two programs that end a job in the same
+// second cannot take the same name.
+bool place_job_file(const fs::path& part, const fs::path& folder, const DateTime& began, int& err) {
+    for (int n = 1; n <= kMostJobsInASecond; ++n) {
+        const fs::path target = folder / pdf_job_file_name(began, n);
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            err = errno;
+            return false;
+        }
+        // A file system that cannot rename without replacing: a new link does not replace.
+        if (::link(part.c_str(), target.c_str()) == 0) {
+            ::unlink(part.c_str());
+            return true;
+        }
+        if (errno != EEXIST) {
+            err = errno;
+            return false;
+        }
+    }
+    err = EEXIST;
+    return false;
+}
+
+}  // namespace
+
+std::string pdf_job_file_name(const DateTime& t, int counter) {
+    return "VANTORIK-" + std::to_string(t.year) + two(t.month) + two(t.day) + "-" + two(t.hour) +
+           two(t.minute) + two(t.second) + "-" + std::to_string(counter) + ".pdf";
+}
+
+PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now)
+    : folder_(std::move(folder)), now_(std::move(now)) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder_, ec);
+    if (!ec) folder_ = absolute;  // the same folder whatever the current directory becomes
+}
+
+PdfJobWriter::~PdfJobWriter() {
+    end_job();
+    if (!problem_.empty()) {
+        std::fprintf(stderr, "VANTORIK_PRINTER=pdf:%s: %s\n", folder_.c_str(), problem_.c_str());
+    }
+}
+
+bool PdfJobWriter::ready() {
+    if (!font_looked_up_) {
+        font_looked_up_ = true;
+        font_ = find_font(problem_);
+    }
+    if (!font_) return false;
+    struct stat st {};
+    if (::stat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        ::access(folder_.c_str(), W_OK | X_OK) != 0) {
+        problem_ = kNoFolder;
+        return false;
+    }
+    if (problem_ == kNoFolder) problem_.clear();  // the folder is there now
+    return true;
+}
+
+bool PdfJobWriter::begin_job() {
+    if (!ready()) return false;
+    auto job = std::make_unique<Job>();
+    std::string templ = (folder_ / ".VANTORIK-XXXXXX.part").string();
+    job->fd = ::mkostemps(templ.data(), 5, O_CLOEXEC);
+    if (job->fd < 0) {
+        problem_ = std::string("the job could not be begun: ") + std::strerror(errno);
+        return false;
+    }
+    job->part_file = templ;
+    // The file gets the mode any new file of this user gets, as the file printer's does.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(job->fd, 0666 & ~mask);
+    job->began = now_();
+    job->surface =
+        cairo_pdf_surface_create_for_stream(write_to_job, job.get(), kPageWidth, kPageHeight);
+    job->cr = cairo_create(job->surface);
+    Job& j = *job;
+    const Font& font = *font_;
+    job->paper = std::make_unique<PaperFeed>(
+        [&j, &font](const PrintedPage& page) { draw_page(j, font, page); });
+    job_ = std::move(job);
+    return true;
+}
+
+void PdfJobWriter::drop_job() {
+    if (!job_) return;
+    const fs::path part = job_->part_file;
+    job_.reset();
+    ::unlink(part.c_str());
+}
+
+bool PdfJobWriter::write(std::string_view bytes) {
+    if (job_failed_) return false;
+    if (!job_ && !begin_job()) {
+        job_failed_ = true;
+        return false;
+    }
+    job_->paper->feed(bytes);
+    if (cairo_status(job_->cr) != CAIRO_STATUS_SUCCESS || job_->write_failed) {
+        problem_ = std::string("a job could not be written: ") +
+                   (job_->write_failed ? std::strerror(job_->write_errno)
+                                       : cairo_status_to_string(cairo_status(job_->cr)));
+        drop_job();
+        job_failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool PdfJobWriter::end_job() {
+    if (std::exchange(job_failed_, false)) return false;
+    if (!job_) return true;
+    Job& job = *job_;
+    job.paper->finish();
+    if (!job.paper->marked()) {
+        drop_job();
+        return true;
+    }
+    cairo_destroy(job.cr);
+    job.cr = nullptr;
+    cairo_surface_finish(job.surface);
+    const cairo_status_t status = cairo_surface_status(job.surface);
+    int err = job.write_errno;
+    bool ok = status == CAIRO_STATUS_SUCCESS && !job.write_failed;
+    if (ok && ::fsync(job.fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::close(std::exchange(job.fd, -1)) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && !place_job_file(job.part_file, folder_, job.began, err)) ok = false;
+    if (!ok) {
+        problem_ = std::string("a job could not be written: ") +
+                   (err != 0 ? std::strerror(err) : cairo_status_to_string(status));
+        drop_job();
+        return false;
+    }
+    job_.reset();
+    return true;
+}
+
+}  // namespace vk

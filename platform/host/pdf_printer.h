@@ -1,0 +1,68 @@
+#pragma once
+// LPT1 as PDF files (VANTORIK_PRINTER=pdf:FOLDER): every print job becomes one file in the
+// folder, VANTORIK-YYYYMMDD-HHMMSS-N.pdf by the machine's time when the job began, N the
+// lowest counter from 1 whose file is not there yet, so that no job overwrites another.
+// The file is written beside, as a hidden part file, and renamed into place when the job
+// ends, so the folder never holds half a report under a report's name.
+//
+// The paper is US letter, 8.5 by 11 inches: 66 lines of 6 to the inch down from the top
+// of the form, 80 columns of 10 to the inch from 0.3 inch off the left edge, each glyph of the
+// PC character set drawn in its cell from a monospace font that fontconfig finds (DejaVu
+// Sans Mono, from fonts-dejavu-core), stretched so that the line and block characters join
+// across cells. How the bytes move paper and head is PaperFeed's part.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/devices.h"
+
+namespace vk {
+
+class PdfJobWriter {
+  public:
+    // folder: where the files go; now: the machine's time, read when a job begins.
+    PdfJobWriter(std::filesystem::path folder, std::function<DateTime()> now);
+    // A job still open is written: one cut off by the program's end is a file of what
+    // was printed.
+    ~PdfJobWriter();
+    PdfJobWriter(const PdfJobWriter&) = delete;
+    PdfJobWriter& operator=(const PdfJobWriter&) = delete;
+
+    // The printer is ready while the folder is a folder this process may write in and the
+    // font is there.
+    bool ready();
+    // Prints bytes; the first bytes after the end of a job begin the next. False when the
+    // job could not be begun or written (the rest of that job then fails too, and it
+    // leaves no file).
+    bool write(std::string_view bytes);
+    // Writes the job's file. True when it is in place, or when nothing was open; a job
+    // that struck no glyph (only paper fed) leaves no file.
+    bool end_job();
+
+    // Why the printer cannot print, for a note to the user: empty while nothing failed
+    // but the folder.
+    const std::string& problem() const { return problem_; }
+
+    struct Job;
+    struct Font;
+
+  private:
+    bool begin_job();
+    void drop_job();
+
+    std::filesystem::path folder_;
+    std::function<DateTime()> now_;
+    std::unique_ptr<Font> font_;  // looked up at the first need, once
+    bool font_looked_up_ = false;
+    std::unique_ptr<Job> job_;
+    bool job_failed_ = false;  // the open job failed: its remaining writes fail too
+    std::string problem_;
+};
+
+// "VANTORIK-20260314-090500-1.pdf"
+std::string pdf_job_file_name(const DateTime& t, int counter);
+
+}  // namespace vk

@@ -1,0 +1,67 @@
+#pragma once
+// How LPT1 moves its paper and print head for the bytes it is sent: the pages that come
+// out of the printer, each glyph at its line and column. Pages are 66 lines (11 inches at
+// 6 lines per inch) of 80 columns.
+//   CR       the head goes back to column 1 of the same line, so what follows overprints
+//   LF       the paper moves up one line; the head stays in its column
+//   FF       the page is ejected and the head stands at line 1, column 1 of the next
+//   TAB      the head moves on to the next tab stop (every 8 columns)
+//   BS       the head moves back one column, so the next glyph overprints
+//   NUL      nothing
+// Any other byte, the rest of the control range included, is drawn as its PC glyph. A
+// glyph sent past column 80 runs on to the next line, a line past line 66 to the next
+// page. The paper only moves on when something needs the next line or page, so a page
+// filled to its last line and then ended by FF is one page, not a page and a blank one.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+struct PrintedGlyph {
+    int column = 0;  // 0 to 79
+    std::uint8_t ch = 0;
+    bool operator==(const PrintedGlyph&) const = default;
+};
+
+struct PrintedPage {
+    static constexpr int kLines = 66;
+    static constexpr int kColumns = 80;
+    // Every glyph struck on each line, in the order it was struck (an overprint adds a
+    // glyph at a column that already has one).
+    std::array<std::vector<PrintedGlyph>, kLines> lines;
+    bool blank() const;
+    // A line as text: the last glyph struck in each column, blanks elsewhere, trailing
+    // blanks dropped.
+    std::string text_of_line(int line) const;
+};
+
+class PaperFeed {
+  public:
+    // eject gets every page as it leaves the printer.
+    explicit PaperFeed(std::function<void(const PrintedPage&)> eject);
+
+    void feed(std::string_view bytes);
+    // The end of the job: the page in the printer comes out when anything was struck on
+    // it; paper only fed on (line feeds after the last form feed) gives no page.
+    void finish();
+
+    // Whether any glyph was struck since the feed began.
+    bool marked() const { return marked_; }
+
+  private:
+    void strike(std::uint8_t ch);
+    void next_line();
+    void eject_page();
+
+    std::function<void(const PrintedPage&)> eject_;
+    PrintedPage page_;
+    int line_ = 0;    // PrintedPage::kLines: the page is full, the next one not yet begun
+    int column_ = 0;  // PrintedPage::kColumns: the line is full
+    bool marked_ = false;
+};
+
+}  // namespace vk
