@@ -15,7 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/pdf_printer.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace vk::test {
 namespace {
