@@ -218,6 +218,8 @@ std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
     rt.machine.display.present(rt.machine.screen);
     std::optional<Key> key = rt.machine.keyboard.poll(wait_ms);
     if (!key) return std::nullopt;
+    // Behind the notice of a too small terminal nothing may act unseen, F10 included.
+    if (rt.machine.display.screen_hidden()) return std::nullopt;
     if (rt.f10_armed && key->is_scan(scan::kF10)) {
         blank_toggle(rt);
         return std::nullopt;

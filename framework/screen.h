@@ -48,6 +48,7 @@ bool wake_on_key(Runtime& rt);
 
 // One poll step: runs due timer ticks, shows the screen, reads a key if one comes within
 // wait_ms, and lets the F10 trap (and the program's own trap) take it.
+// A key typed while the display hides the screen is dropped.
 std::optional<Key> poll_key(Runtime& rt, int wait_ms = 50);
 // Polls until a key arrives that did not only wake the screen.
 Key wait_key(Runtime& rt);

@@ -264,6 +264,14 @@ void CursesDisplay::restore() {
     restored_ = true;
 }
 
+bool CursesDisplay::screen_hidden() const {
+    if (notice_shown_) return true;
+    // Made smaller since the last drawing: the notice comes with the next one.
+    winsize ws{};
+    return ioctl(output_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+           (ws.ws_row < kScreenRows || ws.ws_col < kScreenCols);
+}
+
 void CursesDisplay::bell() {
     curses_->select();
     beep();

@@ -30,6 +30,7 @@ class CursesDisplay final : public Display {
     void present(const TextScreen& screen) override;
     void restore() override;
     void bell() override;
+    bool screen_hidden() const override;
 
     // What a signal handler needs to give the terminal back without calling curses: the
     // descriptor, the bytes that undo the drawing modes and the modes the terminal had.

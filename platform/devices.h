@@ -22,6 +22,9 @@ class Display {
     virtual void restore() {}
     // The terminal bell, used by the speaker when it has nothing better.
     virtual void bell() {}
+    // True while the terminal cannot show the screen (too small, a notice stands there):
+    // a key typed then would act on a screen nobody sees.
+    virtual bool screen_hidden() const { return false; }
 };
 
 class Keyboard {

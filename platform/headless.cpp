@@ -41,6 +41,11 @@ ScriptedKeyboard& ScriptedKeyboard::idle_seconds(int seconds) {
     return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::then(std::function<void()> event) {
+    script_.push_back(std::move(event));
+    return *this;
+}
+
 std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
     ++polls_;
     if (script_.empty()) throw ScriptExhausted();
@@ -49,6 +54,12 @@ std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
         Key key = *k;
         script_.pop_front();
         return key;
+    }
+    if (auto* event = std::get_if<std::function<void()>>(&front)) {
+        const std::function<void()> run = std::move(*event);
+        script_.pop_front();
+        run();
+        return std::nullopt;
     }
     // An idle stretch passes one second at a time, so that the timer sees every second.
     auto& idle = std::get<Idle>(front);

@@ -4,6 +4,7 @@
 // recorded tones, a printer with settable status and captured output.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ class ScriptedKeyboard final : public Keyboard {
     ScriptedKeyboard& extended(std::uint8_t scan) { return press(Key::extended(scan)); }
     // No key for this long: the clock moves on and the timer gets its ticks.
     ScriptedKeyboard& idle_seconds(int seconds);
+    // Something that happens to the machine at this point of the script (a resize, say);
+    // the poll that reaches it returns no key.
+    ScriptedKeyboard& then(std::function<void()> event);
     bool empty() const { return script_.empty(); }
     std::size_t polls() const { return polls_; }
 
@@ -52,7 +56,7 @@ class ScriptedKeyboard final : public Keyboard {
         int seconds;
     };
     FakeClock& clock_;
-    std::deque<std::variant<Key, Idle>> script_;
+    std::deque<std::variant<Key, Idle, std::function<void()>>> script_;
     std::size_t polls_ = 0;
 };
 
@@ -87,8 +91,11 @@ class NullDisplay final : public Display {
   public:
     void present(const TextScreen&) override { ++presents; }
     void bell() override { ++bells; }
+    bool screen_hidden() const override { return too_small; }
     int presents = 0;
     int bells = 0;
+    // A terminal resized below 80 x 25.
+    bool too_small = false;
 };
 
 // A whole PC of doubles. Drive C is a fresh temporary folder with C:\VANT as the

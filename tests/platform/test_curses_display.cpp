@@ -309,13 +309,17 @@ TEST(CursesDisplay, SmallTerminalShowsANoticeUntilResized) {
     EXPECT_EQ(rig.screen.row_text(0).substr(0, 45), CursesDisplay::kTooSmallNotice);
     EXPECT_EQ(rig.screen.row_text(1).substr(0, 2), "  ");
     EXPECT_FALSE(rig.screen.cursor_visible());
+    EXPECT_TRUE(rig.display.screen_hidden());
 
     rig.resize(25, 80);
+    EXPECT_TRUE(rig.display.screen_hidden()) << "hidden until the screen is drawn again";
     rig.present(s);
     expect_shows(rig.screen, s, true);
     EXPECT_TRUE(rig.screen.cursor_visible());
+    EXPECT_FALSE(rig.display.screen_hidden());
 
     rig.resize(25, 40);
+    EXPECT_TRUE(rig.display.screen_hidden()) << "hidden as soon as the terminal is small";
     rig.present(s);
     EXPECT_EQ(rig.screen.row_text(0), "VANTORIK needs a terminal of at least 80");
     EXPECT_EQ(rig.screen.row_text(1).substr(0, 5), " x 25");
