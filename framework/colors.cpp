@@ -1,5 +1,7 @@
 #include "framework/colors.h"
 
+#include "framework/setup_options.h"
+
 namespace vk {
 
 int option_number(std::string_view text) {
@@ -36,11 +38,11 @@ void derive_message_colors(ColorSet& colors, int cga_flag) {
 
 ColorSet colors_from_setup(const SetupRecord& setup) {
     ColorSet c;
-    c.c1 = option_number(setup.option(1));
-    c.c2 = option_number(setup.option(2));
-    c.c3 = option_number(setup.option(3));
-    c.c4 = option_number(setup.option(4));
-    c.c5 = option_number(setup.option(5));
+    c.c1 = option_number(setup.option(kTitleForeground));
+    c.c2 = option_number(setup.option(kTitleBackground));
+    c.c3 = option_number(setup.option(kCodeForeground));
+    c.c4 = option_number(setup.option(kTextForeground));
+    c.c5 = option_number(setup.option(kTextBackground));
     derive_message_colors(c, setup.cga_flag);
     return c;
 }

@@ -1,5 +1,6 @@
 #include "mainmenu/program.h"
 
+#include "framework/setup_options.h"
 #include "framework/startup.h"
 #include "mainmenu/menu.h"
 #include "mainmenu/state.h"
@@ -10,7 +11,7 @@ std::optional<NextProgram> run_main_menu(Machine& m) {
     MainMenuState st(m);
     const bool loaded = start_with_setup(st.rt, st.setup);
     // No setup yet: the utilities program's first run defines the shell.
-    if (!loaded || st.setup.option(1).empty()) return NextProgram{std::string(kUtilitiesProgram)};
+    if (!loaded || is_first_run(st.setup)) return NextProgram{std::string(kUtilitiesProgram)};
     return main_menu(st);
 }
 

@@ -1,5 +1,6 @@
 #include "options/leaving.h"
 
+#include "framework/setup_options.h"
 #include "platform/devices.h"
 
 namespace vk::options {
@@ -12,7 +13,7 @@ constexpr int kLoggingOff = 0;
 
 void tell_expanded_log_change(OptionsState& s) {
     const bool total_at_start = s.expanded_log_at_start == "2";
-    const bool total_now = s.setup.option(8) == "2";
+    const bool total_now = s.setup.option(kExpandedLog) == "2";
     if (!total_at_start && total_now) write_log_control(s, kExpandedLogStarted);
     if (total_at_start && !total_now) write_log_control(s, kExpandedLogEnded);
 }
@@ -23,7 +24,7 @@ std::string basic_number(int n) {
 }
 
 void write_log_control(OptionsState& s, int code) {
-    const bool logging_off = s.setup.option(7) == "N";
+    const bool logging_off = s.setup.option(kBasicLog) == "N";
     if (logging_off) code = kLoggingOff;
     DosFs& disk = s.rt.machine.disk;
     disk.rewrite_file(s.setup.program_path + std::string(kLogControlFile),

@@ -1,6 +1,7 @@
 #include "options/rules.h"
 
 #include "framework/screen.h"
+#include "framework/setup_options.h"
 #include "options/screens.h"
 
 namespace vk::options {
@@ -29,13 +30,13 @@ Typed placed(bool ok) {
 
 int& colour_of_field(ColorSet& c, int field) {
     switch (field) {
-        case 1:
+        case kTitleForeground:
             return c.c1;
-        case 2:
+        case kTitleBackground:
             return c.c2;
-        case 3:
+        case kCodeForeground:
             return c.c3;
-        case 4:
+        case kTextForeground:
             return c.c4;
         default:
             return c.c5;
@@ -57,7 +58,7 @@ bool type_colour(OptionsState& s, int field, char ch) {
 // The code colour runs to 15: the second digit is taken only while the number stays in
 // range, and a one-digit number is kept as digit + blank with the cursor on its digit.
 bool type_code_colour(OptionsState& s, Form& form, int col, char ch) {
-    std::string value = field_value(form, 3);
+    std::string value = field_value(form, kCodeForeground);
     if (col == form.first_col()) {
         if (!is_digit(ch)) return false;
         value = two(ch, ' ');
@@ -72,16 +73,16 @@ bool type_code_colour(OptionsState& s, Form& form, int col, char ch) {
         value = std::to_string(number) + " ";
         form.cursor_col = form.first_col();
     }
-    s.setup.option(3) = value;
+    s.setup.option(kCodeForeground) = value;
     return true;
 }
 
 bool type_dimmer(OptionsState& s, Form& form, int col, char ch) {
-    std::string value = field_value(form, 6);
+    std::string value = field_value(form, kDimmer);
     Blanker& blanker = s.rt.blanker;
     if (col == form.first_col()) {
         if (ch == 'N') {
-            s.setup.option(6) = "N ";
+            s.setup.option(kDimmer) = "N ";
             stop_timer(s.rt);
             blanker.dimmer_minutes = 0;
             blanker.idle_seconds = 0;
@@ -94,7 +95,7 @@ bool type_dimmer(OptionsState& s, Form& form, int col, char ch) {
         if (ch != ' ' && !digit_allowed) return false;
         value = two(value[0], ch);
     }
-    s.setup.option(6) = value;
+    s.setup.option(kDimmer) = value;
     start_timer(s.rt);
     blanker.dimmer_minutes = option_number(value);
     blanker.idle_seconds = 0;
@@ -105,45 +106,45 @@ bool type_dimmer(OptionsState& s, Form& form, int col, char ch) {
 // activity off with it.
 bool type_basic_log(OptionsState& s, Form& form, char ch) {
     if (ch == 'Y') {
-        if (s.setup.option(9) == "N") set_and_redraw(s, form, 11, "Y");
+        if (s.setup.option(kIdentification) == "N") set_and_redraw(s, form, kLogUnidentified, "Y");
     } else if (ch == 'N') {
-        set_and_redraw(s, form, 8, "N");
-        set_and_redraw(s, form, 9, "N");
-        set_and_redraw(s, form, 11, "N");
+        set_and_redraw(s, form, kExpandedLog, "N");
+        set_and_redraw(s, form, kIdentification, "N");
+        set_and_redraw(s, form, kLogUnidentified, "N");
     } else {
         return false;
     }
-    s.setup.option(7) = std::string(1, ch);
+    s.setup.option(kBasicLog) = std::string(1, ch);
     return true;
 }
 
 bool type_expanded_log(OptionsState& s, Form& form, char ch) {
     if (ch == '1' || ch == '2') {
-        set_and_redraw(s, form, 7, "Y");
+        set_and_redraw(s, form, kBasicLog, "Y");
     } else if (ch != 'N') {
         return false;
     }
-    s.setup.option(8) = std::string(1, ch);
+    s.setup.option(kExpandedLog) = std::string(1, ch);
     return true;
 }
 
 bool type_identification(OptionsState& s, Form& form, char ch) {
-    const bool basic_log = s.setup.option(7) == "Y";
+    const bool basic_log = s.setup.option(kBasicLog) == "Y";
     if (ch == '1' || ch == '2') {
-        if (s.setup.option(7) == "N") return false;
-        if (ch == '2' && basic_log) set_and_redraw(s, form, 11, "N");
+        if (s.setup.option(kBasicLog) == "N") return false;
+        if (ch == '2' && basic_log) set_and_redraw(s, form, kLogUnidentified, "N");
     } else if (ch == 'N') {
-        if (basic_log) set_and_redraw(s, form, 11, "Y");
+        if (basic_log) set_and_redraw(s, form, kLogUnidentified, "Y");
     } else {
         return false;
     }
-    s.setup.option(9) = std::string(1, ch);
+    s.setup.option(kIdentification) = std::string(1, ch);
     return true;
 }
 
 bool type_log_unidentified(OptionsState& s, char ch) {
-    const std::string& basic_log = s.setup.option(7);
-    const std::string& identification = s.setup.option(9);
+    const std::string& basic_log = s.setup.option(kBasicLog);
+    const std::string& identification = s.setup.option(kIdentification);
     if (ch == 'Y') {
         if (basic_log == "N" || identification == "2") return false;
     } else if (ch == 'N') {
@@ -151,7 +152,7 @@ bool type_log_unidentified(OptionsState& s, char ch) {
     } else {
         return false;
     }
-    s.setup.option(11) = std::string(1, ch);
+    s.setup.option(kLogUnidentified) = std::string(1, ch);
     return true;
 }
 
@@ -163,12 +164,12 @@ bool type_sound(OptionsState& s, char ch) {
     s.rt.sound = PromptSound{level->frequency, level->duration, ch == 'N' ? 0 : 1};
     // The user hears the level just chosen.
     if (ch != 'N') prompt_tone(s.rt);
-    s.setup.option(12) = std::string(1, ch);
+    s.setup.option(kSound) = std::string(1, ch);
     return true;
 }
 
 bool type_line_feeds(OptionsState& s, Form& form, int col, char ch) {
-    std::string value = field_value(form, 14);
+    std::string value = field_value(form, kLineFeeds);
     if (col == form.first_col()) {
         if (!is_digit(ch)) return false;
         value = two(ch, ' ');
@@ -176,48 +177,48 @@ bool type_line_feeds(OptionsState& s, Form& form, int col, char ch) {
         if (ch != ' ' && !is_digit(ch)) return false;
         value = two(value[0], ch);
     }
-    s.setup.option(14) = value;
+    s.setup.option(kLineFeeds) = value;
     s.setup.line_feed_count = option_number(value);
     return true;
 }
 
 bool type_monitor(OptionsState& s, char ch) {
     if (ch != 'M' && ch != 'C' && ch != 'E' && ch != 'V') return false;
-    s.setup.option(16) = std::string(1, ch);
+    s.setup.option(kMonitor) = std::string(1, ch);
     s.setup.cga_flag = ch == 'C' ? 1 : 0;
     return true;
 }
 
 Typed place_char(OptionsState& s, Form& form, int field, int col, char ch) {
     switch (field) {
-        case 1:
-        case 2:
-        case 4:
-        case 5:
+        case kTitleForeground:
+        case kTitleBackground:
+        case kTextForeground:
+        case kTextBackground:
             return placed(type_colour(s, field, ch));
-        case 3:
+        case kCodeForeground:
             return placed(type_code_colour(s, form, col, ch));
-        case 6:
+        case kDimmer:
             return placed(type_dimmer(s, form, col, ch));
-        case 7:
+        case kBasicLog:
             return placed(type_basic_log(s, form, ch));
-        case 8:
+        case kExpandedLog:
             return placed(type_expanded_log(s, form, ch));
-        case 9:
+        case kIdentification:
             return placed(type_identification(s, form, ch));
-        case 10: {
+        case kDefaultIdentification: {
             // The form has refused the double quote and control characters already.
             const bool inserting = form.insert_mode;
             free_text_type(form, ch, !inserting);
             return inserting ? Typed::kInserted : Typed::kPlacedDrawn;
         }
-        case 11:
+        case kLogUnidentified:
             return placed(type_log_unidentified(s, ch));
-        case 12:
+        case kSound:
             return placed(type_sound(s, ch));
-        case 14:
+        case kLineFeeds:
             return placed(type_line_feeds(s, form, col, ch));
-        case 16:
+        case kMonitor:
             return placed(type_monitor(s, ch));
         default:
             return Typed::kRefused;  // 13 and 15 are only shown
@@ -234,9 +235,9 @@ void check_colours(OptionsState& s, int field) {
         return;
     }
     derive_message_colors(s.rt.colors, s.setup.cga_flag);
-    if (field >= 1 && field <= 5) {
-        paint_screen(s, 1, field == 5 ? Painting::kFull : Painting::kPartial);
-    } else if (field == 16) {
+    if (field >= kTitleForeground && field <= kTextBackground) {
+        paint_screen(s, 1, field == kTextBackground ? Painting::kFull : Painting::kPartial);
+    } else if (field == kMonitor) {
         paint_screen(s, 2, Painting::kPartial);
     }
 }
@@ -261,7 +262,8 @@ bool type_option_char(OptionsState& s, Form& form, int field, int col, char ch) 
         case Typed::kPlacedDrawn:
             break;
     }
-    if ((field == 6 || field == 14) && form.cursor_col == form.first_col()) ++form.cursor_col;
+    if ((field == kDimmer || field == kLineFeeds) && form.cursor_col == form.first_col())
+        ++form.cursor_col;
     check_colours(s, field);
     return true;
 }
@@ -281,9 +283,9 @@ std::string tidy_line_feeds(std::string_view value) {
 }
 
 void leave_option_field(OptionsState& s, Form& form, int field) {
-    if (field != 6) return;
-    s.setup.option(6) = tidy_dimmer(s.setup.option(6));
-    redraw_field(form, 6);
+    if (field != kDimmer) return;
+    s.setup.option(kDimmer) = tidy_dimmer(s.setup.option(kDimmer));
+    redraw_field(form, kDimmer);
 }
 
 }  // namespace vk::options

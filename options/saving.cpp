@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/colors.h"
+#include "framework/setup_options.h"
 #include "options/rules.h"
 #include "options/screens.h"
 
@@ -20,17 +21,17 @@ void save_options(OptionsState& s) {
     show_window(s, kSavingSetup,
                 s.screen_number == 1 ? kScreen1MessageWindow : kScreen2SavingWindow, true);
 
-    setup.option(6) = tidy_dimmer(setup.option(6));
-    if (setup.option(7) == "N") setup.option(11) = "N";
-    setup.option(14) = tidy_line_feeds(setup.option(14));
+    setup.option(kDimmer) = tidy_dimmer(setup.option(kDimmer));
+    if (setup.option(kBasicLog) == "N") setup.option(kLogUnidentified) = "N";
+    setup.option(kLineFeeds) = tidy_line_feeds(setup.option(kLineFeeds));
 
-    setup.mono_flag = setup.option(16) == "M" ? 1 : 0;
+    setup.mono_flag = setup.option(kMonitor) == "M" ? 1 : 0;
     if (setup.mono_flag == 1) {
         for (int n = 1; n <= 5; ++n) {
             setup.option(n) = std::string(kMonochromeColours[static_cast<std::size_t>(n - 1)]);
         }
     }
-    setup.cga_flag = setup.option(16) == "C" ? 1 : 0;
+    setup.cga_flag = setup.option(kMonitor) == "C" ? 1 : 0;
     s.rt.colors = colors_from_setup(setup);
 
     save_setup(s.rt.machine.disk, setup, SetupWriter::kOptions);

@@ -2,6 +2,7 @@
 
 #include "framework/printer.h"
 #include "framework/screen.h"
+#include "framework/setup_options.h"
 #include "options/rules.h"
 #include "options/saving.h"
 #include "options/screens.h"
@@ -63,7 +64,8 @@ KeyOutcome OptionFields::program_key(Form& form) {
         return KeyOutcome::kTaken;
     }
     if (k.is_scan(scan::kAltL) && s_.screen_number == 2) return feed_paper(s_, form);
-    if (k.is_char(ascii::kBackspace) && form.current_field == 3) return step_back(s_, form);
+    if (k.is_char(ascii::kBackspace) && form.current_field == kCodeForeground)
+        return step_back(s_, form);
     return KeyOutcome::kNotTaken;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/screen.h"
+#include "framework/setup_options.h"
 
 namespace vk::options {
 
@@ -22,7 +23,8 @@ void paint_fields(OptionsState& s, int screen) {
     for (int field = range.first; field <= range.last; ++field) {
         const FieldPos& pos = s.fields[field];
         con.print_at(pos.row, 2, label_line(field), c.c4, c.c5);
-        if (field == 3) con.print_at(kCodeWordRow, kCodeWordCol, kCodeWord, c.c3, c.c5);
+        if (field == kCodeForeground)
+            con.print_at(kCodeWordRow, kCodeWordCol, kCodeWord, c.c3, c.c5);
         con.print_at(pos.row, pos.col, fit(s.setup.option(field), pos.width), c.message_fg,
                      c.message_bg);
     }

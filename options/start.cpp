@@ -1,6 +1,7 @@
 #include "options/start.h"
 
 #include "framework/screen.h"
+#include "framework/setup_options.h"
 #include "framework/startup.h"
 
 namespace vk::options {
@@ -16,15 +17,9 @@ void start_options(OptionsState& s) {
     stop_timer(s.rt);
     apply_setup(s.rt, s.setup);
 
-    if (s.setup.option(12) == "N") {
-        s.rt.sound = PromptSound{0, 0, 0};
-        s.setup.prompt_frequency = 0;
-        s.setup.prompt_duration = 0;
-    } else {
-        s.rt.sound.sound_on = 1;
-    }
+    silence_prompt_if_sound_off(s.setup);
 
-    s.expanded_log_at_start = s.setup.option(8);
+    s.expanded_log_at_start = s.setup.option(kExpandedLog);
 }
 
 }  // namespace vk::options

@@ -1,6 +1,7 @@
 #include "utilities/paths.h"
 
 #include "framework/chain.h"
+#include "framework/setup_options.h"
 #include "framework/text.h"
 
 namespace vk::utilities {
@@ -19,7 +20,7 @@ void derive_program_paths(SetupRecord& setup) {
 }
 
 bool derive_alternate_path(SetupRecord& setup, const DosFs& disk) {
-    const std::string& letter = setup.option(15);
+    const std::string& letter = setup.option(kAlternateDrive);
     if (letter.empty() || letter == " ") {
         setup.alternate_path.clear();
         setup.alternate_copy = 0;

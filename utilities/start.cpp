@@ -1,6 +1,7 @@
 #include "utilities/start.h"
 
 #include "framework/activities.h"
+#include "framework/setup_options.h"
 #include "framework/startup.h"
 #include "framework/text.h"
 #include "utilities/paths.h"
@@ -32,7 +33,7 @@ void set_first_run_values(UtilitiesState& st) {
     s.system_password = blanks(8);
     s.prompt_frequency = 523.25f;
     s.prompt_duration = 3.4125f;
-    s.option(15) = " ";
+    s.option(kAlternateDrive) = " ";
     s.alternate_path.clear();
     s.alternate_copy = 0;
     s.cga_flag = 0;
@@ -48,7 +49,7 @@ bool start_utilities(UtilitiesState& st) {
     rt.blanking_not_allowed = [&st] { return st.screen_holds > 0; };
 
     start_with_setup(rt, st.setup);
-    if (st.setup.option(1).empty()) {
+    if (is_first_run(st.setup)) {
         // F10 is enabled only at the end of a normal start: the first run has no blanker.
         rt.f10_armed = false;
         st.first_run = true;
