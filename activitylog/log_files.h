@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "activitylog/sequential_file.h"
-#include "framework/item_reader.h"
+#include "framework/item_stream.h"
 #include "platform/dos_fs.h"
 
 namespace vk::activitylog {
@@ -15,12 +15,14 @@ namespace vk::activitylog {
 inline constexpr std::string_view kLogFile = "VKX-L002";
 inline constexpr std::string_view kLogCopyFile = "VKX-X001";
 
-// The log ready to be read item by item, or nullopt when no file VKX-L002 is found by a
-// directory search (a missing-log run). Throws DosError when the log cannot be read.
-std::optional<ItemReader> open_log(DosFs& disk);
+// The log opened to be read item by item, a buffer at a time, or nullopt when no file
+// VKX-L002 is found by a directory search (a missing-log run). Throws DosError when the
+// log cannot be opened.
+std::optional<ItemStream> open_log(DosFs& disk);
 
 // The log copy, created empty and replacing an older VKX-X001; the survivors of a
-// delete run are written to it as normalised lines. Throws DosError.
+// delete run are written to it as normalised lines, and closing it makes it durable.
+// Throws DosError.
 SequentialWriter open_log_copy(DosFs& disk);
 
 // Makes the closed log copy the log: afterwards VKX-L002 holds exactly what VKX-X001

@@ -14,9 +14,9 @@ constexpr std::size_t kWriteBufferBytes = 4096;
 
 }  // namespace
 
-SequentialWriter::SequentialWriter(DosFs& disk, std::string file_name)
-    : disk_(&disk), file_name_(std::move(file_name)) {
-    disk_->rewrite_file(file_name_, "");
+SequentialWriter::SequentialWriter(DosFs& disk, std::string file_name, Durability durability)
+    : file_name_(std::move(file_name)), file_(disk, file_name_), durability_(durability) {
+    buffer_.reserve(kWriteBufferBytes + 64);
 }
 
 void SequentialWriter::write_line(std::string_view line) {
@@ -27,12 +27,14 @@ void SequentialWriter::write_line(std::string_view line) {
 
 void SequentialWriter::close() {
     flush();
+    if (durability_ == Durability::kReplacesData) file_.sync();
+    file_.close();
 }
 
 void SequentialWriter::flush() {
     if (buffer_.empty()) return;
-    // Appending is all or nothing, so a failed write leaves the lines written before it.
-    disk_->append_file(file_name_, buffer_);
+    // A failed write takes nothing, so the file keeps the lines written before it.
+    file_.write(buffer_);
     buffer_.clear();
 }
 

@@ -1,11 +1,13 @@
 #include "activitylog/usage_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "activitylog/log_line.h"
-#include "activitylog/number_text.h"
 #include "framework/text.h"
+#include "platform/dos_stream.h"
 
 namespace vk::activitylog {
 
@@ -14,19 +16,55 @@ namespace {
 // The identification starts after the activity code and the hours text.
 constexpr std::size_t kIdentificationColumn = 11;
 
-// The lines of a text file, each without its line end; a Ctrl-Z ends the text.
-std::vector<std::string_view> text_lines(std::string_view text) {
-    text = text.substr(0, text.find('\x1A'));
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        std::size_t next = end + 1;
-        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-        text.remove_prefix(next);
+// The lines of a text file in one block of characters, each without its line end; a
+// Ctrl-Z ends the text. Read a buffer at a time, so only the lines themselves are held.
+struct TextLines {
+    std::string chars;
+    struct Span {
+        std::uint32_t at, size;
+    };
+    std::vector<Span> lines;
+
+    std::string_view line(const Span& s) const {
+        return std::string_view(chars).substr(s.at, s.size);
     }
-    return lines;
+};
+
+TextLines read_lines(DosFs& disk, std::string_view file) {
+    DosReadStream in(disk, file);
+    TextLines out;
+    std::array<char, 65536> buf{};
+    std::size_t start = 0;
+    bool after_cr = false;
+    bool ended = false;
+    while (!ended) {
+        const std::size_t n = in.read(buf.data(), buf.size());
+        if (n == 0) break;
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = buf[i];
+            if (c == '\x1A') {
+                ended = true;
+                break;
+            }
+            if (c == '\n' && after_cr) {
+                after_cr = false;
+                continue;
+            }
+            after_cr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                out.lines.push_back({static_cast<std::uint32_t>(start),
+                                     static_cast<std::uint32_t>(out.chars.size() - start)});
+                start = out.chars.size();
+                continue;
+            }
+            out.chars.push_back(c);
+        }
+    }
+    if (out.chars.size() > start) {
+        out.lines.push_back({static_cast<std::uint32_t>(start),
+                             static_cast<std::uint32_t>(out.chars.size() - start)});
+    }
+    return out;
 }
 
 }  // namespace
@@ -41,8 +79,8 @@ std::string normalise_usage_line(std::string_view item) {
     return fit(ltrim(item), kUsageLineWidth);
 }
 
-double usage_line_hours(std::string_view line) {
-    return line.size() > 2 ? text_value(line.substr(2, 8)) : 0;
+Thousandths usage_line_hours(std::string_view line) {
+    return line.size() > 2 ? decimal_text_value(line.substr(2, 8), 3) : 0;
 }
 
 SequentialWriter open_usage_file(DosFs& disk) {
@@ -54,22 +92,27 @@ void sort_usage_file(DosFs& disk, int sort_start_column) {
     const std::size_t key_at =
         kIdentificationColumn - 1 + static_cast<std::size_t>(sort_start_column - 1);
 
-    const std::string text = disk.read_file(kUsageFile);
-    std::vector<std::string_view> lines = text_lines(text);
-    auto key = [key_at](std::string_view line) {
+    TextLines text = read_lines(disk, kUsageFile);
+    auto key = [&text, key_at](const TextLines::Span& s) {
+        const std::string_view line = text.line(s);
         return line.size() > key_at ? line.substr(key_at) : std::string_view{};
     };
     // string_view compares its characters as unsigned codes, the order of a plain sort.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&key](std::string_view a, std::string_view b) { return key(a) < key(b); });
-
-    std::string sorted;
-    sorted.reserve(text.size() + 2);
-    for (std::string_view line : lines) {
-        sorted += line;
-        sorted += "\r\n";
+    std::stable_sort(
+        text.lines.begin(), text.lines.end(),
+        [&key](const TextLines::Span& a, const TextLines::Span& b) { return key(a) < key(b); });
+    try {
+        SequentialWriter sorted(disk, std::string(kSortedUsageFile));
+        for (const TextLines::Span& s : text.lines) sorted.write_line(text.line(s));
+        sorted.close();
+    } catch (const DosError&) {
+        // A sorted file cut short would pass for a complete one.
+        try {
+            disk.delete_file(kSortedUsageFile);
+        } catch (const DosError&) {
+        }
+        throw;
     }
-    disk.rewrite_file(kSortedUsageFile, sorted);
 }
 
 void remove_usage_files(DosFs& disk) {

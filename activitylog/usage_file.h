@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "activitylog/exact_numbers.h"
 #include "activitylog/sequential_file.h"
 #include "platform/dos_fs.h"
 
@@ -21,8 +22,8 @@ std::string usage_line(std::string_view activity_line, std::string_view hours_te
 
 // A usage line as read back: leading blanks removed, filled and cut to 24 characters.
 std::string normalise_usage_line(std::string_view item);
-// The value of a usage line's hours text (characters 3 to 10).
-double usage_line_hours(std::string_view line);
+// The exact value of a usage line's hours text (characters 3 to 10).
+Thousandths usage_line_hours(std::string_view line);
 
 // The usage work file, created empty and replacing an older VKX-S003. Throws DosError.
 SequentialWriter open_usage_file(DosFs& disk);
@@ -32,7 +33,8 @@ SequentialWriter open_usage_file(DosFs& disk);
 // identification, 1 to 14; any other value is taken as 1). Characters compare by their
 // codes, so "a" sorts after "Z"; lines with equal keys keep their order. A line too
 // short to reach the column has an empty key and comes first. Throws DosError, "File
-// not found" among them when VKX-S003 is missing.
+// not found" among them when VKX-S003 is missing; a sorted file left unfinished by an
+// error is deleted. Only the usage lines are held while they are sorted.
 void sort_usage_file(DosFs& disk, int sort_start_column);
 
 // Deletes VKX-S003 and VKX-S004 once the identification summary is printed.

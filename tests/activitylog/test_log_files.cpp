@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,11 +25,12 @@ struct LogFiles : ::testing::Test {
     // What a delete run keeps of a log when no line is selected: every line that is read
     // as valid, normalised, in order.
     void copy_every_valid_line() {
-        std::optional<ItemReader> log = open_log(pc.disk);
+        std::optional<ItemStream> log = open_log(pc.disk);
         ASSERT_TRUE(log);
         SequentialWriter copy = open_log_copy(pc.disk);
-        while (!log->at_end()) {
-            if (auto line = normalise_line(log->next_item().text)) copy.write_line(*line);
+        StreamItem item;
+        while (log->next(item)) {
+            if (auto line = normalise_line(item.text)) copy.write_line(*line);
         }
         copy.close();
     }
@@ -45,11 +47,14 @@ TEST_F(LogFiles, MissingLogIsNotOpened) {
 
 TEST_F(LogFiles, LogIsReadItemByItem) {
     pc.disk.rewrite_file(kLogFile, kOldLog);
-    std::optional<ItemReader> log = open_log(pc.disk);
+    std::optional<ItemStream> log = open_log(pc.disk);
     ASSERT_TRUE(log);
-    EXPECT_EQ(log->next_item().text, "C303-14-199209:05:00SMITH");
-    EXPECT_EQ(log->next_item().text, "**03-14-199210:00:00");
-    EXPECT_TRUE(log->at_end());
+    StreamItem item;
+    ASSERT_TRUE(log->next(item));
+    EXPECT_EQ(item.text, "C303-14-199209:05:00SMITH");
+    ASSERT_TRUE(log->next(item));
+    EXPECT_EQ(item.text, "**03-14-199210:00:00");
+    EXPECT_FALSE(log->next(item));
 }
 
 TEST_F(LogFiles, ReplacingTheLogWithTheCopy) {
@@ -85,25 +90,25 @@ TEST_F(LogFiles, EmptyCopyEmptiesTheLog) {
     EXPECT_EQ(text_of(kLogFile), "");
 }
 
-TEST_F(LogFiles, FullDiskKeepsTheOldLog) {
-    struct Case {
-        const char* name;
-        std::size_t budget;  // bytes the disk takes after the copy is written
-    };
-    const std::string survivors = "**03-14-199210:00:00              \r\n";
-    for (const Case& c : std::vector<Case>{{"nothing fits", 0},
-                                           {"part of the new log fits", survivors.size() - 1}}) {
-        SCOPED_TRACE(c.name);
-        pc.disk.rewrite_file(kLogFile, kOldLog);
-        SequentialWriter copy = open_log_copy(pc.disk);
-        copy.write_line("**03-14-199210:00:00              ");
-        copy.close();
+TEST_F(LogFiles, ReplacingNeedsNoRoomOnTheDisk) {
+    // The synced copy takes the log's name: a full disk cannot cut the new log short.
+    pc.disk.rewrite_file(kLogFile, kOldLog);
+    SequentialWriter copy = open_log_copy(pc.disk);
+    copy.write_line("**03-14-199210:00:00              ");
+    copy.close();
+    pc.disk.faults().full_after_bytes = 0;
+    replace_log(pc.disk);
+    pc.disk.faults().full_after_bytes.reset();
+    EXPECT_EQ(text_of(kLogFile), "**03-14-199210:00:00              \r\n");
+    EXPECT_FALSE(exists(kLogCopyFile));
+}
 
-        pc.disk.faults().full_after_bytes = c.budget;
-        EXPECT_EQ(error_of([&] { replace_log(pc.disk); }), DosErrorCode::kDiskFull);
-        pc.disk.faults().full_after_bytes.reset();
-        EXPECT_EQ(text_of(kLogFile), kOldLog);
-    }
+TEST_F(LogFiles, AReadOnlyLogIsNotReplaced) {
+    pc.disk.rewrite_file(kLogFile, kOldLog);
+    open_log_copy(pc.disk).close();
+    std::filesystem::permissions(*pc.disk.host_path(kLogFile), std::filesystem::perms::owner_read);
+    EXPECT_EQ(error_of([&] { replace_log(pc.disk); }), DosErrorCode::kAccessDenied);
+    EXPECT_EQ(text_of(kLogFile), kOldLog);
 }
 
 TEST_F(LogFiles, FullDiskWhileCopyingLeavesTheLogAndAnUnfinishedCopy) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "activitylog/exact_numbers.h"
 #include "activitylog/log_line.h"
 #include "activitylog/number_text.h"
 #include "activitylog/pair_hours.h"
@@ -21,47 +22,54 @@ struct PairCase {
     const char* name;
     std::string start_date, start_time, end_date, end_time;
     std::string text;
-    double hours;
+    Thousandths value;
 };
 
 TEST(Hours, OfPairs) {
     const std::vector<PairCase> cases = {
         {"one and a half hours", "03-14-1992", "09:00:00", "03-14-1992", "10:30:00", "0001.500",
-         1.5},
+         1500},
         {"a quarter of an hour", "03-14-1992", "11:00:00", "03-14-1992", "11:15:00", "0000.250",
-         0.25},
+         250},
         {"over new year 1993/1994", "12-31-1993", "23:30:00", "01-01-1994", "00:30:00", "0001.000",
-         1.0},
+         1000},
         {"over new year 1996/1997 counts 8784 hours", "12-31-1996", "23:30:00", "01-01-1997",
-         "00:30:00", "0001.000", 1.0},
+         "00:30:00", "0001.000", 1000},
         {"over new year 1999/2000", "12-31-1999", "23:00:00", "01-01-2000", "01:00:00", "0002.000",
-         2.0},
+         2000},
         {"end line before the activity line", "03-01-1992", "10:00:00", "02-28-1992", "10:00:00",
-         "-048.000", -48.0},
+         "-048.000", -48000},
         {"1900 has a 28-day February", "03-01-1900", "00:00:00", "02-28-1900", "00:00:00",
-         "-024.000", -24.0},
+         "-024.000", -24000},
         {"2000 has a 29-day February", "03-01-2000", "00:00:00", "02-28-2000", "00:00:00",
-         "-048.000", -48.0},
-        {"one minute", "03-14-1992", "09:00:00", "03-14-1992", "09:01:00", "0000.017", 0.017},
-        {"twenty seconds", "03-14-1992", "09:00:00", "03-14-1992", "09:00:20", "0000.006", 0.006},
+         "-048.000", -48000},
+        {"one minute", "03-14-1992", "09:00:00", "03-14-1992", "09:01:00", "0000.017", 17},
+        {"twenty seconds", "03-14-1992", "09:00:00", "03-14-1992", "09:00:20", "0000.006", 6},
         {"one second rounds down", "03-14-1992", "09:00:00", "03-14-1992", "09:00:01", "0000.000",
-         0.0},
-        {"two seconds round up", "03-14-1992", "09:00:00", "03-14-1992", "09:00:02", "0000.001",
-         0.001},
-        {"no time at all", "03-14-1992", "09:00:00", "03-14-1992", "09:00:00", "0000.000", 0.0},
+         0},
+        {"two seconds round up", "03-14-1992", "09:00:00", "03-14-1992", "09:00:02", "0000.001", 1},
+        {"no time at all", "03-14-1992", "09:00:00", "03-14-1992", "09:00:00", "0000.000", 0},
         {"across months of a leap year", "02-28-1992", "12:00:00", "03-01-1992", "12:00:00",
-         "0048.000", 48.0},
+         "0048.000", 48000},
         {"across months of a common year", "02-28-1993", "12:00:00", "03-01-1993", "12:00:00",
-         "0024.000", 24.0},
-        {"a whole year's span loses its fifth digit", "01-01-1993", "00:00:00", "12-31-1994",
-         "23:00:00", "7519.000", 7519.0},
+         "0024.000", 24000},
+        {"45 seconds round half up exactly", "03-14-1992", "09:00:00", "03-14-1992", "09:00:45",
+         "0000.013", 13},
+        {"9 seconds round half up exactly", "03-14-1992", "09:00:00", "03-14-1992", "09:00:09",
+         "0000.003", 3},
+        {"a span of two years keeps its fifth digit", "01-01-1993", "00:00:00", "12-31-1994",
+         "23:00:00", "17519.00", 17519000},
+        {"a negative span of a thousand hours keeps its thousands", "12-31-1993", "23:00:00",
+         "01-01-1993", "00:00:00", "-8759.00", -8759000},
+        {"a negative span under a thousand hours", "02-11-1993", "09:00:00", "01-01-1993",
+         "00:00:00", "-993.000", -993000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PairHours h =
             pair_hours(line("C3", c.start_date, c.start_time), line("**", c.end_date, c.end_time));
         EXPECT_EQ(h.text, c.text);
-        EXPECT_DOUBLE_EQ(h.hours, c.hours);
+        EXPECT_EQ(h.value, c.value);
     }
 }
 
@@ -69,17 +77,17 @@ TEST(Hours, IntoTheLinesYear) {
     struct Case {
         const char* name;
         std::string date, time;
-        double hours;
+        double seconds;
     };
     const std::vector<Case> cases = {
         {"new year's midnight", "01-01-1993", "00:00:00", 0},
-        {"last half hour of 1993", "12-31-1993", "23:30:00", 8759.5},
-        {"last half hour of 1996", "12-31-1996", "23:30:00", 8783.5},
-        {"minutes and seconds", "01-01-1993", "01:30:36", 1.51},
+        {"last half hour of 1993", "12-31-1993", "23:30:00", 8759.5 * 3600},
+        {"last half hour of 1996", "12-31-1996", "23:30:00", 8783.5 * 3600},
+        {"minutes and seconds", "01-01-1993", "01:30:36", 5436},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(hours_into_year(line("A0", c.date, c.time)), c.hours);
+        EXPECT_DOUBLE_EQ(seconds_into_year(line("A0", c.date, c.time)), c.seconds);
     }
 }
 
@@ -96,23 +104,32 @@ TEST(Hours, LeapFebruaryRule) {
     }
 }
 
-TEST(HoursText, CutFromTheDecimalText) {
+TEST(HoursText, EightCharactersThatNeverLoseADigit) {
     struct Case {
         const char* name;
-        double hours;
+        Thousandths hours;
         const char* text;
+        Thousandths shown;
     };
     const std::vector<Case> cases = {
-        {"whole hours", 2.0, "0002.000"},
-        {"thousandths kept", 2.25, "0002.250"},
-        {"half a thousandth rounds up", 1.0 / 60, "0000.017"},
-        {"just below half rounds down", 0.0004, "0000.000"},
-        {"decimal text without decimals", 0.9995, "0001.000"},
-        {"largest four-digit span", 9999.999, "9999.999"},
+        {"whole hours", 2000, "0002.000", 2000},
+        {"thousandths kept", 2250, "0002.250", 2250},
+        {"nothing", 0, "0000.000", 0},
+        {"largest four-digit span", 9999999, "9999.999", 9999999},
+        {"five integer digits take two decimals", 17520000, "17520.00", 17520000},
+        {"the decimals given way round half up", 10000005, "10000.01", 10000010},
+        {"six integer digits keep one decimal", 123456789, "123456.8", 123456800},
+        {"negative below a thousand", -48000, "-048.000", -48000},
+        {"negative of a thousand hours", -1000000, "-1000.00", -1000000},
+        {"negative rounds its magnitude half up", -8759005, "-8759.01", -8759010},
+        {"negative of ten thousand hours", -10000000, "-10000.0", -10000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(hours_text(c.hours), c.text);
+        const HoursText h = hours_text_of(c.hours);
+        EXPECT_EQ(h.text, c.text);
+        EXPECT_EQ(h.text.size(), 8u);
+        EXPECT_EQ(h.value, c.shown);
     }
 }
 

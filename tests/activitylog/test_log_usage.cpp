@@ -41,8 +41,9 @@ TEST(UsageLine, CodeHoursAndIdentification) {
 TEST(UsageLine, ReadBack) {
     const std::string line = normalise_usage_line("  B2-048.000ACME");
     EXPECT_EQ(line, "B2-048.000ACME          ");
-    EXPECT_DOUBLE_EQ(usage_line_hours(line), -48.0);
-    EXPECT_DOUBLE_EQ(usage_line_hours("C30001.500SMITH         "), 1.5);
+    EXPECT_EQ(usage_line_hours(line), -48000);
+    EXPECT_EQ(usage_line_hours("C30001.500SMITH         "), 1500);
+    EXPECT_EQ(usage_line_hours("C317520.00SMITH         "), 17520000);
     EXPECT_EQ(normalise_usage_line("C30001.500ABCDEFGHIJKLMNOP"), "C30001.500ABCDEFGHIJKLMN");
 }
 

@@ -1,0 +1,132 @@
+#include "activitylog/exact_numbers.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vk::activitylog {
+
+namespace {
+
+std::int64_t power_of_ten(int n) {
+    std::int64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+std::string with_leading_zeros(std::int64_t n, std::size_t width) {
+    std::string s = std::to_string(n);
+    if (s.size() < width) s.insert(0, width - s.size(), '0');
+    return s;
+}
+
+// The digits of a non-negative value in units of 10^-scale, with `decimals` decimals
+// (the value already rounded to them) and at least min_integer_digits before the point.
+std::string fixed_digits(std::int64_t value, int scale, int decimals,
+                         std::size_t min_integer_digits) {
+    const std::int64_t unit = power_of_ten(scale);
+    std::string s = with_leading_zeros(value / unit, min_integer_digits);
+    if (decimals > 0) {
+        const std::int64_t frac = (value % unit) / power_of_ten(scale - decimals);
+        s += "." + with_leading_zeros(frac, static_cast<std::size_t>(decimals));
+    }
+    return s;
+}
+
+}  // namespace
+
+std::int64_t divide_half_up(std::int64_t value, std::int64_t divisor) {
+    const bool negative = (value < 0) != (divisor < 0);
+    const std::uint64_t v =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t d =
+        divisor < 0 ? 0 - static_cast<std::uint64_t>(divisor) : static_cast<std::uint64_t>(divisor);
+    const std::uint64_t q = v / d + ((v % d) >= d - (v % d) ? 1 : 0);
+    const auto r = static_cast<std::int64_t>(q);
+    return negative ? -r : r;
+}
+
+std::int64_t round_decimals(std::int64_t value, int scale, int decimals) {
+    if (decimals >= scale) return value;
+    const std::int64_t step = power_of_ten(scale - decimals);
+    return divide_half_up(value, step) * step;
+}
+
+std::string picture(std::int64_t value, int scale, int integer_positions, int decimals) {
+    const std::int64_t rounded = round_decimals(value, scale, decimals);
+    const std::int64_t magnitude = rounded < 0 ? -rounded : rounded;
+    std::string text = fixed_digits(magnitude, scale, decimals, 1);
+    if (rounded < 0) text.insert(0, 1, '-');
+    const std::size_t width =
+        static_cast<std::size_t>(integer_positions) + (decimals > 0 ? 1 + decimals : 0);
+    if (text.size() > width) return "%" + text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::int64_t decimal_text_value(std::string_view text, int scale) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    int decimals_seen = -1;  // -1 before the point
+    bool round_up = false;
+    bool rounding_digit_seen = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ') continue;
+        if (c == '.' && decimals_seen < 0) {
+            decimals_seen = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') break;
+        if (decimals_seen >= scale) {
+            // The first digit past the scale decides the rounding; later ones cannot.
+            if (!rounding_digit_seen) round_up = c >= '5';
+            rounding_digit_seen = true;
+            continue;
+        }
+        if (value > (INT64_MAX - 9) / 10) break;  // a number text this long is not a figure
+        value = value * 10 + (c - '0');
+        if (decimals_seen >= 0) ++decimals_seen;
+    }
+    for (int d = decimals_seen < 0 ? 0 : decimals_seen; d < scale; ++d) value *= 10;
+    if (round_up) ++value;
+    return negative ? -value : value;
+}
+
+HoursText hours_text_of(Thousandths hours) {
+    constexpr int kScale = 3;
+    const bool negative = hours < 0;
+    const std::int64_t magnitude = negative ? -hours : hours;
+    // A positive text keeps four integer digits; a negative one gives its first to the sign.
+    const std::size_t width = negative ? 7 : 8;
+    const std::size_t min_integer_digits = negative ? 3 : 4;
+    HoursText out;
+    for (int decimals = 3; decimals >= 0; --decimals) {
+        const std::int64_t rounded = round_decimals(magnitude, kScale, decimals);
+        std::string digits = fixed_digits(rounded, kScale, decimals, min_integer_digits);
+        if (digits.size() > width && decimals > 0) continue;
+        if (decimals == 0 && digits.size() + 1 <= width) digits += '.';
+        if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+        out.text = (negative ? "-" : "") + digits;
+        out.value = negative ? -rounded : rounded;
+        return out;
+    }
+    return out;  // not reached: the loop returns at 0 decimals
+}
+
+Thousandths thousandths_of_seconds(double seconds) {
+    const double magnitude = std::fabs(seconds);
+    Thousandths t = 0;
+    if (magnitude == std::floor(magnitude) && magnitude < 9e15) {
+        t = divide_half_up(static_cast<std::int64_t>(magnitude) * 1000, 3600);
+    } else {
+        t = static_cast<Thousandths>(std::floor(magnitude * 1000.0 / 3600.0 + 0.5));
+    }
+    return seconds < 0 ? -t : t;
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,161 @@
+#include "activitylog/reports/id_summary.h"
+
+#include "activitylog/usage_file.h"
+#include "framework/item_stream.h"
+#include "framework/screen.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+constexpr std::size_t kCodeWidth = 2;
+constexpr std::size_t kIdentificationAt = 10;  // 0-based start of the identification
+const std::string kNotIdentified = "Not Identified";
+
+std::string count_form(std::int64_t n) {
+    return picture(n, 0, 5, 0);
+}
+std::string hours_form(Thousandths h) {
+    return picture(h, 3, 5, 3);
+}
+std::string amount_form(Thousandths a) {
+    return picture(a, 3, 6, 3);
+}
+
+std::string code_of(const std::string& line) {
+    return line.substr(0, kCodeWidth);
+}
+std::string identification_of(const std::string& line) {
+    return line.substr(kIdentificationAt);
+}
+Thousandths hours_of(const std::string& line) {
+    return decimal_text_value(std::string_view(line).substr(2, 8), 3);
+}
+
+// The stored name of a code line's code: the main activity's for sub code "0", the sub
+// activity's otherwise; blanks for a code the names do not hold.
+std::string stored_name(const CodeNames& names, const std::string& code) {
+    const char m = code[0];
+    const char s = code[1];
+    if (m < 'A' || m > 'Z' || s < '0' || s > '8') return blanks(static_cast<int>(kNameWidth));
+    return code_name(names, m, s - '0');
+}
+
+// Adds a usage line to a group's sums.
+void add_line(IdGroup& g, const std::string& line) {
+    g.code = code_of(line);
+    g.identification = identification_of(line);
+    ++g.pairs;
+    g.hours += hours_of(line);
+}
+
+}  // namespace
+
+std::string id_summary_title(const std::string& sort_name) {
+    return centred(trim(sort_name) + " SUMMARY REPORT", kTitleWidth);
+}
+
+std::string id_code_line(const IdGroup& g, const CodeNames& names) {
+    return blanks(17) + count_form(g.pairs) + hours_form(g.hours) +
+           (g.amount ? amount_form(*g.amount) + "  " : "  ") + stored_name(names, g.code);
+}
+
+std::string id_block_line(const IdGroup& g) {
+    const bool unidentified = g.identification == blanks(14);
+    return "   " + (unidentified ? kNotIdentified : g.identification) + count_form(g.pairs) +
+           hours_form(g.hours) + (g.amount ? amount_form(*g.amount) : "");
+}
+
+std::string id_dash_line(SummaryKind kind) {
+    return "   --------------  ---  -------  " + summary_columns(kind).h3 +
+           "------------------------------------";
+}
+
+std::string id_total_line(const IdGroup& g, const std::string& total_label) {
+    return blanks(17) + count_form(g.pairs) + hours_form(g.hours) +
+           (g.amount ? amount_form(*g.amount) + "  " : "  ") + total_label;
+}
+
+IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
+                              const HeadingFilter& heading, const IdSummaryRequest& request) {
+    if (!disk.find_first(kSortedUsageFile)) return IdSummaryEnd::kMissing;
+    ItemStream in{DosReadStream(disk, kSortedUsageFile)};
+    StreamItem item;
+    // A range without pairs prints nothing at all, not even the heading.
+    if (!in.next(item)) return IdSummaryEnd::kMissing;
+
+    const bool billing = request.kind == SummaryKind::kBilling;
+    const SummaryColumns columns = summary_columns(request.kind);
+    page.title = id_summary_title(request.sort_name);
+    print_first_heading(out, page, heading);
+    out.line(billing ? blanks(26) + "BILL" + blanks(5) + "BILL" : std::string());
+    out.line("   " + fit(trim(request.sort_name), 14) + "  REC    HOURS  " + columns.h2 +
+             "========== ACTIVITY NAME ===========");
+    out.line(blanks(request.sort_start_column + 2) + "+");
+    page.page = 2;
+    page.line_count = kBodyStartLineCount;
+
+    IdGroup code_line, block, grand;
+    if (billing) code_line.amount = block.amount = grand.amount = 0;
+    auto read_line = [&grand](const StreamItem& it) {
+        std::string line = fit(it.text, static_cast<int>(kUsageLineWidth));
+        ++grand.pairs;
+        grand.hours += hours_of(line);
+        return line;
+    };
+    auto print_code_line = [&] {
+        if (billing) {
+            code_line.amount = (*request.pricing)(code_line.code, code_line.hours);
+            *block.amount += *code_line.amount;
+            *grand.amount += *code_line.amount;
+        }
+        print_counted(out, page, id_code_line(code_line, *request.names));
+        code_line = IdGroup{};
+        if (billing) code_line.amount = 0;
+    };
+    auto close_block = [&] {
+        print_counted(out, page, id_dash_line(request.kind));
+        print_counted(out, page, id_block_line(block));
+        block = IdGroup{};
+        if (billing) block.amount = 0;
+        print_counted(out, page);
+    };
+
+    std::string current = read_line(item);
+    add_line(code_line, current);
+    add_line(block, current);
+    for (;;) {
+        if (request.interrupt_requested && request.interrupt_requested()) {
+            return IdSummaryEnd::kInterrupted;
+        }
+        if (out.failed()) return IdSummaryEnd::kInterrupted;
+        if (!in.next(item)) {
+            print_code_line();
+            close_block();
+            break;
+        }
+        std::string line = read_line(item);
+        if (code_of(line) == code_of(current) &&
+            identification_of(line) == identification_of(current)) {
+            add_line(code_line, line);
+            add_line(block, line);
+            current = std::move(line);
+            continue;
+        }
+        // A group break: the code line ends; the block ends too unless the new line
+        // carries the same identification.
+        const bool same_identification = identification_of(line) == identification_of(current);
+        print_code_line();
+        if (!same_identification) close_block();
+        add_line(code_line, line);
+        add_line(block, line);
+        current = std::move(line);
+    }
+    print_counted(out, page, id_dash_line(request.kind));
+    print_counted(out, page, id_total_line(grand, request.total_label));
+    remove_usage_files(disk);
+    out.form_feed();
+    return out.failed() ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,44 @@
+#pragma once
+// Reads a file's items one at a time as ItemReader does, but from an open file a buffer
+// at a time, so that a file of any size is read in constant memory. An item keeps only
+// its first characters; its full length is counted, so a line far too long for any use is
+// still measured as read.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "platform/dos_stream.h"
+
+namespace vk {
+
+struct StreamItem {
+    std::string text;        // the first kKeptCharacters characters of the item
+    std::size_t length = 0;  // the item's whole length
+    bool quoted = false;
+    static constexpr std::size_t kKeptCharacters = 64;
+};
+
+class ItemStream {
+  public:
+    explicit ItemStream(DosReadStream file);
+
+    // The next item, as ItemReader::next_item gives it: leading blanks skipped, ended by a
+    // comma or the end of its line (CR LF, LF or CR alone), a quoted item ending at its
+    // closing quote or its line end. False at the end of the text, where a Ctrl-Z or the
+    // end of the file stands; blanks alone before it are no item.
+    bool next(StreamItem& item);
+
+  private:
+    // The character at the read position, or -1 at the end of the text.
+    int peek();
+    void advance() { ++pos_; }
+    bool fill();
+
+    DosReadStream file_;
+    std::array<char, 65536> buf_{};
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace vk
