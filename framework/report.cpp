@@ -12,8 +12,30 @@ std::string report_date(const DateTime& t) {
     return d.substr(0, 6) + d.substr(8, 2);
 }
 
+namespace {
+// Lines gather up to about this many bytes before a buffered report sends them.
+constexpr std::size_t kReportBlockBytes = 16384;
+}  // namespace
+
 void report_line(Report& r, std::string_view text) {
-    lprint_line(r.rt, r.ps, text);
+    if (!r.buffered) {
+        lprint_line(r.rt, r.ps, text);
+        return;
+    }
+    r.pending += text;
+    r.pending += "\r\n";
+    if (r.pending.size() >= kReportBlockBytes) report_flush(r);
+}
+
+void report_flush(Report& r) {
+    if (r.pending.empty()) return;
+    lprint(r.rt, r.ps, r.pending);
+    r.pending.clear();
+}
+
+void report_form_feed(Report& r) {
+    report_flush(r);
+    form_feed(r.rt, r.ps);
 }
 
 void report_separator(Report& r) {
@@ -50,6 +72,7 @@ void report_counted_line(Report& r, std::string_view text) {
 }
 
 void end_page(Report& r) {
+    report_flush(r);
     form_feed(r.rt, r.ps);
     ++r.page;
     r.line_count = 0;

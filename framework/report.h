@@ -37,6 +37,11 @@ struct Report {
     // The number the next page will carry, and the lines counted on the current page.
     int page = 1;
     int line_count = 0;
+    // A long report gathers its lines and sends them a block at a time (report_flush),
+    // one printer write per block instead of per line; a printer error then shows in
+    // print.printer_failed once the block is sent.
+    bool buffered = false;
+    std::string pending;
 };
 
 // One report line ended by CR LF; not counted.
@@ -59,5 +64,10 @@ void report_counted_line(Report& r, std::string_view text = {});
 
 // The form feed that ends a page; the next page starts with its count at 0.
 void end_page(Report& r);
+
+// Sends the lines a buffered report has gathered; nothing for an unbuffered one.
+void report_flush(Report& r);
+// The form feed that ends a counted report, sent at once with what is gathered.
+void report_form_feed(Report& r);
 
 }  // namespace vk

@@ -52,7 +52,7 @@ void add_line(IdGroup& g, const std::string& line) {
 }  // namespace
 
 std::string id_summary_title(const std::string& sort_name) {
-    return centred(trim(sort_name) + " SUMMARY REPORT", kTitleWidth);
+    return centred(trim(sort_name) + " SUMMARY REPORT", kReportTitleWidth);
 }
 
 std::string id_code_line(const IdGroup& g, const CodeNames& names) {
@@ -76,8 +76,8 @@ std::string id_total_line(const IdGroup& g, const std::string& total_label) {
            (g.amount ? amount_form(*g.amount) + "  " : "  ") + total_label;
 }
 
-IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
-                              const HeadingFilter& heading, const IdSummaryRequest& request) {
+IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& heading,
+                              const IdSummaryRequest& request) {
     if (!disk.find_first(kSortedUsageFile)) return IdSummaryEnd::kMissing;
     ItemStream in{DosReadStream(disk, kSortedUsageFile)};
     StreamItem item;
@@ -86,14 +86,13 @@ IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
 
     const bool billing = request.kind == SummaryKind::kBilling;
     const SummaryColumns columns = summary_columns(request.kind);
-    page.title = id_summary_title(request.sort_name);
-    print_first_heading(out, page, heading);
-    out.line(billing ? blanks(26) + "BILL" + blanks(5) + "BILL" : std::string());
-    out.line("   " + fit(trim(request.sort_name), 14) + "  REC    HOURS  " + columns.h2 +
-             "========== ACTIVITY NAME ===========");
-    out.line(blanks(request.sort_start_column + 2) + "+");
-    page.page = 2;
-    page.line_count = kBodyStartLineCount;
+    r.title = id_summary_title(request.sort_name);
+    print_run_heading(r, heading);
+    report_line(r, billing ? blanks(26) + "BILL" + blanks(5) + "BILL" : std::string());
+    report_line(r, "   " + fit(trim(request.sort_name), 14) + "  REC    HOURS  " + columns.h2 +
+                       "========== ACTIVITY NAME ===========");
+    report_line(r, blanks(request.sort_start_column + 2) + "+");
+    start_report_body(r);
 
     IdGroup code_line, block, grand;
     if (billing) code_line.amount = block.amount = grand.amount = 0;
@@ -109,16 +108,16 @@ IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
             *block.amount += *code_line.amount;
             *grand.amount += *code_line.amount;
         }
-        print_counted(out, page, id_code_line(code_line, *request.names));
+        report_counted_line(r, id_code_line(code_line, *request.names));
         code_line = IdGroup{};
         if (billing) code_line.amount = 0;
     };
     auto close_block = [&] {
-        print_counted(out, page, id_dash_line(request.kind));
-        print_counted(out, page, id_block_line(block));
+        report_counted_line(r, id_dash_line(request.kind));
+        report_counted_line(r, id_block_line(block));
         block = IdGroup{};
         if (billing) block.amount = 0;
-        print_counted(out, page);
+        report_counted_line(r);
     };
 
     std::string current = read_line(item);
@@ -128,7 +127,7 @@ IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
         if (request.interrupt_requested && request.interrupt_requested()) {
             return IdSummaryEnd::kInterrupted;
         }
-        if (out.failed()) return IdSummaryEnd::kInterrupted;
+        if (r.ps.printer_failed) return IdSummaryEnd::kInterrupted;
         if (!in.next(item)) {
             print_code_line();
             close_block();
@@ -151,11 +150,11 @@ IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
         add_line(block, line);
         current = std::move(line);
     }
-    print_counted(out, page, id_dash_line(request.kind));
-    print_counted(out, page, id_total_line(grand, request.total_label));
+    report_counted_line(r, id_dash_line(request.kind));
+    report_counted_line(r, id_total_line(grand, request.total_label));
     remove_usage_files(disk);
-    out.form_feed();
-    return out.failed() ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
+    report_form_feed(r);
+    return r.ps.printer_failed ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
 }
 
 }  // namespace vk::activitylog

@@ -11,7 +11,8 @@
 #include "activitylog/code_names.h"
 #include "activitylog/exact_numbers.h"
 #include "activitylog/reports/name_summary.h"
-#include "activitylog/reports/report_printer.h"
+#include "activitylog/reports/run_heading.h"
+#include "framework/report.h"
 #include "platform/dos_fs.h"
 
 namespace vk::activitylog {
@@ -57,7 +58,7 @@ std::string id_total_line(const IdGroup& g, const std::string& total_label);
 // Reads VKX-S004 (sorted already) and prints the summary; when it is printed whole, the
 // work files VKX-S003 and VKX-S004 are deleted and a form feed ends it. Throws DosError
 // when a work file cannot be read or deleted.
-IdSummaryEnd print_id_summary(DosFs& disk, ReportPrinter& out, ReportPage& page,
-                              const HeadingFilter& heading, const IdSummaryRequest& request);
+IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& heading,
+                              const IdSummaryRequest& request);
 
 }  // namespace vk::activitylog

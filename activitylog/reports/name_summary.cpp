@@ -134,30 +134,29 @@ std::string name_head_line_2(SummaryKind kind) {
            "============ ACTIVITY NAME =============";
 }
 
-bool print_name_summary(ReportPrinter& out, ReportPage& page, const HeadingFilter& heading,
-                        const NameSummary& summary, SummaryKind kind) {
-    page.title = kNameSummaryTitle;
-    print_first_heading(out, page, heading);
-    out.line(name_head_line_1(kind));
-    out.line(name_head_line_2(kind));
-    out.line();
-    page.page = 2;
-    page.line_count = kBodyStartLineCount;
+bool print_name_summary(Report& r, const HeadingFilter& heading, const NameSummary& summary,
+                        SummaryKind kind) {
+    r.title = kNameSummaryTitle;
+    print_run_heading(r, heading);
+    report_line(r, name_head_line_1(kind));
+    report_line(r, name_head_line_2(kind));
+    report_line(r);
+    start_report_body(r);
     for (const NameSection& section : summary.sections) {
-        if (out.failed()) return false;
+        if (r.ps.printer_failed) return false;
         for (const NameLine& line : section.codes) {
-            if (out.failed()) return false;
-            print_counted(out, page, name_code_line(line));
+            if (r.ps.printer_failed) return false;
+            report_counted_line(r, name_code_line(line));
         }
-        print_counted(out, page, name_dash_line(kind));
-        print_counted(out, page, name_section_line(section.total));
-        print_counted(out, page);
+        report_counted_line(r, name_dash_line(kind));
+        report_counted_line(r, name_section_line(section.total));
+        report_counted_line(r);
     }
-    if (out.failed()) return false;
-    print_counted(out, page, name_dash_line(kind));
-    print_counted(out, page, name_total_line(summary.total));
-    out.form_feed();
-    return !out.failed();
+    if (r.ps.printer_failed) return false;
+    report_counted_line(r, name_dash_line(kind));
+    report_counted_line(r, name_total_line(summary.total));
+    report_form_feed(r);
+    return !r.ps.printer_failed;
 }
 
 }  // namespace vk::activitylog

@@ -11,8 +11,9 @@
 
 #include "activitylog/code_names.h"
 #include "activitylog/exact_numbers.h"
-#include "activitylog/reports/report_printer.h"
+#include "activitylog/reports/run_heading.h"
 #include "activitylog/reports/usage_totals.h"
+#include "framework/report.h"
 
 namespace vk::activitylog {
 
@@ -76,7 +77,7 @@ inline const std::string kNameSummaryTitle = "     ACTIVITY NAME SUMMARY REPORT 
 // Prints the summary on its own pages: the heading, every section and the total line,
 // then a form feed. Stops at the next line or section once the printer has failed, and
 // returns false then (the run is interrupted); true when it printed everything.
-bool print_name_summary(ReportPrinter& out, ReportPage& page, const HeadingFilter& heading,
-                        const NameSummary& summary, SummaryKind kind);
+bool print_name_summary(Report& r, const HeadingFilter& heading, const NameSummary& summary,
+                        SummaryKind kind);
 
 }  // namespace vk::activitylog
