@@ -1,0 +1,56 @@
+#pragma once
+// The batch files that run the activities: their names (main code + sub code + ".BAT"),
+// the seven lines a generated one holds, writing and deleting them together with their
+// copies in the alternate directory, and the renames that keep each file with its
+// activity when two sub activities change places.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/setup.h"
+#include "platform/dos_fs.h"
+
+namespace vk::utilities {
+
+// "A0.BAT" for main code A and sub code 0.
+std::string batch_file_name(char main_code, char sub_code);
+
+// The generated file's text: the entry's drive, CD to its path, its command, CLS, the
+// shell's drive, CD to the shell's directory, VANT; each line ended by CR LF. The
+// drive:path and command are taken trimmed; nullopt when the drive:path is shorter than
+// 3 characters or the command is empty (the entry is incomplete).
+std::optional<std::string> generated_batch_text(std::string_view drive_path,
+                                                std::string_view command,
+                                                std::string_view program_path_bare);
+
+// The name of a file's copy in the alternate directory: on the shell's drive (the name
+// begins with the first two characters of program_path) the drive is replaced by the
+// alternate drive; a name without a drive gets alternate_path in front; a name on
+// another drive stays as it is.
+std::string alternate_name(const SetupRecord& setup, std::string_view name);
+
+// Where a batch file's second copy goes: its alternate name while the main menu program
+// runs from the alternate directory, nullopt otherwise or when that name is the file
+// itself.
+std::optional<std::string> alternate_copy_of(const DosFs& disk, const SetupRecord& setup,
+                                             bool main_on_alternate, std::string_view name);
+
+// Writes text to name, beside the old file and renamed over it, and the same text to the
+// copy of alternate_copy_of. A DOS error of either write is thrown.
+void write_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
+                      std::string_view name, std::string_view text);
+
+// Deletes name, and the copy of alternate_copy_of when one is there. Deleting a file that
+// is not there throws "File not found".
+void delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
+                       std::string_view name);
+
+// After sub activities source and destination (1 to 8) of main activity main_code have
+// exchanged places: each one's batch file takes the other's name, in program_path and,
+// while the main menu program runs from there, in alternate_path. A file alone moves to
+// the other name. Every step is checked: when one fails, the steps done are undone, in
+// both directories, and the result is false; every file then keeps its old name.
+bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
+                     char main_code, int source, int destination);
+
+}  // namespace vk::utilities
