@@ -683,6 +683,10 @@ void DosFs::delete_file(std::string_view dos_path) {
 }
 
 void DosFs::rename_file(std::string_view from, std::string_view to) {
+    if (faults_.failing_rename && --*faults_.failing_rename == 0) {
+        faults_.failing_rename.reset();
+        throw_code(DosErrorCode::kAccessDenied, to);
+    }
     const Parsed pf = parse_file_path(from);
     if (pf.components.empty()) throw_code(DosErrorCode::kPathNotFound, from);
     const Parsed pt = parse_file_path(to);

@@ -42,6 +42,9 @@ enum class FileAccess {
 struct DiskFaults {
     // Writes fail with "Disk full" once this many more bytes have been written.
     std::optional<std::size_t> full_after_bytes;
+    // The rename this many renames from now (1: the next one) fails with "Access denied",
+    // and only that one.
+    std::optional<int> failing_rename;
 };
 
 class DosFs {

@@ -26,8 +26,7 @@ bool renamed(DosFs& disk, const std::string& from, const std::string& to) {
 // Exchanges the names of the two files in one directory, or moves the one that is there
 // to the other name. On a failed step the steps done are undone, so that the files keep
 // their old names, and the result is false.
-bool exchange_in(DosFs& disk, const std::string& dir, char main_code, int source,
-                 int destination) {
+bool exchange_in(DosFs& disk, const std::string& dir, char main_code, int source, int destination) {
     const std::string a = dir + batch_file_name(main_code, static_cast<char>('0' + source));
     const std::string b = dir + batch_file_name(main_code, static_cast<char>('0' + destination));
     const bool has_a = disk.find_first(a);
@@ -116,8 +115,8 @@ void delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alter
     if (copy && disk.find_first(*copy)) disk.delete_file(*copy);
 }
 
-bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
-                     char main_code, int source, int destination) {
+bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate, char main_code,
+                     int source, int destination) {
     const std::string& p = setup.program_path;
     if (!exchange_in(disk, p, main_code, source, destination)) return false;
     const std::string& a = setup.alternate_path;

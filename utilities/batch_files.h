@@ -50,7 +50,7 @@ void delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alter
 // while the main menu program runs from there, in alternate_path. A file alone moves to
 // the other name. Every step is checked: when one fails, the steps done are undone, in
 // both directories, and the result is false; every file then keeps its old name.
-bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
-                     char main_code, int source, int destination);
+bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate, char main_code,
+                     int source, int destination);
 
 }  // namespace vk::utilities

@@ -2,6 +2,7 @@
 
 #include "framework/activities.h"
 #include "framework/setup_options.h"
+#include "framework/passwords.h"
 #include "framework/startup.h"
 #include "framework/text.h"
 #include "utilities/paths.h"
@@ -57,10 +58,10 @@ bool start_utilities(UtilitiesState& st) {
         apply_setup(rt, st.setup);
         return false;
     }
-    st.setup.system_password = fit(st.setup.system_password, 8);
-    // A set system password is held scrambled; until it is read back in plain form, any
-    // stored password counts as active, so that no guarded item opens unasked.
-    st.password_active = !is_blank(st.setup.system_password);
+    st.setup.system_password = plain_system_password(st.setup);
+    st.password_active = password_active(st.setup.system_password);
+    st.passwords = read_password_file(rt.machine.disk);
+    st.passwords[password_index(kActivityWNumber, 1)] = st.setup.system_password;
     derive_program_paths(st.setup);
     st.main_on_alternate = derive_alternate_path(st.setup, rt.machine.disk);
     return true;

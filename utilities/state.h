@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "framework/passwords.h"
 #include "framework/runtime.h"
 #include "framework/setup.h"
 #include "platform/machine.h"
@@ -21,7 +22,14 @@ struct UtilitiesState {
     explicit UtilitiesState(Machine& m) : rt(m, BlankPolicy::kUtilities) {}
 
     Runtime rt;
+    // The setup as read, except that system_password is held in plain form (8 characters);
+    // it is scrambled only in the file.
     SetupRecord setup;
+    // Every entry's password, plain; W1's is always a copy of the system password.
+    PasswordTable passwords = blank_passwords();
+    // Set by a password edit under password maintenance and by every move of a sub
+    // activity; cleared when the password file is written.
+    bool passwords_must_be_written = false;
     // Set when the BIOS reports an 80-column monochrome adapter; picks the first-run colours.
     bool mono_flag = false;
     bool first_run = false;

@@ -5,6 +5,7 @@
 #include "framework/chain.h"
 #include "framework/form.h"
 #include "framework/screen.h"
+#include "utilities/form_exit.h"
 #include "utilities/paths.h"
 #include "utilities/tables.h"
 
@@ -81,15 +82,7 @@ class FirstRunHooks final : public FormHooks {
 
   private:
     bool leave(Form& form) {
-        derive_program_paths(st_.setup);
-        if (!file_exists(st_.rt.machine.disk, st_.setup.program_path + std::string(kMainProgram))) {
-            show_utilities_message(st_, 9, true);
-            error_tone(st_.rt);
-            return false;
-        }
-        show_utilities_message(st_, 10, true);
-        st_.rt.machine.display.present(st_.rt.machine.screen);
-        save_setup(st_.rt.machine.disk, st_.setup, SetupWriter::kUtilities);
+        if (!leave_form(st_, FormKind::kFirstRun)) return false;
         if (form.insert_mode) end_insert_mode(form);
         saved = true;
         return true;

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "framework/activities.h"
+#include "framework/passwords.h"
+#include "framework/screen.h"
+#include "support/utilities_fixture.h"
+#include "utilities/form_exit.h"
+
+namespace vk::test {
+namespace {
+
+using utilities::FormKind;
+using utilities::leave_form;
+
+std::string last_line(const std::string& file) {
+    const auto end = file.rfind("\r\n");
+    const auto start = file.rfind("\r\n", end - 1);
+    return file.substr(start + 2, end - start - 2);
+}
+
+struct FormExit : UtilitiesFixture {
+    void SetUp() override {
+        UtilitiesFixture::SetUp();
+        st->function = 4;
+        utilities::set_password_maintenance(*st, true);
+    }
+};
+
+TEST_F(FormExit, AConfigurationFormNeedsTheMainMenuProgram) {
+    const std::string before = host("VK5-S001");
+    st->setup.shell_drive_path = "C:\\ELSEWHERE";
+    st->passwords_must_be_written = true;
+    for (FormKind kind : {FormKind::kFirstRun, FormKind::kConfiguration}) {
+        EXPECT_FALSE(leave_form(*st, kind));
+        EXPECT_EQ(text(21, 40, 40), message_text("DRIVE:PATH Error").substr(6, 40));
+        EXPECT_EQ(attr(21, 50), make_attr(16 + 7, 0));
+        EXPECT_EQ(host("VK5-S001"), before) << "nothing saved";
+        EXPECT_FALSE(exists("VK5-S002") && !host("VK5-S002").empty()) << "no passwords written";
+        EXPECT_TRUE(st->password_maintenance) << "the form stays open as it was";
+        EXPECT_EQ(st->function, 4);
+    }
+    EXPECT_EQ(tones_without_clicks().size(), 12u) << "the error tone each time";
+}
+
+TEST_F(FormExit, LeavingSavesTheSetupWithTheSystemPasswordScrambled) {
+    st->setup.system_password = "BOSS    ";
+    st->setup.system_name = "MY SHELL" + std::string(32, ' ');
+    ASSERT_TRUE(leave_form(*st, FormKind::kConfiguration));
+    const std::string file = host("VK5-S001");
+    EXPECT_EQ(file.substr(0, 12), "\"MY SHELL\"\r\n");
+    EXPECT_EQ(last_line(file), "\"C:\\VANT\\\",\"C:\\VANT\",\"\",\"" + scramble("BOSS") + "\"");
+    EXPECT_EQ(file.find("BOSS"), std::string::npos) << "nothing in plain text";
+    EXPECT_EQ(st->setup.system_password, "BOSS    ") << "plain in memory";
+    EXPECT_TRUE(st->password_active);
+    EXPECT_EQ(text(21, 40, 40), message_text("Saving VANTORIK Setup").substr(6, 40));
+    EXPECT_FALSE(st->password_maintenance);
+    EXPECT_EQ(st->w.sub_names[2], "Enable Password Maintenance ............");
+    EXPECT_EQ(st->function, 0);
+
+    // Read back by a fresh start, the password is plain again.
+    restart();
+    EXPECT_EQ(st->setup.system_password, "BOSS    ");
+    EXPECT_EQ(st->passwords[password_index(kActivityWNumber, 1)], "BOSS    ");
+}
+
+TEST_F(FormExit, ABlankSystemPasswordIsStoredAsBlanks) {
+    ASSERT_TRUE(leave_form(*st, FormKind::kActivityDefinition));
+    EXPECT_EQ(last_line(host("VK5-S001")), "\"C:\\VANT\\\",\"C:\\VANT\",\"\",\"        \"");
+    EXPECT_FALSE(st->password_active);
+}
+
+TEST_F(FormExit, ThePasswordFileIsWrittenOnlyWhenMarked) {
+    st->passwords[password_index(1, 0)] = "APASS   ";
+    ASSERT_TRUE(leave_form(*st, FormKind::kActivityDefinition));
+    EXPECT_EQ(host("VK5-S002"), "") << "created empty at start, not marked since";
+
+    st->passwords_must_be_written = true;
+    ASSERT_TRUE(leave_form(*st, FormKind::kActivityDefinition));
+    EXPECT_EQ(host("VK5-S002"), format_password_file(st->passwords));
+    EXPECT_FALSE(st->passwords_must_be_written);
+}
+
+TEST_F(FormExit, TheBatchEditorSavesNothing) {
+    const std::string before = host("VK5-S001");
+    st->setup.system_name = "CHANGED";
+    st->passwords_must_be_written = true;
+    ASSERT_TRUE(leave_form(*st, FormKind::kBatchEditor));
+    EXPECT_EQ(host("VK5-S001"), before);
+    EXPECT_EQ(host("VK5-S002"), "");
+    EXPECT_FALSE(st->password_maintenance);
+    EXPECT_EQ(st->w.sub_names[2], "Enable Password Maintenance ............");
+    EXPECT_EQ(st->function, 0);
+}
+
+TEST_F(FormExit, TheStarRuleAndTheActiveFlag) {
+    st->setup.system_password = "*BOSS   ";
+    ASSERT_TRUE(leave_form(*st, FormKind::kConfiguration));
+    EXPECT_FALSE(st->password_active);
+    st->setup.system_password = "BOSS*   ";
+    ASSERT_TRUE(leave_form(*st, FormKind::kActivityDefinition));
+    EXPECT_TRUE(st->password_active);
+}
+
+TEST_F(FormExit, TheShellPathIsRecomputed) {
+    std::filesystem::create_directories(pc.drive_c() / "SHELL");
+    write_host_file(pc.drive_c() / "SHELL" / "VK5-B000.EXE", "main");
+    st->setup.shell_drive_path = "C:\\SHELL\\" + std::string(31, ' ');
+    ASSERT_TRUE(leave_form(*st, FormKind::kConfiguration));
+    EXPECT_EQ(st->setup.program_path, "C:\\SHELL\\");
+    EXPECT_EQ(st->setup.program_path_bare, "C:\\SHELL");
+    EXPECT_EQ(st->setup.shell_drive_path, "C:\\SHELL" + std::string(32, ' '));
+}
+
+}  // namespace
+}  // namespace vk::test

@@ -1,0 +1,60 @@
+#include "utilities/form_exit.h"
+
+#include "framework/activities.h"
+#include "framework/chain.h"
+#include "framework/passwords.h"
+#include "framework/screen.h"
+#include "utilities/message_area.h"
+#include "utilities/paths.h"
+
+namespace vk::utilities {
+
+void save_utilities_setup(UtilitiesState& st) {
+    SetupRecord& s = st.setup;
+    const std::string plain = fit(s.system_password, kPasswordLength);
+    s.system_password = is_blank_password(plain) ? plain : scramble(plain);
+    try {
+        save_setup(st.rt.machine.disk, s, SetupWriter::kUtilities);
+    } catch (...) {
+        s.system_password = plain;
+        throw;
+    }
+    s.system_password = plain;
+}
+
+void write_passwords_if_marked(UtilitiesState& st) {
+    if (!st.passwords_must_be_written) return;
+    write_password_file(st.rt.machine.disk, st.setup, st.passwords);
+    st.passwords_must_be_written = false;
+}
+
+void set_password_maintenance(UtilitiesState& st, bool on) {
+    st.password_maintenance = on;
+    st.w.sub_names[2] = std::string(on ? kDisablePasswordMaintenance : kEnablePasswordMaintenance);
+}
+
+bool leave_form(UtilitiesState& st, FormKind kind) {
+    derive_program_paths(st.setup);
+    const bool configuration = kind == FormKind::kFirstRun || kind == FormKind::kConfiguration;
+    if (configuration &&
+        !file_exists(st.rt.machine.disk, st.setup.program_path + std::string(kMainProgram))) {
+        show_form_message(st, 9, true);
+        error_tone(st.rt);
+        return false;
+    }
+    if (kind != FormKind::kBatchEditor) {
+        // The alternate directory follows the shell's directory, which the form may have
+        // changed, so that the setup never names the old one.
+        st.main_on_alternate = derive_alternate_path(st.setup, st.rt.machine.disk);
+        show_form_message(st, 10, true);
+        st.rt.machine.display.present(st.rt.machine.screen);
+        save_utilities_setup(st);
+        st.password_active = password_active(st.setup.system_password);
+        write_passwords_if_marked(st);
+    }
+    set_password_maintenance(st, false);
+    st.function = 0;
+    return true;
+}
+
+}  // namespace vk::utilities
