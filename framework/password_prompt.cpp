@@ -2,6 +2,7 @@
 
 #include "framework/form.h"
 #include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk {
 

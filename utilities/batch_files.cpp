@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/screen.h"
+#include "framework/text.h"
 #include "platform/dos_error.h"
 
 namespace vk::utilities {
@@ -106,13 +106,6 @@ void write_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_altern
     if (auto copy = alternate_copy_of(disk, setup, main_on_alternate, name)) {
         disk.rewrite_file(*copy, text);
     }
-}
-
-void delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
-                       std::string_view name) {
-    const auto copy = alternate_copy_of(disk, setup, main_on_alternate, name);
-    disk.delete_file(name);
-    if (copy && disk.find_first(*copy)) disk.delete_file(*copy);
 }
 
 bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate, char main_code,

@@ -40,11 +40,6 @@ std::optional<std::string> alternate_copy_of(const DosFs& disk, const SetupRecor
 void write_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
                       std::string_view name, std::string_view text);
 
-// Deletes name, and the copy of alternate_copy_of when one is there. Deleting a file that
-// is not there throws "File not found".
-void delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
-                       std::string_view name);
-
 // After sub activities source and destination (1 to 8) of main activity main_code have
 // exchanged places: each one's batch file takes the other's name, in program_path and,
 // while the main menu program runs from there, in alternate_path. A file alone moves to

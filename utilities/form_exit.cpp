@@ -4,6 +4,7 @@
 #include "framework/chain.h"
 #include "framework/passwords.h"
 #include "framework/screen.h"
+#include "framework/text.h"
 #include "utilities/message_area.h"
 #include "utilities/paths.h"
 

@@ -14,7 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using utilities::alternate_name;
 using utilities::batch_file_name;
-using utilities::delete_batch_file;
 using utilities::generated_batch_text;
 using utilities::rename_for_move;
 using utilities::write_batch_file;
@@ -114,19 +113,6 @@ TEST_F(BatchFiles, AFullDiskLeavesTheOldFileWhole) {
     pc.disk.faults().full_after_bytes = 2;
     EXPECT_THROW(write_batch_file(pc.disk, setup, false, "A0.BAT", "NEW LINES\r\n"), DosError);
     EXPECT_EQ(read_host(c() / "A0.BAT"), "OLD\r\n");
-}
-
-TEST_F(BatchFiles, DeletingTakesTheAlternateCopyToo) {
-    use_alternate();
-    write_host(c() / "A0.BAT", "x");
-    write_host(e / "VANT" / "A0.BAT", "x");
-    write_host(c() / "A1.BAT", "x");
-    delete_batch_file(pc.disk, setup, on_alternate, "A0.BAT");
-    EXPECT_FALSE(fs::exists(c() / "A0.BAT"));
-    EXPECT_FALSE(fs::exists(e / "VANT" / "A0.BAT"));
-    delete_batch_file(pc.disk, setup, on_alternate, "A1.BAT");  // no copy: nothing more to do
-    EXPECT_FALSE(fs::exists(c() / "A1.BAT"));
-    EXPECT_THROW(delete_batch_file(pc.disk, setup, on_alternate, "A9.BAT"), DosError);
 }
 
 TEST_F(BatchFiles, AMoveTakesEachFileWithItsActivity) {

@@ -4,6 +4,7 @@
 
 #include "framework/chain.h"
 #include "framework/screen.h"
+#include "utilities/batch_files.h"
 
 namespace vk::utilities {
 
@@ -55,13 +56,8 @@ bool single_file_name(std::string_view name) {
 }
 
 std::string alternate_name(std::string_view name, const SetupRecord& setup) {
-    const std::string& program = setup.program_path;
-    const std::string& alternate = setup.alternate_path;
-    if (name.size() >= 2 && program.size() >= 2 && name.substr(0, 2) == program.substr(0, 2)) {
-        return alternate.substr(0, 2) + std::string(name.substr(2));
-    }
-    if (name.size() < 2 || name[1] != ':') return alternate + std::string(name);
-    return std::string(name);
+    // One rule for every batch file, generated or edited.
+    return alternate_name(setup, name);
 }
 
 FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines) {
