@@ -1,6 +1,5 @@
 #include "activitylog/code_names.h"
 
-#include "activitylog/number_text.h"
 #include "framework/text.h"
 
 namespace vk::activitylog {
@@ -59,7 +58,7 @@ void attach_rates(CodeNames& names, const RateTable& table) {
     names.wildcard_filter_rate = 0;
     for (int i = 0; i < table.count; ++i) {
         const std::string& row = table.rows[static_cast<std::size_t>(i)];
-        const auto value = static_cast<float>(text_value(row_rate(row)));
+        const Thousandths value = rate_value(row_rate(row));
         if (row_filter(row) == kWildcardFilter) names.wildcard_filter_rate = value;
         if (row_code(row) == "**") names.wildcard_code_rate = value;
     }

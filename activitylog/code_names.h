@@ -6,6 +6,7 @@
 #include <string>
 
 #include "activitylog/rate_table.h"
+#include "activitylog/rates/decimal.h"
 #include "framework/setup.h"
 
 namespace vk::activitylog {
@@ -15,8 +16,8 @@ inline constexpr std::size_t kNameWidth = 36;
 struct CodeNames {
     // names[m][s]: main code m (0 = "A" ... 25 = "Z"), sub code s (0 to 8).
     std::array<std::array<std::string, 9>, 26> names;
-    float wildcard_code_rate = 0;    // the rate of the last "**" row
-    float wildcard_filter_rate = 0;  // the rate of the last "**************" row
+    Thousandths wildcard_code_rate = 0;    // the rate of the last "**" row
+    Thousandths wildcard_filter_rate = 0;  // the rate of the last "**************" row
 };
 
 // Names from the setup (A to V), with "Other Activity - Non Menu" for Y0 and

@@ -32,6 +32,13 @@ bool id_filter_matches(const IdFilter& filter, std::string_view line) {
     if (!end_line && unidentified && filter.word == kNonIdentifiedWildcard) return true;
     if (unidentified) return false;
 
+    return id_matches_word(filter, id);
+}
+
+bool id_matches_word(const IdFilter& filter, std::string_view id14) {
+    const std::string id =
+        std::string(id14.substr(0, kIdentificationWidth)) +
+        std::string(kIdentificationWidth - std::min(id14.size(), kIdentificationWidth), ' ');
     if (filter.mode == MatchMode::kMatchingWord) {
         // The word must fit inside the identification from its starting position on.
         if (filter.count > kIdentificationWidth) return false;

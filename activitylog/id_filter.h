@@ -30,4 +30,9 @@ IdFilter make_id_filter(std::string_view identification_option, std::string_view
 // sets the scan's match flag, no match leaves it as it was.
 bool id_filter_matches(const IdFilter& filter, std::string_view line);
 
+// The test of the match mode alone on a 14-character identification (or a rate row's
+// filter standing in its place): the word occurs in it (matching word), or every
+// non-blank character of the filter stands at its position (matching characters).
+bool id_matches_word(const IdFilter& filter, std::string_view id14);
+
 }  // namespace vk::activitylog

@@ -1,6 +1,7 @@
 #include "activitylog/menu.h"
 
 #include "activitylog/match_mode.h"
+#include "activitylog/rates/rate_editor.h"
 #include "activitylog/tables.h"
 #include "framework/screen.h"
 
@@ -41,6 +42,12 @@ NextProgram activity_log_menu(ActivityLogState& st) {
         if (k.is_char(ascii::kEsc)) {
             return chain_to(rt, st.setup, "Loading Main Module", 30, 31, kMainProgram,
                             ProgramSource::kAlternateWhenPresent);
+        }
+        if (k.is_char('5')) {
+            st.menu_choice = 5;
+            edit_rate_table(st);
+            draw_activity_log_menu(st);
+            continue;
         }
         if (k.is_char('1')) {
             st.menu_choice = 1;

@@ -103,8 +103,8 @@ TEST(CodeNames, AttachedRatesComeFromTheFirstRowOfACodeAndTheLastWildcards) {
     EXPECT_EQ(code_rate_text(n, 'C', 2), std::string(9, ' '));
     EXPECT_EQ(code_rate_text(n, 'Y', 0), "    2.000");
     EXPECT_EQ(code_rate_text(n, 'W', 0), std::string(9, ' '));
-    EXPECT_FLOAT_EQ(n.wildcard_code_rate, 6.0f) << "the last ** row applies";
-    EXPECT_FLOAT_EQ(n.wildcard_filter_rate, 20.0f);
+    EXPECT_EQ(n.wildcard_code_rate, 6000) << "the last ** row applies";
+    EXPECT_EQ(n.wildcard_filter_rate, 20000);
     EXPECT_EQ(code_name(n, 'C', 1), std::string(36, ' ')) << "the name keeps its 36 characters";
 }
 

@@ -1,0 +1,101 @@
+#include "activitylog/rates/decimal.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+// Products of hours and rates reach 10^18 and more before they are divided back to
+// thousandths, so they are formed in 128 bits.
+__extension__ typedef __int128 Wide;
+
+constexpr Thousandths kValueBound = 1'000'000'000'000'000;  // 10^15 units of a rate
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+Thousandths clamp_to_thousandths(Wide v) {
+    constexpr Wide kMax = INT64_MAX;
+    constexpr Wide kMin = INT64_MIN;
+    if (v > kMax) return INT64_MAX;
+    if (v < kMin) return INT64_MIN;
+    return static_cast<Thousandths>(v);
+}
+
+}  // namespace
+
+Thousandths rate_value(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    Thousandths whole = 0;
+    Thousandths fraction = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ') continue;
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!is_digit(c)) break;
+        const int digit = c - '0';
+        if (!point) {
+            whole = whole < kValueBound ? whole * 10 + digit : kValueBound;
+        } else if (decimals < 3) {
+            fraction = fraction * 10 + digit;
+            ++decimals;
+        }
+    }
+    for (; decimals < 3; ++decimals) fraction *= 10;
+    const Thousandths value = whole * 1000 + fraction;
+    return negative ? -value : value;
+}
+
+std::optional<std::string> rate_field_text(std::string_view text) {
+    const Thousandths v = rate_value(text);
+    if (v < 0 || v > kLargestRate) return std::nullopt;
+    std::string digits = std::to_string(v / 1000);
+    digits.insert(0, 5 - digits.size(), '0');
+    for (std::size_t k = 0; k < 4 && digits[k] == '0'; ++k) digits[k] = ' ';
+    std::string decimals = std::to_string(v % 1000);
+    decimals.insert(0, 3 - decimals.size(), '0');
+    return digits + "." + decimals;
+}
+
+Thousandths amount_of(Thousandths hours, Thousandths rate_per_hour) {
+    // thousandths x thousandths = millionths; back to thousandths, half up in magnitude.
+    const Wide product = static_cast<Wide>(hours) * rate_per_hour;
+    const Wide magnitude = product < 0 ? -product : product;
+    const Wide rounded = (magnitude + 500) / 1000;
+    return clamp_to_thousandths(product < 0 ? -rounded : rounded);
+}
+
+bool product_is_zero(Thousandths hours, Thousandths rate_per_hour) {
+    return hours == 0 || rate_per_hour == 0;
+}
+
+std::string thousandths_picture(Thousandths value, int integer_digits) {
+    const bool negative = value < 0;
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string decimals = std::to_string(magnitude % 1000);
+    decimals.insert(0, 3 - decimals.size(), '0');
+    const std::string text =
+        (negative ? "-" : "") + std::to_string(magnitude / 1000) + "." + decimals;
+    const std::size_t width = static_cast<std::size_t>(integer_digits) + 4;
+    if (text.size() > width) return "%" + text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::string amount_text(Thousandths amount) {
+    return thousandths_picture(amount, 6);
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,43 @@
+#pragma once
+// Exact decimals for billing: rates per hour, hours and amounts are held as whole
+// thousandths, so that a bill of any size adds up to the last thousandth.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk::activitylog {
+
+using Thousandths = std::int64_t;
+
+// The thousandths a rate text shows: blanks anywhere are passed over, then an optional
+// sign, digits and one decimal point; the first other character ends the number and
+// decimals past the third are cut off. A text with no digits is 0. So "   12.500" is
+// 12500, "7" is 7000, "1.2345" is 1234 and "ABC" is 0. Values too large for the table
+// stop growing at a bound far beyond any rate the field can hold.
+Thousandths rate_value(std::string_view text);
+
+// Rates the nine-character rate field can hold: 0.000 to 99999.999.
+inline constexpr Thousandths kLargestRate = 99'999'999;
+
+// The rate field's own form of a rate text: five integer positions with the leading
+// zeros among the first four shown as blanks, a point and three decimals ("   12.500",
+// "    0.000"). nullopt when the value is negative or 100000 or more, which the field
+// cannot hold.
+std::optional<std::string> rate_field_text(std::string_view text);
+
+// Hours times a rate per hour, rounded half up to thousandths; a negative product
+// rounds its magnitude and keeps its sign.
+Thousandths amount_of(Thousandths hours, Thousandths rate_per_hour);
+// Whether hours times rate is exactly zero, before any rounding.
+bool product_is_zero(Thousandths hours, Thousandths rate_per_hour);
+
+// A number of thousandths in a picture form of `integer_digits` digit positions, a point
+// and three decimals: right-aligned, leading zeros as blanks with one digit kept before
+// the point, "-" in front of a negative value. A value too wide for the form is printed
+// whole with a "%" in front, as picture forms do; nothing is cut.
+std::string thousandths_picture(Thousandths value, int integer_digits);
+// An amount in the form "######.###".
+std::string amount_text(Thousandths amount);
+
+}  // namespace vk::activitylog

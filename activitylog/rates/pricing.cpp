@@ -1,0 +1,47 @@
+#include "activitylog/rates/pricing.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+// The product of the hours and the first rate, or of the wildcard rate when that
+// product is exactly zero.
+Thousandths priced(Thousandths hours, Thousandths rate, Thousandths wildcard) {
+    return amount_of(hours, product_is_zero(hours, rate) ? wildcard : rate);
+}
+
+}  // namespace
+
+Thousandths code_rate(const CodeNames& names, char main_code, int sub_code) {
+    return rate_value(code_rate_text(names, main_code, sub_code));
+}
+
+Thousandths filter_rate(const RateTable& table, const IdFilter& filter) {
+    for (int i = 0; i < table.count; ++i) {
+        const std::string& row = table.rows[static_cast<std::size_t>(i)];
+        if (id_matches_word(filter, row_filter(row))) return rate_value(row_rate(row));
+    }
+    return 0;
+}
+
+IdPricing id_pricing(const RateTable& table, const IdFilter& filter) {
+    IdPricing p;
+    p.filter_active = filter.active;
+    if (filter.active) p.filter_rate = filter_rate(table, filter);
+    return p;
+}
+
+Thousandths name_line_amount(const CodeNames& names, char main_code, int sub_code,
+                             Thousandths hours) {
+    return priced(hours, code_rate(names, main_code, sub_code), names.wildcard_code_rate);
+}
+
+Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
+                           int sub_code, Thousandths hours) {
+    if (pricing.filter_active) {
+        return priced(hours, pricing.filter_rate, names.wildcard_filter_rate);
+    }
+    return name_line_amount(names, main_code, sub_code, hours);
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,39 @@
+#pragma once
+// Which rate prices which line of the usage/billing report, and the amounts.
+//
+// The name summary prices a code's hours by the code's own row, else by the last "**"
+// row. The identification summary does the same without an identification filter; with
+// one, by the first row whose filter matches the run's filter, else by the last
+// "**************" row. A product of exactly zero falls through to the wildcard rate.
+#include <string_view>
+
+#include "activitylog/code_names.h"
+#include "activitylog/id_filter.h"
+#include "activitylog/rate_table.h"
+#include "activitylog/rates/decimal.h"
+
+namespace vk::activitylog {
+
+// The rate a code's name carries (0 for codes without a stored rate: "W", "X" and the
+// sub codes of "Y" and "Z").
+Thousandths code_rate(const CodeNames& names, char main_code, int sub_code);
+
+// The rate of the first row whose filter matches the run's filter word in the run's match
+// mode, the row's filter standing where an identification would: 0 when none does.
+Thousandths filter_rate(const RateTable& table, const IdFilter& filter);
+
+// How a run's identification summary is priced: by code, or by the filter's rate.
+struct IdPricing {
+    bool filter_active = false;
+    Thousandths filter_rate = 0;
+};
+IdPricing id_pricing(const RateTable& table, const IdFilter& filter);
+
+// The rounded amount of a name summary line of code (main_code, sub_code).
+Thousandths name_line_amount(const CodeNames& names, char main_code, int sub_code,
+                             Thousandths hours);
+// The rounded amount of an identification summary code line.
+Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
+                           int sub_code, Thousandths hours);
+
+}  // namespace vk::activitylog
