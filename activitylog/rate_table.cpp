@@ -1,5 +1,7 @@
 #include "activitylog/rate_table.h"
 
+#include <optional>
+
 #include "framework/item_reader.h"
 #include "framework/text.h"
 
@@ -24,13 +26,36 @@ std::string row_rate(const std::string& row) {
     return fit(row, 33).substr(23, 9);
 }
 
+RateTableTooLong::RateTableTooLong()
+    : std::runtime_error("More than " + std::to_string(kRateRows) + " rates in " +
+                         std::string(kRateTableFile)) {}
+
+namespace {
+// The next row, or nothing at the end of the file; blanks after the last row end the
+// table as the end of the file would.
+std::optional<std::string> next_row(ItemReader& reader) {
+    if (reader.at_end()) return std::nullopt;
+    try {
+        return fit(reader.next_item().text, static_cast<int>(kRateRowWidth));
+    } catch (const DosError& e) {
+        if (e.code() != DosErrorCode::kInputPastEnd) throw;
+        return std::nullopt;
+    }
+}
+}  // namespace
+
 RateTable load_rate_table(DosFs& disk) {
     disk.touch_file(kRateTableFile);
     RateTable table;
     ItemReader reader(disk.read_file(kRateTableFile), std::string(kRateTableFile));
-    while (!reader.at_end() && table.count < kRateRows) {
-        table.rows[static_cast<std::size_t>(table.count++)] =
-            fit(reader.next_item().text, static_cast<int>(kRateRowWidth));
+    while (auto row = next_row(reader)) {
+        // A save would drop the rows past the hundredth, so such a file is not taken;
+        // empty lines after a full table lose nothing.
+        if (table.count == kRateRows) {
+            if (row->find_first_not_of(' ') == std::string::npos) continue;
+            throw RateTableTooLong();
+        }
+        table.rows[static_cast<std::size_t>(table.count++)] = *row;
     }
     for (auto i = static_cast<std::size_t>(table.count); i < table.rows.size(); ++i) {
         table.rows[i] = blank_rate_row();

@@ -2,6 +2,7 @@
 // The billing rate table VK5-S005: up to 100 rows of 33 characters, each tying a rate per
 // hour to an activity code, the wildcard code "**" or an identification filter.
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,13 @@ std::string row_code(const std::string& row);    // characters 2-3
 std::string row_filter(const std::string& row);  // characters 7-20
 std::string row_rate(const std::string& row);    // characters 24-32
 
-// Creates VK5-S005 empty when it is missing, then reads its rows in order. Rows beyond the
-// hundredth are not read (the program never writes more). Throws DosError.
+// A VK5-S005 of more rows than the table holds (only a hand edit makes one).
+struct RateTableTooLong : std::runtime_error {
+    RateTableTooLong();
+};
+
+// Creates VK5-S005 empty when it is missing, then reads its rows in order. A file of
+// more than 100 rows throws RateTableTooLong and is left as it is. Throws DosError.
 RateTable load_rate_table(DosFs& disk);
 // Writes every row that is not blank, in order, then compacts the table in memory and
 // sets the count. The file is replaced whole. Throws DosError.

@@ -65,13 +65,35 @@ TEST_F(RateTableFile, SavingWritesTheUsedRowsQuotedAndCompactsTheTable) {
     EXPECT_EQ(again.rows, t.rows);
 }
 
-TEST_F(RateTableFile, OnlyTheFirstHundredRowsAreRead) {
+TEST_F(RateTableFile, AHundredRowsAreReadAndMoreAreRefusedWithTheFileUntouched) {
     std::string text;
-    for (int i = 0; i < 105; ++i)
+    for (int i = 0; i < 100; ++i)
         text += "\"" + rate_row("A" + std::to_string(i % 9), "", "1") + "\"\r\n";
+    write(text + "   \r\n\r\n");
+    EXPECT_EQ(load_rate_table(pc.disk).count, 100) << "empty lines after the last row lose nothing";
+
+    text += "\"" + rate_row("B1", "", "1") + "\"\r\n";
     write(text);
+    try {
+        load_rate_table(pc.disk);
+        FAIL() << "a 101st row was taken";
+    } catch (const RateTableTooLong& e) {
+        EXPECT_STREQ(e.what(), "More than 100 rates in VK5-S005");
+    }
+    EXPECT_EQ(host_text(file()), text);
+}
+
+TEST_F(RateTableFile, ADamagedFileIsReadRowByRow) {
+    write("\" C1 \xB3 SHORT\"\r\n\" C2 NO END QUOTE\r\n\r\nC3,C4\n\"" + rate_row("C5", "", "5") +
+          "\"");
     const RateTable t = load_rate_table(pc.disk);
-    EXPECT_EQ(t.count, 100);
+    ASSERT_EQ(t.count, 6);
+    EXPECT_EQ(t.rows[0], fit(" C1 \xB3 SHORT", 33));
+    EXPECT_EQ(t.rows[1], fit(" C2 NO END QUOTE", 33)) << "the open quote ends with its line";
+    EXPECT_EQ(t.rows[2], std::string(33, ' '));
+    EXPECT_EQ(t.rows[3], fit("C3", 33));
+    EXPECT_EQ(t.rows[4], fit("C4", 33));
+    EXPECT_EQ(t.rows[5], rate_row("C5", "", "5"));
 }
 
 TEST(CodeNames, NamesAreCutOrFilledTo36AndTheFixedCodesHaveTheirTexts) {
@@ -120,6 +142,15 @@ TEST(ActivityLogStartUp, ReadsTheRateTableAndGivesTheNamesTheirRates) {
     EXPECT_EQ(st.rates.count, 1);
     EXPECT_EQ(code_name(st.names, 'C', 1), "Invoices" + std::string(28, ' '));
     EXPECT_EQ(code_rate_text(st.names, 'C', 1), "   10.000");
+}
+
+TEST(ActivityLogStartUp, ATableOfMoreThan100RowsStopsTheProgramBeforeItsMenu) {
+    HeadlessMachine pc;
+    write_setup(pc, colour_setup());
+    std::ofstream out(pc.vant_dir() / "VK5-S005", std::ios::binary);
+    for (int i = 0; i < 101; ++i) out << "\"" << rate_row("C1", "", "1") << "\"\r\n";
+    out.close();
+    EXPECT_THROW(run_program(pc, run_activity_log), RateTableTooLong);
 }
 
 }  // namespace
