@@ -9,6 +9,7 @@
 #include "framework/form.h"
 #include "framework/printer.h"
 #include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk::activitylog {
 

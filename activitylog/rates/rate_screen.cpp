@@ -1,6 +1,7 @@
 #include "activitylog/rates/rate_screen.h"
 
 #include "framework/screen.h"
+#include "framework/text.h"
 
 namespace vk::activitylog {
 
