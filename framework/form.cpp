@@ -58,6 +58,7 @@ void op_backspace(Form& form) {
         v.substr(0, static_cast<std::size_t>(pos)) + tmpl.substr(static_cast<std::size_t>(pos));
     redraw_field(form, form.current_field);
     click(form.rt);
+    form.hooks.text_changed(form, form.current_field);
 }
 
 void op_home(Form& form) {
@@ -110,6 +111,7 @@ void op_delete(Form& form) {
     form.hooks.value(form.current_field) = v.substr(0, pos) + v.substr(pos + 1) + " ";
     redraw_field(form, form.current_field);
     click(form.rt);
+    form.hooks.text_changed(form, form.current_field);
 }
 
 }  // namespace

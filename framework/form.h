@@ -57,6 +57,12 @@ class FormHooks {
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
     virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
+    // The editor itself has changed the field's text (Backspace, Del): whatever the program
+    // works out from the field must follow, as it follows a typed character.
+    virtual void text_changed(Form& form, int field) {
+        (void)form;
+        (void)field;
+    }
     // Normalises a field's value as the cursor leaves it upwards or downwards.
     virtual void leave_field(Form& form, int field) {
         (void)form;

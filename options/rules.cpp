@@ -268,6 +268,43 @@ bool type_option_char(OptionsState& s, Form& form, int field, int col, char ch) 
     return true;
 }
 
+void option_text_changed(OptionsState& s, Form& form, int field) {
+    (void)form;
+    const std::string& value = s.setup.option(field);
+    switch (field) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            colour_of_field(s.rt.colors, field) = option_number(value);
+            check_colours(s, field);
+            return;
+        case 6: {
+            Blanker& blanker = s.rt.blanker;
+            // A field left without a number dims nothing, like "N".
+            if (value == "N " || trim(value).empty()) {
+                stop_timer(s.rt);
+                blanker.dimmer_minutes = 0;
+            } else {
+                start_timer(s.rt);
+                blanker.dimmer_minutes = option_number(value);
+            }
+            blanker.idle_seconds = 0;
+            return;
+        }
+        case 14:
+            s.setup.line_feed_count = option_number(value);
+            return;
+        case 16:
+            s.setup.cga_flag = value == "C" ? 1 : 0;
+            check_colours(s, field);
+            return;
+        default:
+            return;  // nothing is worked out from the other fields
+    }
+}
+
 std::string tidy_dimmer(std::string_view value) {
     if (value == "N ") return std::string(value);
     const int minutes = option_number(value);

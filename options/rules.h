@@ -15,6 +15,10 @@ namespace vk::options {
 // effects; false when the field refuses it, leaving everything as it was.
 bool type_option_char(OptionsState& s, Form& form, int field, int col, char ch);
 
+// The field's text was changed by an editing key (Backspace, Del) rather than typed: the
+// values worked out from it (colour, dimmer, line feed count, monitor) follow it.
+void option_text_changed(OptionsState& s, Form& form, int field);
+
 // The dimmer is tidied as the cursor leaves its field.
 void leave_option_field(OptionsState& s, Form& form, int field);
 

@@ -73,6 +73,10 @@ bool OptionFields::accept_char(Form& form, int field, int col, char ch) {
     return type_option_char(s_, form, field, col, ch);
 }
 
+void OptionFields::text_changed(Form& form, int field) {
+    option_text_changed(s_, form, field);
+}
+
 void OptionFields::leave_field(Form& form, int field) {
     leave_option_field(s_, form, field);
 }

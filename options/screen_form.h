@@ -17,6 +17,7 @@ class OptionFields final : public FormHooks {
     KeyOutcome program_key(Form& form) override;
     bool accept_char(Form& form, int field, int col, char ch) override;
     void leave_field(Form& form, int field) override;
+    void text_changed(Form& form, int field) override;
     // Only the default identification is free text.
     bool allows_edit_keys(int field) override { return field == 10; }
 

@@ -21,6 +21,10 @@ struct PlainHooks : FormHooks {
         return true;
     }
     bool allows_edit_keys(int field) override { return edit_keys_everywhere || field == 1; }
+    void text_changed(Form& form, int field) override {
+        changes.push_back(std::to_string(field) + ":" + field_value(form, field));
+    }
+    std::vector<std::string> changes;  // field:text, as text_changed saw them
 };
 
 struct FormTest : RuntimeFixture {
@@ -88,6 +92,16 @@ TEST_F(FormTest, RefusedKeysChangeNothing) {
         EXPECT_EQ(v(1), "ABCDEF");
         EXPECT_EQ(clicks(), clicks_before);
     }
+}
+
+TEST_F(FormTest, EditingKeysReportTheChangedText) {
+    at(1, 49);
+    key(Key::character(8));
+    at(1, 46);
+    key(Key::extended(scan::kDel));
+    at(2, 46);
+    key(Key::character(8));  // refused: nothing changed
+    EXPECT_EQ(hooks.changes, (std::vector<std::string>{"1:AB    ", "1:B     "}));
 }
 
 TEST_F(FormTest, TypingAtTheFirstColumnReplacesTheWholeText) {

@@ -349,5 +349,33 @@ TEST(LineFeeds, AltLIsRefusedOnScreen1) {
     EXPECT_EQ(count_tones(s.hm.speaker.tones, level3_prompt()), 2);
 }
 
+// Backspace blanks a two-digit field without typing into it: what is worked out from the
+// field follows all the same.
+TEST(DerivedValues, BackspaceInTheLineFeedsFieldClearsTheCount) {
+    Session s;
+    SetupRecord r = named_colour_setup();
+    r.line_feed_count = 12;
+    s.start(with_options(r, {{14, "12"}}));
+    s.keys("<down><down><right><bs><altl><esc>");
+    s.edit_until_saved(2);
+    EXPECT_EQ(s.s().setup.line_feed_count, 0);
+    EXPECT_EQ(s.hm.printer.output, "") << "Alt L fed the old count";
+    const auto lines = crlf_lines(s.file("VK5-S001"));
+    EXPECT_EQ(lines[631], "\"0 \"") << "option 14";
+    EXPECT_EQ(lines[641], "0,0,0,0") << "the file's count disagrees with option 14";
+}
+
+TEST(DerivedValues, BackspaceInTheDimmerFieldStopsTheDimmer) {
+    Session s;
+    s.start(with_options(named_colour_setup(), {{6, "1 "}}));
+    ASSERT_TRUE(s.s().rt.blanker.timer_on);
+    s.keys("<down><down><down><down><down><right><bs>");
+    s.hm.keys.idle_seconds(130);
+    s.edit(1);
+    EXPECT_EQ(s.s().rt.blanker.dimmer_minutes, 0);
+    EXPECT_FALSE(s.s().rt.blanker.timer_on);
+    EXPECT_FALSE(s.s().rt.blanker.screen_blanked) << "the old dimmer time still ran";
+}
+
 }  // namespace
 }  // namespace vk::test
