@@ -6,6 +6,7 @@
 
 namespace vk::activitylog {
 
+inline constexpr int kMenuNumbers = 7;  // numbers 1 to 7 are shown; items 1 to 5 named
 inline constexpr std::string_view kMenuTitle = "ACTIVITY LOG MAINTENANCE/REPORTS";
 inline constexpr std::array<std::string_view, 5> kMenuItems = {
     "Filter Definition ......", "Maintenance", "Reports - Usage", "Reports - Usage/Billing",

@@ -44,4 +44,11 @@ NextProgram chain_to(Runtime& rt, const SetupRecord& setup, std::string_view loa
     return NextProgram{name};
 }
 
+NextProgram chain_to(Runtime& rt, const SetupRecord& setup, const LoadingLine& loading,
+                     std::string_view file_name, ProgramSource source,
+                     const std::function<void()>& last_work) {
+    return chain_to(rt, setup, loading.text, loading.blanks_before, loading.blanks_after, file_name,
+                    source, last_work);
+}
+
 }  // namespace vk

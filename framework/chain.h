@@ -31,11 +31,23 @@ enum class ProgramSource {
     kAlternate,             // alternate_path + name (the caller has tested it)
 };
 
+// The loading line of a hand-over: the text between its blanks fills row 1.
+struct LoadingLine {
+    std::string_view text;
+    int blanks_before;
+    int blanks_after;
+};
+inline constexpr LoadingLine kLoadingUtilities{"Loading Utilities Module", 28, 28};
+inline constexpr LoadingLine kLoadingMain{"Loading Main Module", 30, 31};
+
 // Shows the loading line (blanks_before + text + blanks_after, 80 characters, in C1 + 16
 // on C2 after a 7-on-0 clear), runs the program's last work, resolves the file name and
 // blacks the screen out. The caller ends the program and starts the returned one.
 NextProgram chain_to(Runtime& rt, const SetupRecord& setup, std::string_view loading_text,
                      int blanks_before, int blanks_after, std::string_view file_name,
                      ProgramSource source, const std::function<void()>& last_work = {});
+NextProgram chain_to(Runtime& rt, const SetupRecord& setup, const LoadingLine& loading,
+                     std::string_view file_name, ProgramSource source,
+                     const std::function<void()>& last_work = {});
 
 }  // namespace vk

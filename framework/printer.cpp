@@ -1,5 +1,6 @@
 #include "framework/printer.h"
 
+#include "framework/menu.h"
 #include "framework/screen.h"
 
 namespace vk {
@@ -87,11 +88,8 @@ void prepare_printer(Runtime& rt, PrintState& ps, std::string_view title, Prepar
     draw_preparation(rt, title, style);
     bool tone = true;
     for (;;) {
-        if (tone) prompt_tone(rt);
+        const Key k = read_menu_key(rt, tone);
         tone = true;
-        rt.console.locate(1, 1);
-        rt.console.show_cursor(false);
-        const Key k = upper(wait_key(rt));
         if (k.is_scan(scan::kAltL)) {
             feed_lines(rt, ps, line_feed_count);
             end_print_job(rt);

@@ -1,6 +1,7 @@
 #include "mainmenu/menu.h"
 
 #include "framework/activities.h"
+#include "framework/menu.h"
 #include "framework/screen.h"
 #include "mainmenu/tables.h"
 
@@ -8,7 +9,7 @@ namespace vk::mainmenu {
 
 namespace {
 NextProgram start_utilities(MainMenuState& st) {
-    return chain_to(st.rt, st.setup, "Loading Utilities Module", 28, 28, kUtilitiesProgram,
+    return chain_to(st.rt, st.setup, kLoadingUtilities, kUtilitiesProgram,
                     ProgramSource::kAlternateWhenPresent);
 }
 }  // namespace
@@ -35,17 +36,13 @@ void draw_main_menu(MainMenuState& st) {
         rt.console.print_at(row, column + 4, fit(activity_name(st, i), kActivityNameWidth), c.c4,
                             c.c5);
     }
-    rt.console.print_at(21, 3, "ESC", c.c1, c.c2);
-    rt.console.print_at(21, 6, kEscMeaning, c.c4, c.c5);
+    draw_key_legend(rt, kExitLegend);
 }
 
 std::optional<NextProgram> main_menu(MainMenuState& st) {
     draw_main_menu(st);
     for (;;) {
-        prompt_tone(st.rt);
-        st.rt.console.locate(1, 1);
-        st.rt.console.show_cursor(false);
-        const Key k = upper(wait_key(st.rt));
+        const Key k = read_menu_key(st.rt);
         if (k.is_char(ascii::kEsc)) return std::nullopt;
         if (k.is_char('W')) return start_utilities(st);
     }

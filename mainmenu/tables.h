@@ -2,6 +2,8 @@
 // The main menu program's constant texts and positions.
 #include <string_view>
 
+#include "framework/menu.h"
+
 namespace vk::mainmenu {
 
 // The system name shown when none is set.
@@ -13,6 +15,6 @@ inline constexpr int kFirstActivityRow = 5;
 inline constexpr int kLeftColumn = 3;
 inline constexpr int kRightColumn = 42;
 inline constexpr int kActivityNameWidth = 34;
-inline constexpr std::string_view kEscMeaning = " Exit to DOS";
+inline constexpr KeyLegend kExitLegend{21, 3, "ESC", " Exit to DOS"};
 
 }  // namespace vk::mainmenu

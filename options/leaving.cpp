@@ -39,8 +39,7 @@ void write_log_control(OptionsState& s, int code) {
 
 NextProgram leave_options(OptionsState& s, LeaveTo to) {
     const bool utilities = to == LeaveTo::kUtilities;
-    const LoadingLine& line = utilities ? kLoadingUtilities : kLoadingMain;
-    return chain_to(s.rt, s.setup, line.text, line.blanks_before, line.blanks_after,
+    return chain_to(s.rt, s.setup, utilities ? kLoadingUtilities : kLoadingMain,
                     utilities ? kUtilitiesProgram : kMainProgram,
                     ProgramSource::kAlternateWhenPresent, [&s] { tell_expanded_log_change(s); });
 }

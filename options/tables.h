@@ -73,16 +73,7 @@ struct PlacedText {
 // The menu.
 inline constexpr PlacedText kMenuHeading{3, 39, "Menu"};
 inline constexpr int kMenuNumbers = 7;  // numbers 1 to 7 are shown; only 1 and 2 work
-inline constexpr int kMenuNumberCol = 3;
-inline constexpr std::array<std::string_view, 2> kMenuScreenNames = {" Screen 01", " Screen 02"};
-struct KeyLegend {
-    int row;
-    int col;
-    std::string_view key;
-    std::string_view meaning;
-};
-inline constexpr KeyLegend kMenuUtilitiesLegend{19, 3, "F08", " Exit to Utilities Menu"};
-inline constexpr KeyLegend kMenuMainLegend{21, 3, "ESC", " Exit to Main Menu"};
+inline constexpr std::array<std::string_view, 2> kMenuScreenNames = {"Screen 01", "Screen 02"};
 // The contents panel, in the title colours.
 extern const std::array<PlacedText, 6> kMenuContentsPanel;
 
@@ -121,15 +112,6 @@ struct SoundLevel {
 };
 extern const std::array<SoundLevel, 6> kSoundLevels;
 std::optional<SoundLevel> sound_level(char key);
-
-// Handing over to the other programs.
-struct LoadingLine {
-    std::string_view text;
-    int blanks_before;
-    int blanks_after;
-};
-inline constexpr LoadingLine kLoadingUtilities{"Loading Utilities Module", 28, 28};
-inline constexpr LoadingLine kLoadingMain{"Loading Main Module", 30, 31};
 
 inline constexpr std::string_view kLogControlFile = "VKX-L001";
 inline constexpr std::string_view kActivityLogFile = "VKX-L002";

@@ -1,6 +1,7 @@
 #include "utilities/menu.h"
 
 #include "framework/activities.h"
+#include "framework/menu.h"
 #include "framework/screen.h"
 #include "utilities/editor/batch_editor.h"
 #include "utilities/menu_list.h"
@@ -49,13 +50,12 @@ void draw_utilities_menu(UtilitiesState& st) {
     const ColorSet& c = rt.colors;
     draw_menu_screen(rt, heading(st.w.name));
     rt.console.print_at(3, 36, "Sub Menu W", c.c3, c.c5);
-    for (int i = 1; i <= 8; ++i) {
-        const int row = 3 + 2 * i;
-        rt.console.print_at(row, 3, " " + std::to_string(i) + " ", c.c3, c.c5);
-        rt.console.print_at(row, 7, st.w.sub_names[static_cast<std::size_t>(i - 1)], c.c4, c.c5);
+    for (int i = 1; i <= kSubActivities; ++i) {
+        draw_menu_number(rt, i);
+        rt.console.print_at(menu_item_row(i), 7, st.w.sub_names[static_cast<std::size_t>(i - 1)],
+                            c.c4, c.c5);
     }
-    rt.console.print_at(21, 3, "ESC", c.c1, c.c2);
-    rt.console.print_at(21, 6, " Exit to Main Menu", c.c4, c.c5);
+    draw_key_legend(rt, kMainMenuLegend);
     draw_password_status(st);
 }
 
@@ -64,10 +64,7 @@ NextProgram utilities_menu(UtilitiesState& st) {
     draw_utilities_menu(st);
     for (;;) {
         st.function = 0;
-        prompt_tone(rt);
-        rt.console.locate(1, 1);
-        rt.console.show_cursor(false);
-        const Key k = upper(wait_key(rt));
+        const Key k = read_menu_key(rt);
         if (k.is_char(ascii::kEsc)) {
             return start_program(
                 st, 7, kMainProgram,
