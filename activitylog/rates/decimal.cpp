@@ -80,22 +80,4 @@ bool product_is_zero(Thousandths hours, Thousandths rate_per_hour) {
     return hours == 0 || rate_per_hour == 0;
 }
 
-std::string thousandths_picture(Thousandths value, int integer_digits) {
-    const bool negative = value < 0;
-    // The magnitude as unsigned, so that the most negative value has one too.
-    const std::uint64_t magnitude =
-        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::string decimals = std::to_string(magnitude % 1000);
-    decimals.insert(0, 3 - decimals.size(), '0');
-    const std::string text =
-        (negative ? "-" : "") + std::to_string(magnitude / 1000) + "." + decimals;
-    const std::size_t width = static_cast<std::size_t>(integer_digits) + 4;
-    if (text.size() > width) return "%" + text;
-    return std::string(width - text.size(), ' ') + text;
-}
-
-std::string amount_text(Thousandths amount) {
-    return thousandths_picture(amount, 6);
-}
-
 }  // namespace vk::activitylog

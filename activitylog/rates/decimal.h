@@ -1,14 +1,13 @@
 #pragma once
-// Exact decimals for billing: rates per hour, hours and amounts are held as whole
-// thousandths, so that a bill of any size adds up to the last thousandth.
-#include <cstdint>
+// Rates per hour and amounts as exact thousandths, so that a bill of any size adds up to
+// the last thousandth.
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace vk::activitylog {
+#include "activitylog/exact_numbers.h"
 
-using Thousandths = std::int64_t;
+namespace vk::activitylog {
 
 // The thousandths a rate text shows: blanks anywhere are passed over, then an optional
 // sign, digits and one decimal point; the first other character ends the number and
@@ -31,13 +30,5 @@ std::optional<std::string> rate_field_text(std::string_view text);
 Thousandths amount_of(Thousandths hours, Thousandths rate_per_hour);
 // Whether hours times rate is exactly zero, before any rounding.
 bool product_is_zero(Thousandths hours, Thousandths rate_per_hour);
-
-// A number of thousandths in a picture form of `integer_digits` digit positions, a point
-// and three decimals: right-aligned, leading zeros as blanks with one digit kept before
-// the point, "-" in front of a negative value. A value too wide for the form is printed
-// whole with a "%" in front, as picture forms do; nothing is cut.
-std::string thousandths_picture(Thousandths value, int integer_digits);
-// An amount in the form "######.###".
-std::string amount_text(Thousandths amount);
 
 }  // namespace vk::activitylog

@@ -13,6 +13,7 @@ Thousandths priced(Thousandths hours, Thousandths rate, Thousandths wildcard) {
 }  // namespace
 
 Thousandths code_rate(const CodeNames& names, char main_code, int sub_code) {
+    if (main_code < 'A' || main_code > 'Z' || sub_code < 0 || sub_code > 8) return 0;
     return rate_value(code_rate_text(names, main_code, sub_code));
 }
 
@@ -42,6 +43,19 @@ Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, cha
         return priced(hours, pricing.filter_rate, names.wildcard_filter_rate);
     }
     return name_line_amount(names, main_code, sub_code, hours);
+}
+
+CodePricing name_summary_pricing(const CodeNames& names) {
+    return [&names](char main_code, int sub_code, Thousandths hours) {
+        return name_line_amount(names, main_code, sub_code, hours);
+    };
+}
+
+CodeLinePricing id_summary_pricing(const CodeNames& names, const IdPricing& pricing) {
+    return [&names, pricing](const std::string& code, Thousandths hours) {
+        const std::string c = code + "  ";
+        return id_line_amount(names, pricing, c[0], c[1] - '0', hours);
+    };
 }
 
 }  // namespace vk::activitylog

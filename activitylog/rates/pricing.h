@@ -11,11 +11,13 @@
 #include "activitylog/id_filter.h"
 #include "activitylog/rate_table.h"
 #include "activitylog/rates/decimal.h"
+#include "activitylog/reports/id_summary.h"
+#include "activitylog/reports/name_summary.h"
 
 namespace vk::activitylog {
 
-// The rate a code's name carries (0 for codes without a stored rate: "W", "X" and the
-// sub codes of "Y" and "Z").
+// The rate a code's name carries (0 for codes without a stored rate: "W", "X", the sub
+// codes of "Y" and "Z", and anything that is not a code).
 Thousandths code_rate(const CodeNames& names, char main_code, int sub_code);
 
 // The rate of the first row whose filter matches the run's filter word in the run's match
@@ -35,5 +37,11 @@ Thousandths name_line_amount(const CodeNames& names, char main_code, int sub_cod
 // The rounded amount of an identification summary code line.
 Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
                            int sub_code, Thousandths hours);
+
+// What a usage/billing run hands to its two summaries: the name summary priced by code,
+// the identification summary by code or by the run's filter. Both keep a reference to
+// the names, which must outlive them.
+CodePricing name_summary_pricing(const CodeNames& names);
+CodeLinePricing id_summary_pricing(const CodeNames& names, const IdPricing& pricing);
 
 }  // namespace vk::activitylog

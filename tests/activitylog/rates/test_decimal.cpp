@@ -8,11 +8,9 @@ namespace vk::test {
 namespace {
 
 using activitylog::amount_of;
-using activitylog::amount_text;
 using activitylog::product_is_zero;
 using activitylog::rate_field_text;
 using activitylog::rate_value;
-using activitylog::thousandths_picture;
 
 TEST(RateValue, TheThousandthsTheTextShows) {
     struct Case {
@@ -96,23 +94,6 @@ TEST(Amount, AProductIsZeroOnlyWithNoHoursOrNoRate) {
     EXPECT_TRUE(product_is_zero(0, 5000));
     EXPECT_TRUE(product_is_zero(5000, 0));
     EXPECT_FALSE(product_is_zero(1, 1)) << "0.000001 rounds to 0.000 but is not zero";
-}
-
-TEST(AmountText, PictureOfSixIntegerDigitsAndThreeDecimals) {
-    struct Case {
-        std::int64_t amount;
-        const char* text;
-    };
-    const Case cases[] = {
-        {25000, "    25.000"},        {0, "     0.000"},
-        {210, "     0.210"},          {-210, "    -0.210"},
-        {-25000, "   -25.000"},       {999999999, "999999.999"},
-        {654321987, "654321.987"},    {1000000000, "%1000000.000"},
-        {-123456789, "%-123456.789"}, {-12345678, "-12345.678"},
-        {-999999999, "%-999999.999"}, {7, "     0.007"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(amount_text(c.amount), c.text) << c.amount;
-    EXPECT_EQ(thousandths_picture(INT64_MIN, 6), "%-9223372036854775.808");
 }
 
 }  // namespace

@@ -147,5 +147,24 @@ TEST(IdSummaryAmount, AZeroFilterRateFallsThroughToTheWildcardFilter) {
     EXPECT_EQ(id_line_amount(n, acme, 'A', 0, 500), 10000);
 }
 
+TEST(SummaryPricing, TheSummariesGetTheRulesOfTheirKind) {
+    const RateTable t = table_of({rate_row("C1", "", "   10.000"), rate_row("**", "", "    5.000"),
+                                  rate_row("", "ACME", "   40.000")});
+    const CodeNames n = priced_names(t);
+    const CodePricing by_name = name_summary_pricing(n);
+    EXPECT_EQ(by_name('C', 1, 2500), 25000);
+    EXPECT_EQ(by_name('C', 2, 2500), 12500);
+
+    const CodeLinePricing by_code = id_summary_pricing(
+        n, id_pricing(t, make_id_filter("1", std::string(14, ' '), MatchMode::kMatchingWord)));
+    EXPECT_EQ(by_code("C1", 1000), 10000);
+    EXPECT_EQ(by_code("Q7", 1000), 5000);
+    EXPECT_EQ(by_code("?", 1000), 5000) << "what is not a code has no rate of its own";
+
+    const CodeLinePricing by_filter =
+        id_summary_pricing(n, id_pricing(t, filter_of("ACME", MatchMode::kMatchingWord)));
+    EXPECT_EQ(by_filter("C1", 1000), 40000);
+}
+
 }  // namespace
 }  // namespace vk::test
