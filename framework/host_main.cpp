@@ -44,6 +44,10 @@ int host_main(std::string_view program_name, const ProgramMain& run) {
 
     const auto file = host->machine().disk.host_path(next->dos_path);
     host->restore_terminal();
+    // The machine is put away before the next program replaces this one: the print job
+    // still open is ended, the tones still queued are heard, and the devices' notes come
+    // after the terminal is back.
+    host.reset();
     if (file) {
         exec_program(*file);  // returns only when the start failed
         const DosErrorCode code = exec_failure_code(errno);

@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "platform/host/audio_speaker.h"
 
 extern char** environ;
 
@@ -210,6 +213,9 @@ std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& 
         if (setting->size() > kLog.size() && setting->compare(0, kLog.size(), kLog) == 0) {
             return std::make_unique<LogSpeaker>(setting->substr(kLog.size()));
         }
+        if (*setting == "speaker") {
+            return std::make_unique<AudioSpeaker>(std::make_unique<BellSpeaker>(display));
+        }
     }
     return std::make_unique<BellSpeaker>(display);
 }
@@ -279,8 +285,17 @@ std::optional<std::uint8_t> parse_printer_status(std::string_view text) {
 }
 
 HostPrinter::HostPrinter(const std::optional<std::string>& output,
-                         const std::optional<std::string>& status_file) {
-    if (output && !output->empty() && output->front() == '|') {
+                         const std::optional<std::string>& status_file, Clock* clock) {
+    constexpr std::string_view kPdf = "pdf:";
+    if (output && output->starts_with(kPdf)) {
+        std::function<DateTime()> now;
+        if (clock != nullptr) {
+            now = [clock] { return clock->now(); };
+        } else {
+            now = [host = HostClock(std::nullopt)]() mutable { return host.now(); };
+        }
+        pdf_ = std::make_unique<PdfJobWriter>(output->substr(kPdf.size()), std::move(now));
+    } else if (output && !output->empty() && output->front() == '|') {
         piped_ = true;
         command_ = output->substr(1);
     } else {
@@ -293,9 +308,9 @@ HostPrinter::HostPrinter(const std::optional<std::string>& output,
     if (status_file && !status_file->empty()) status_file_ = fs::path(*status_file);
 }
 
-std::unique_ptr<HostPrinter> HostPrinter::from_environment() {
+std::unique_ptr<HostPrinter> HostPrinter::from_environment(Clock* clock) {
     return std::make_unique<HostPrinter>(environment_value("VANTORIK_PRINTER"),
-                                         environment_value("VANTORIK_PRINTER_STATUS"));
+                                         environment_value("VANTORIK_PRINTER_STATUS"), clock);
 }
 
 HostPrinter::~HostPrinter() {
@@ -347,7 +362,7 @@ std::uint8_t HostPrinter::status() {
     // not online instead of losing another job the same way.
     if (std::exchange(last_job_failed_, false)) return kOffline;
     if (auto byte = status_from_file()) return *byte;
-    return output_can_be_opened() ? kReady : kOffline;
+    return (pdf_ ? pdf_->ready() : output_can_be_opened()) ? kReady : kOffline;
 }
 
 bool HostPrinter::open_output() {
@@ -416,6 +431,7 @@ void HostPrinter::close_output() {
 
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
+    if (pdf_) return pdf_->write(bytes);
     if (!open_output()) return false;
     while (!bytes.empty()) {
         const ssize_t n = write_without_sigpipe(fd_, bytes.data(), bytes.size());
@@ -432,6 +448,7 @@ bool HostPrinter::write(std::string_view bytes) {
 }
 
 void HostPrinter::end_job() {
+    if (pdf_ && !pdf_->end_job()) last_job_failed_ = true;
     close_output();
 }
 

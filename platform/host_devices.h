@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/devices.h"
+#include "platform/host/pdf_printer.h"
 
 namespace vk {
 
@@ -80,7 +81,8 @@ class LogSpeaker final : public Speaker {
     std::filesystem::path file_;
 };
 
-// From the value of VANTORIK_SOUND: "off", "log:FILE", otherwise the bell.
+// From the value of VANTORIK_SOUND: "off", "log:FILE", "speaker" (the host's audio, the
+// bell when it has no device), otherwise the bell.
 std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& setting,
                                               Display& display);
 std::unique_ptr<Speaker> speaker_from_environment(Display& display);
@@ -91,17 +93,18 @@ class HostPrinter final : public Printer {
     static constexpr std::uint8_t kReady = 0x90;
     static constexpr std::uint8_t kOffline = 0x18;
 
-    // output: a host file appended to byte for byte, or "|COMMAND" that each print job is
-    // piped to (its own output goes to /dev/null, never onto the screen); nullopt:
-    // LPT1.TXT in the current directory. status_file: when that file exists its first
-    // word is the status byte in hex, read afresh at every status test (only from a plain
-    // file, and only its first 64 bytes; anything else there is not ready).
-    // A command only tells how the job went when the job ends: when it fails (a non-zero
-    // exit, or killed), the next status test reports the printer not ready (kOffline),
-    // once, so that the next print is told the printer is not online.
+    // output: a host file appended to byte for byte, "|COMMAND" that each print job is
+    // piped to (its own output goes to /dev/null, never onto the screen), or "pdf:FOLDER"
+    // where each print job becomes a PDF file (PdfJobWriter), named by clock's time (the
+    // host's local time without one); nullopt: LPT1.TXT in the current directory. status_file: when
+    // that file exists its first word is the status byte in hex, read afresh at every status test
+    // (only from a plain file, and only its first 64 bytes; anything else there is not ready). A
+    // command only tells how the job went when the job ends: when it fails (a non-zero exit, or
+    // killed), the next status test reports the printer not ready (kOffline), once, so that the
+    // next print is told the printer is not online.
     HostPrinter(const std::optional<std::string>& output,
-                const std::optional<std::string>& status_file);
-    static std::unique_ptr<HostPrinter> from_environment();
+                const std::optional<std::string>& status_file, Clock* clock = nullptr);
+    static std::unique_ptr<HostPrinter> from_environment(Clock* clock = nullptr);
     ~HostPrinter() override;
     HostPrinter(const HostPrinter&) = delete;
     HostPrinter& operator=(const HostPrinter&) = delete;
@@ -117,6 +120,7 @@ class HostPrinter final : public Printer {
     void close_output();
 
     bool piped_ = false;
+    std::unique_ptr<PdfJobWriter> pdf_;
     std::filesystem::path file_;
     std::string command_;
     std::optional<std::filesystem::path> status_file_;

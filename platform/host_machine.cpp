@@ -31,7 +31,7 @@ struct HostMachine::Parts {
     FileSizeLimitIsAWriteError file_size_limit;
     HostClock clock = HostClock::from_environment();
     DosFs disk{DriveMap::from_environment(), std::filesystem::current_path()};
-    std::unique_ptr<HostPrinter> printer = HostPrinter::from_environment();
+    std::unique_ptr<HostPrinter> printer = HostPrinter::from_environment(&clock);
     Bios bios = bios_from_environment();
     TextScreen screen;
     CursesDisplay display;

@@ -220,6 +220,7 @@ std::string pdf_job_file_name(const DateTime& t, int counter) {
 
 PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now)
     : folder_(std::move(folder)), now_(std::move(now)) {
+    if (folder_.empty()) return;  // no folder: a printer that is never ready
     std::error_code ec;
     const fs::path absolute = fs::absolute(folder_, ec);
     if (!ec) folder_ = absolute;  // the same folder whatever the current directory becomes

@@ -31,12 +31,15 @@ vk_new_machine() {
 }
 
 # Starts a program of C:\VANT in a pane of the given size (80 x 25 unless told); when the
-# program ends the pane shows "EXIT=<status>".
+# program ends the pane shows "EXIT=<status>". VK_PRINTER and VK_SOUND, when set, are the
+# machine's printer and sound (a file in the machine's folder and off unless told); VK_ENV
+# adds NAME=VALUE settings.
 vk_start() {
   local program=$1 cols=${2:-80} rows=${3:-25}
   tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x "$cols" -y "$rows" \
     "cd '$VK_VANT' && env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-       VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND=off VANTORIK_PRINTER='$VK_ROOT/LPT1.TXT' \
+       VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND='${VK_SOUND:-off}' \
+       VANTORIK_PRINTER='${VK_PRINTER:-$VK_ROOT/LPT1.TXT}' ${VK_ENV:-} \
        ./$program; echo EXIT=\$?; sleep 600"
 }
 

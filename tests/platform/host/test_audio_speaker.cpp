@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "platform/headless.h"
 #include "platform/host/audio_speaker.h"
+#include "platform/host_devices.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -146,6 +148,28 @@ TEST(AudioSpeaker, TonesAreQueuedAndTheClickIsQuiet) {
                                            tones.begin() + 2 * half_second - 10);
     EXPECT_NEAR(frequency_of(first), 440, 440 * 0.01);
     EXPECT_NEAR(frequency_of(second), 880, 880 * 0.01) << "the tones kept their order";
+}
+
+TEST(AudioSpeaker, ChosenBySpeakerAndFallingBackToTheTerminalBell) {
+    NullDisplay display;
+    auto speaker = speaker_from_setting(std::string("speaker"), display);
+    auto* audio = dynamic_cast<AudioSpeaker*>(speaker.get());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->fell_back()) << "nothing is opened before a tone";
+    // With no audio driver to be had, the terminal rings for the tones that ring it.
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    audio->tone(800, 2.275);
+    audio->tone(37, 0.1);
+    audio->tone(1046, 2.275);
+    if (old) {
+        ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_TRUE(audio->fell_back());
+    EXPECT_EQ(display.bells, 2) << "the click rings no bell";
 }
 
 TEST(AudioSpeaker, NoDeviceFallsBackToTheBell) {

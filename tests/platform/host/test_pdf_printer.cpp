@@ -15,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/pdf_printer.h"
+#include "platform/host_devices.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -286,6 +287,45 @@ TEST_F(PdfPrinterTest, AFullDiskLeavesNoFileAndIsReported) {
     ASSERT_TRUE(writer.write("Room again\r\n"));
     ASSERT_TRUE(writer.end_job());
     EXPECT_EQ(files_in(folder).size(), 1u);
+}
+
+TEST_F(PdfPrinterTest, LptOneSetToPdf) {
+    struct SetClock final : Clock {
+        DateTime t{2026, 3, 14, 9, 5, 0, 0};
+        DateTime now() override { return t; }
+        void sleep_ms(int) override {}
+    } clock;
+    const fs::path status = tree.root() / "STATUS";
+    HostPrinter printer("pdf:" + folder.string(), status.string(), &clock);
+    EXPECT_EQ(printer.status(), HostPrinter::kReady);
+    ASSERT_TRUE(printer.write("From LPT1\r\n\f"));
+    printer.end_job();
+    EXPECT_EQ(pdf_pages(folder / "VANTORIK-20260314-090500-1.pdf"),
+              (std::vector<std::vector<std::string>>{{"From LPT1"}}))
+        << "named by the machine's clock";
+
+    // The status file still rules, and an offline printer takes nothing.
+    tree.file("STATUS", "18");
+    EXPECT_EQ(printer.status(), HostPrinter::kOffline);
+    EXPECT_FALSE(printer.write("lost\r\n"));
+    fs::remove(status);
+
+    // A folder that goes away is a printer that is not ready, and a job it cuts short is
+    // reported at the next status test.
+    ASSERT_TRUE(printer.write("Begun\r\n"));
+    const fs::path moved = tree.root() / "MOVED";
+    fs::rename(folder, moved);
+    printer.end_job();
+    EXPECT_EQ(printer.status(), HostPrinter::kOffline);
+    EXPECT_EQ(printer.status(), HostPrinter::kOffline) << "the folder is still not there";
+    fs::rename(moved, folder);
+    EXPECT_EQ(printer.status(), HostPrinter::kReady);
+
+    for (const char* setting : {"pdf:", "pdf:/no/such/folder"}) {
+        HostPrinter none(std::string(setting), std::nullopt);
+        EXPECT_EQ(none.status(), HostPrinter::kOffline) << setting;
+        EXPECT_FALSE(none.write("x")) << setting;
+    }
 }
 
 TEST(PdfJobFileName, DateTimeAndCounter) {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The menu list printed on a PDF printer: one PDF file of five pages in the folder, which
+# holds the activity names; the tones of the shell sound through the audio device (SDL's
+# disk driver writes them to a file here).
+BIN_DIR=${1:?folder of the programs}
+source "$(dirname "$0")/lib/tmux.sh"
+vk_new_machine
+command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null ||
+  vk_fail "pdftotext and pdfinfo (poppler-utils) are needed"
+mkdir -p "$VK_ROOT/PDF"
+VK_PRINTER="pdf:$VK_ROOT/PDF"
+VK_SOUND=speaker
+VK_ENV="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='$VK_ROOT/audio.raw'"
+
+vk_first_run
+vk_keys w
+vk_wait_for "Sub Menu W"
+vk_keys 7
+vk_wait_for "Set Printer Top of Form"
+[ -z "$(ls -A "$VK_ROOT/PDF")" ] || vk_fail "a file before anything was printed"
+vk_keys Enter
+vk_wait_for "Sub Menu W"
+
+pdf=""
+for i in $(seq 1 50); do
+  pdf=$(ls "$VK_ROOT/PDF"/VANTORIK-*-1.pdf 2>/dev/null | head -1)
+  [ -n "$pdf" ] && break
+  sleep 0.1
+done
+[ -n "$pdf" ] || vk_fail "no PDF file in the folder: $(ls -A "$VK_ROOT/PDF")"
+[ "$(ls -A "$VK_ROOT/PDF" | wc -l)" = 1 ] || vk_fail "more than one file: $(ls -A "$VK_ROOT/PDF")"
+pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" = 5 ] || vk_fail "the menu list has $pages pages, not 5"
+text=$(pdftotext -layout "$pdf" -)
+grep -qF "Utilities" <<<"$text" || vk_fail "the list does not name the Utilities"
+grep -qF "MAIN/SUB MENU LIST" <<<"$text" || vk_fail "the list has no heading"
+
+vk_keys Escape
+vk_wait_for "Main Menu"
+vk_keys Escape
+vk_wait_for "EXIT=0"
+# The tones went to the audio device, not to the terminal's bell.
+[ -s "$VK_ROOT/audio.raw" ] || vk_fail "no sound reached the audio device"
+od -An -v -td2 -w2 "$VK_ROOT/audio.raw" | awk '$1 != 0 { heard = 1 } END { exit !heard }' ||
+  vk_fail "the audio device heard only silence"
+echo "pdf printer: ok"
