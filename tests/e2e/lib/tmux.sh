@@ -35,12 +35,17 @@ vk_new_machine() {
 # machine's printer and sound (a file in the machine's folder and off unless told); VK_ENV
 # adds NAME=VALUE settings.
 vk_start() {
-  local program=$1 cols=${2:-80} rows=${3:-25}
-  tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x "$cols" -y "$rows" \
-    "cd '$VK_VANT' && env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-       VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND='${VK_SOUND:-off}' \
-       VANTORIK_PRINTER='${VK_PRINTER:-$VK_ROOT/LPT1.TXT}' ${VK_ENV:-} \
-       ./$program; echo EXIT=\$?; sleep 600"
+  local program=$1 cols=${2:-80} rows=${3:-25} try
+  # A server just killed on the same socket may still be going away: try again briefly.
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x "$cols" -y "$rows" \
+      "cd '$VK_VANT' && env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
+         VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND='${VK_SOUND:-off}' \
+         VANTORIK_PRINTER='${VK_PRINTER:-$VK_ROOT/LPT1.TXT}' ${VK_ENV:-} \
+         ./$program; echo EXIT=\$?; sleep 600" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  vk_fail "tmux could not start a session for $program"
 }
 
 vk_screen() { tmux -L "$VK_SOCKET" capture-pane -p -t vk; }
