@@ -99,7 +99,7 @@ DriveMap drive_c_at(const std::filesystem::path& root) {
 HeadlessMachine::HeadlessMachine()
     : root_(make_temp_root()),
       disk(drive_c_at(root_), root_ / "C" / "VANT"),
-      machine_{screen, display, keys, clock, speaker, printer, disk, Bios::colour()} {}
+      machine_{screen, display, keys, clock, speaker, printer, disk, Bios::colour(), programs} {}
 
 HeadlessMachine::~HeadlessMachine() {
     std::error_code ec;

@@ -14,6 +14,7 @@
 #include "platform/devices.h"
 #include "platform/dos_fs.h"
 #include "platform/machine.h"
+#include "platform/recording_starter.h"
 
 namespace vk {
 
@@ -119,6 +120,7 @@ class HeadlessMachine {
     RecordingSpeaker speaker;
     CapturePrinter printer;
     NullDisplay display;
+    RecordingStarter programs;
 
   private:
     std::filesystem::path root_;

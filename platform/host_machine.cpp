@@ -6,6 +6,7 @@
 
 #include "platform/curses_display.h"
 #include "platform/dos_fs.h"
+#include "platform/host/host_programs.h"
 #include "platform/host_devices.h"
 #include "platform/terminal_guard.h"
 #include "platform/terminal_keyboard.h"
@@ -37,7 +38,8 @@ struct HostMachine::Parts {
     CursesDisplay display;
     TerminalKeyboard keyboard{0};
     std::unique_ptr<Speaker> speaker = speaker_from_environment(display);
-    Machine machine{screen, display, keyboard, clock, *speaker, *printer, disk, bios};
+    HostProgramStarter programs{display, screen};
+    Machine machine{screen, display, keyboard, clock, *speaker, *printer, disk, bios, programs};
 };
 
 HostMachine::HostMachine() : parts_(std::make_unique<Parts>()) {

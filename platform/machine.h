@@ -2,6 +2,7 @@
 // The emulated PC as one record of its parts, handed explicitly to every program.
 #include "platform/devices.h"
 #include "platform/dos_fs.h"
+#include "platform/program_start.h"
 #include "platform/text_screen.h"
 
 namespace vk {
@@ -15,6 +16,7 @@ struct Machine {
     Printer& printer;
     DosFs& disk;
     Bios bios;
+    ProgramStarter& programs;
 };
 
 }  // namespace vk

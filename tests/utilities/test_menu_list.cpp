@@ -73,8 +73,8 @@ TEST_F(MenuList, PrinterErrorsDoNotStopTheReport) {
         bool write(std::string_view) override { return false; }
     } failing;
     Machine m = pc.machine();
-    Machine failing_machine{m.screen,  m.display, m.keyboard, m.clock,
-                            m.speaker, failing,   m.disk,     m.bios};
+    Machine failing_machine{m.screen, m.display, m.keyboard, m.clock,   m.speaker,
+                            failing,  m.disk,    m.bios,     m.programs};
     try {
         run_utilities(failing_machine);
     } catch (const ScriptExhausted&) {

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/command_interpreter.h"
+#include "platform/headless.h"
+
+namespace vk::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_file(const fs::path& p, std::string_view text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+bool screen_holds(const TextScreen& s, std::string_view text) {
+    for (int r = 1; r <= kScreenRows; ++r) {
+        if (s.row_text(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+struct Launched {
+    fs::path file;
+    std::vector<std::string> args;
+    fs::path folder;
+};
+
+// A batch file in C:\VANT, run from there, with "mark" and "prog" on the host PATH, the
+// folders C:\WORK and D:\DATA, and C:\WORK\TOOL.EXE.
+struct Batch {
+    HeadlessMachine pc;
+    DosShellState st;
+    fs::path drive_d;
+
+    Batch() {
+        drive_d = pc.add_drive('D');
+        fs::create_directories(drive_d / "DATA");
+        write_file(pc.drive_c() / "WORK" / "TOOL.EXE", "tool");
+        pc.programs.add_path_program("mark");
+        pc.programs.add_path_program("prog");
+        st = DosShellState::from_disk(pc.disk);
+    }
+    BatchEnd run(std::string_view text, std::string_view name = "T.BAT") {
+        write_file(pc.vant_dir() / name, text);
+        return run_batch(pc.machine(), st, name);
+    }
+    std::vector<Launched> launched() const {
+        std::vector<Launched> out;
+        for (const auto& l : pc.programs.launches) out.push_back({l.file, l.args, l.folder});
+        return out;
+    }
+};
+
+TEST(CommandInterpreter, BatchFilesChangeDrivesAndDirectoriesAndStartPrograms) {
+    struct Case {
+        const char* name;
+        const char* batch;
+        BatchEnd end;
+        const char* directory;              // where the interpreter stands afterwards
+        std::vector<std::string> launched;  // host file names, in order
+        std::vector<std::string> args;      // of the last program
+        const char* folder;                 // host folder of the last program, below the root
+        const char* shown;                  // a text the screen holds afterwards
+    } cases[] = {
+        {"the generated batch file",
+         "C:\r\nCD\\WORK\r\nMARK\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n",
+         BatchEnd::kVant,
+         "C:\\VANT",
+         {"mark"},
+         {},
+         "C/WORK",
+         ""},
+        {"CD with a blank and a relative path",
+         "CD ..\r\nCD WORK\r\nMARK\r\n",
+         BatchEnd::kFinished,
+         "C:\\WORK",
+         {"mark"},
+         {},
+         "C/WORK",
+         "C:\\>CD WORK"},
+        {"another drive keeps its own directory",
+         "D:\r\nCD\\DATA\r\nC:\r\nD:\r\nPROG ONE  TWO\r\n",
+         BatchEnd::kFinished,
+         "D:\\DATA",
+         {"prog"},
+         {"ONE", "TWO"},
+         "D/DATA",
+         ""},
+        {"CD on another drive does not change drives",
+         "CD D:\\DATA\r\nPROG\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {"prog"},
+         {},
+         "C/VANT",
+         ""},
+        {"a drive that does not exist",
+         "Q:\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "Invalid drive specification"},
+        {"a directory that does not exist",
+         "CD\\NOWHERE\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "Invalid directory"},
+        {".. stops at the root",
+         "CD\\WORK\\..\\..\\..\r\n",
+         BatchEnd::kFinished,
+         "C:\\",
+         {},
+         {},
+         "",
+         ""},
+        {"an unknown name, and the batch goes on",
+         "NOPE\r\nMARK\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {"mark"},
+         {},
+         "C/VANT",
+         "Bad command or file name"},
+        {"a program in the current directory comes before the PATH",
+         "CD\\WORK\r\nTOOL /X\r\n",
+         BatchEnd::kFinished,
+         "C:\\WORK",
+         {"TOOL.EXE"},
+         {"/X"},
+         "C/WORK",
+         ""},
+        {"a program named by its DOS path",
+         "\\WORK\\TOOL.EXE A\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {"TOOL.EXE"},
+         {"A"},
+         "C/VANT",
+         ""},
+        {"a DOS path is never looked up on the PATH",
+         "\\BIN\\MARK\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "Bad command or file name"},
+        {"shell characters are text",
+         "MARK a;b | c $(rm -rf /) `x` >out\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {"mark"},
+         {"a;b", "|", "c", "$(rm", "-rf", "/)", "`x`", ">out"},
+         "C/VANT",
+         ""},
+        {"VANT ends the batch", "VANT\r\nMARK\r\n", BatchEnd::kVant, "C:\\VANT", {}, {}, "", ""},
+        {"lower case commands",
+         "cd\\work\r\nmark\r\nvant\r\n",
+         BatchEnd::kVant,
+         "C:\\WORK",
+         {"mark"},
+         {},
+         "C/WORK",
+         ""},
+        {"echo off, echo text and remarks",
+         "@ECHO OFF\r\nREM not shown\r\nECHO Hello  world\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "Hello  world"},
+        {"echo on shows the prompt and the line",
+         "ECHO hi\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "C:\\VANT>ECHO hi"},
+        {"ECHO alone tells the state",
+         "@ECHO OFF\r\nECHO\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "ECHO is off"},
+        {"a prompt of the owner's",
+         "PROMPT $N$G\r\nREM x\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {},
+         {},
+         "",
+         "C>REM x"},
+        {"a last line without CR LF", "CD\\WORK", BatchEnd::kFinished, "C:\\WORK", {}, {}, "", ""},
+        {"labels are skipped",
+         ":TOP\r\nMARK\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {"mark"},
+         {},
+         "C/VANT",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Batch b;
+        EXPECT_EQ(b.run(c.batch), c.end);
+        EXPECT_EQ(b.st.current_directory(), c.directory);
+        const auto runs = b.launched();
+        ASSERT_EQ(runs.size(), c.launched.size());
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].file.filename().string(), c.launched[i]);
+        }
+        if (!runs.empty()) {
+            EXPECT_EQ(runs.back().args, c.args);
+            EXPECT_EQ(fs::relative(runs.back().folder, b.pc.drive_c().parent_path()).string(),
+                      c.folder);
+        }
+        if (*c.shown != '\0') {
+            EXPECT_TRUE(screen_holds(b.pc.screen, c.shown)) << b.pc.screen.row_text(1);
+        }
+    }
+}
+
+TEST(CommandInterpreter, AnotherBatchFileTakesOverUnlessCalled) {
+    Batch b;
+    write_file(b.pc.vant_dir() / "INNER.BAT", "@ECHO inside\r\n");
+    b.run("@ECHO OFF\r\nINNER\r\nECHO after\r\n");
+    EXPECT_TRUE(screen_holds(b.pc.screen, "inside"));
+    EXPECT_FALSE(screen_holds(b.pc.screen, "after"));
+
+    Batch called;
+    write_file(called.pc.vant_dir() / "INNER.BAT", "@ECHO inside\r\n");
+    called.run("@ECHO OFF\r\nCALL INNER\r\nECHO after\r\n");
+    EXPECT_TRUE(screen_holds(called.pc.screen, "inside"));
+    EXPECT_TRUE(screen_holds(called.pc.screen, "after"));
+}
+
+TEST(CommandInterpreter, ABatchThatCallsItselfStops) {
+    Batch b;
+    EXPECT_EQ(b.run("@CALL T\r\n"), BatchEnd::kFinished);
+    EXPECT_TRUE(screen_holds(b.pc.screen, "Insufficient memory"));
+}
+
+TEST(CommandInterpreter, PauseWaitsForOneKeyAndClsClears) {
+    Batch b;
+    b.pc.keys.type("xy");
+    b.run("@ECHO OFF\r\nPAUSE\r\n");
+    EXPECT_EQ(b.pc.screen.row_text(1).substr(0, 30), "Strike a key when ready . . . ");
+    EXPECT_FALSE(b.pc.keys.empty());  // only one key was taken
+
+    Batch cleared;
+    cleared.run("ECHO one\r\nCLS\r\n");
+    for (int r = 1; r <= kScreenRows; ++r)
+        EXPECT_EQ(cleared.pc.screen.row_text(r), std::string(80, ' '));
+    EXPECT_EQ(cleared.pc.screen.cursor_row(), 1);
+}
+
+TEST(CommandInterpreter, AMissingBatchFileAndAProgramThatCannotStart) {
+    Batch b;
+    EXPECT_EQ(run_batch(b.pc.machine(), b.st, "NONE.BAT"), BatchEnd::kFinished);
+    EXPECT_TRUE(screen_holds(b.pc.screen, "Batch file missing"));
+
+    Batch failing;
+    failing.pc.programs.action = [](const ProgramLaunch&) { return LaunchResult{false, 0, 8}; };
+    failing.run("MARK\r\nECHO next\r\n");
+    EXPECT_TRUE(screen_holds(failing.pc.screen, "EXEC failure"));
+    EXPECT_TRUE(screen_holds(failing.pc.screen, "next"));
+}
+
+TEST(CommandInterpreter, LongOutputScrollsTheScreen) {
+    Batch b;
+    std::string text = "@ECHO OFF\r\n";
+    for (int i = 1; i <= 30; ++i) text += "ECHO line " + std::to_string(i) + "\r\n";
+    b.run(text);
+    EXPECT_EQ(b.pc.screen.row_text(24).substr(0, 7), "line 30");
+    EXPECT_EQ(b.pc.screen.row_text(1).substr(0, 7), "line 7 ");
+}
+
+}  // namespace
+}  // namespace vk::test
