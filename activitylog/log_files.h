@@ -14,6 +14,12 @@ namespace vk::activitylog {
 
 inline constexpr std::string_view kLogFile = "VKX-L002";
 inline constexpr std::string_view kLogCopyFile = "VKX-X001";
+// The log control file: one number, written by the options program when the expanded log
+// setting changes, read by the main menu program.
+inline constexpr std::string_view kLogControlFile = "VKX-L001";
+inline constexpr int kLogControlOff = 0;           // basic logging was switched off
+inline constexpr int kLogControlTotalStarted = 4;  // total system logging switched on
+inline constexpr int kLogControlTotalEnded = 5;    // total system logging switched off
 
 // The log opened to be read item by item, a buffer at a time, or nullopt when no file
 // VKX-L002 is found by a directory search (a missing-log run). Throws DosError when the

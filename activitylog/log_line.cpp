@@ -23,6 +23,17 @@ bool is_blank_date(std::string_view field) {
 
 }  // namespace
 
+std::string activity_log_line(char main_code, char sub_code, const DateTime& at,
+                              std::string_view identification) {
+    std::string id(identification.substr(0, kIdentificationWidth));
+    while (!id.empty() && id.back() == ' ') id.pop_back();
+    return std::string{main_code, sub_code} + dos_date(at) + dos_time(at) + id + "\r\n";
+}
+
+std::string end_log_line(const DateTime& at) {
+    return "**" + dos_date(at) + dos_time(at) + "\r\n";
+}
+
 std::optional<std::string> normalise_line(std::string_view item) {
     if (item.size() < kShortestLogLine || item.size() > kLogLineWidth) return std::nullopt;
     return fit(ltrim(item), kLogLineWidth);

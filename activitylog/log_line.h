@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/devices.h"
+
 namespace vk::activitylog {
 
 inline constexpr std::size_t kLogLineWidth = 34;
@@ -20,6 +22,13 @@ inline constexpr std::string_view kMissingRecordLine =
 // The range dates that stand for an open side of the date range.
 inline constexpr std::string_view kEarliestRangeDate = "00-00-00";
 inline constexpr std::string_view kLatestRangeDate = "99-99-99";
+
+// The lines the shell appends, each ended by CR LF. An activity line: the two codes
+// (e.g. 'C', '3'), the date, the time and the identification without its trailing blanks,
+// cut to 14 characters. An end line: "**", the date and the time (20 characters).
+std::string activity_log_line(char main_code, char sub_code, const DateTime& at,
+                              std::string_view identification);
+std::string end_log_line(const DateTime& at);
 
 // nullopt when the item, measured as read, is shorter than 20 or longer than 34
 // characters (such a line is neither reported nor kept); otherwise the item without its

@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in for the shell's front program VK5-B000.EXE: it shows the menu that the
-// utilities program defines and starts the utilities program. Running activities and
-// writing the activity log are not part of it yet.
+// utilities program defines, runs the activities' batch files through the command
+// interpreter, writes the activity log, offers the host's shell and starts the
+// utilities program.
 #include <optional>
 
 #include "framework/chain.h"

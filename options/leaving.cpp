@@ -1,5 +1,6 @@
 #include "options/leaving.h"
 
+#include "activitylog/log_line.h"
 #include "framework/setup_options.h"
 #include "platform/devices.h"
 
@@ -33,7 +34,7 @@ void write_log_control(OptionsState& s, int code) {
         // The end line closes whatever activity the log holds open.
         const DateTime now = s.rt.machine.clock.now();
         disk.append_file(s.setup.program_path + std::string(kActivityLogFile),
-                         "**" + dos_date(now) + dos_time(now) + "\r\n");
+                         activitylog::end_log_line(now));
     }
 }
 

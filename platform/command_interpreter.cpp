@@ -245,7 +245,7 @@ LineOutcome run_program(Machine& m, DosShellState& st, DosConsole& con, std::str
     const auto folder = m.disk.host_path(st.current_directory());
     m.display.present(m.screen);
     const LaunchResult r = m.programs.run(ProgramLaunch{
-        program->host, split_arguments(rest), folder ? *folder : std::filesystem::path("/")});
+        program->host, split_arguments(rest), folder ? *folder : std::filesystem::path("/"), {}});
     if (!r.started) con.write_line(kExecFailure);
     return {};
 }

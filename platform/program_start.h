@@ -16,6 +16,7 @@ struct ProgramLaunch {
     std::filesystem::path file;     // the host file to run
     std::vector<std::string> args;  // its arguments, after argv[0]
     std::filesystem::path folder;   // the current directory it runs in
+    std::string notice;             // told on the host terminal first, when not empty
 };
 
 struct LaunchResult {

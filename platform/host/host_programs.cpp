@@ -99,6 +99,7 @@ LaunchResult HostProgramStarter::run(const ProgramLaunch& launch) {
     if (::pipe2(report, O_CLOEXEC) != 0) return LaunchResult{false, 0, errno};
 
     display_.restore();
+    if (!launch.notice.empty()) std::printf("%s\n", launch.notice.c_str());
     std::fflush(nullptr);
     LaunchResult result;
     {

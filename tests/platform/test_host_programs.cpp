@@ -6,7 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/host/host_programs.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace vk::test {
 namespace {
@@ -44,20 +44,21 @@ TEST(HostPrograms, RunsInTheFolderWithTheArgumentsAndGivesTheTerminalBack) {
     HostProgramStarter starter(display, screen);
     const auto touch = find_in_folders("/usr/bin:/bin", "touch");
     ASSERT_TRUE(touch);
-    const LaunchResult r = starter.run({*touch, {"made; rm -rf x", "$(two)"}, t.root() / "work"});
+    const LaunchResult r =
+        starter.run({*touch, {"made; rm -rf x", "$(two)"}, t.root() / "work", {}});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_TRUE(fs::exists(t.root() / "work" / "made; rm -rf x"));
     EXPECT_TRUE(fs::exists(t.root() / "work" / "$(two)"));
     EXPECT_EQ(display.presents, 1);  // taken back at once
 
-    const auto no_file = starter.run({t.root() / "missing", {}, t.root()});
+    const auto no_file = starter.run({t.root() / "missing", {}, t.root(), {}});
     EXPECT_FALSE(no_file.started);
     EXPECT_EQ(no_file.error, ENOENT);
 
     const auto fails = find_in_folders("/usr/bin:/bin", "false");
     ASSERT_TRUE(fails);
-    const LaunchResult f = starter.run({*fails, {}, t.root()});
+    const LaunchResult f = starter.run({*fails, {}, t.root(), {}});
     EXPECT_TRUE(f.started);
     EXPECT_EQ(f.exit_status, 1);
 }

@@ -1,0 +1,137 @@
+#include "mainmenu/logging.h"
+
+#include <charconv>
+
+#include "activitylog/log_files.h"
+#include "activitylog/log_line.h"
+#include "framework/chain.h"
+#include "framework/screen.h"
+#include "mainmenu/tables.h"
+
+namespace vk::mainmenu {
+
+namespace {
+
+constexpr char kShellCode = 'Z';
+
+std::optional<int> read_log_control(DosFs& disk) {
+    if (!file_exists(disk, activitylog::kLogControlFile)) return std::nullopt;
+    std::string text;
+    try {
+        text = trim(disk.read_file(activitylog::kLogControlFile));
+    } catch (const DosError&) {
+        return std::nullopt;
+    }
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    int code = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return code;
+}
+
+// The last line of the log is the shell's own activity line: its record is open.
+bool log_ends_in_open_shell_record(DosFs& disk) {
+    if (!file_exists(disk, activitylog::kLogFile)) return false;
+    std::string text;
+    try {
+        text = disk.read_file(activitylog::kLogFile);
+    } catch (const DosError&) {
+        return false;
+    }
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == ' ')) {
+        --end;
+    }
+    const std::size_t start = text.find_last_of("\r\n", end == 0 ? 0 : end - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    const auto line = activitylog::normalise_line(std::string_view(text).substr(from, end - from));
+    return line && activitylog::activity_code(*line) == std::string{kShellCode, '0'};
+}
+
+bool open_shell_record(MainMenuState& st) {
+    const DateTime now = st.rt.machine.clock.now();
+    if (!append_log_line(st, activitylog::activity_log_line(kShellCode, '0', now, ""))) {
+        return false;
+    }
+    st.shell_record_open = true;
+    return true;
+}
+
+void end_shell_record(MainMenuState& st) {
+    if (!st.shell_record_open) return;
+    if (append_log_line(st, activitylog::end_log_line(st.rt.machine.clock.now()))) {
+        st.shell_record_open = false;
+    }
+}
+
+}  // namespace
+
+LogRules log_rules(const SetupRecord& setup) {
+    LogRules r;
+    r.basic = trim(setup.option(7)) == "Y";
+    const std::string expanded = trim(setup.option(8));
+    r.other = r.basic && (expanded == "1" || expanded == "2");
+    r.total = r.basic && expanded == "2";
+    const std::string id = trim(setup.option(9));
+    r.identification = (id == "1" || id == "2") ? id[0] : 'N';
+    r.default_identification = rtrim(setup.option(10));
+    r.log_unidentified = trim(setup.option(11)) == "Y";
+    return r;
+}
+
+bool append_log_line(MainMenuState& st, const std::string& line) {
+    try {
+        st.rt.machine.disk.append_file(activitylog::kLogFile, line);
+        return true;
+    } catch (const DosError& e) {
+        st.pending_message = message_text(std::string(kLogNotWritten) + dos_error_text(e.code()));
+        return false;
+    }
+}
+
+void start_shell_log(MainMenuState& st) {
+    const LogRules rules = log_rules(st.setup);
+    DosFs& disk = st.rt.machine.disk;
+    const std::optional<int> code = read_log_control(disk);
+    if (rules.total || code == activitylog::kLogControlTotalEnded) {
+        st.shell_record_open = log_ends_in_open_shell_record(disk);
+    }
+    if (code == activitylog::kLogControlTotalEnded) end_shell_record(st);
+    if (code) {
+        // Acted on once; what it asked for is done even when it cannot be removed, and
+        // acting on it again would change nothing.
+        try {
+            disk.delete_file(activitylog::kLogControlFile);
+        } catch (const DosError&) {
+        }
+    }
+    if (rules.total && !st.shell_record_open) open_shell_record(st);
+}
+
+void close_shell_log(MainMenuState& st) {
+    end_shell_record(st);
+}
+
+LoggedActivity begin_logged_activity(MainMenuState& st, char main_code, char sub_code,
+                                     const std::string& identification) {
+    LoggedActivity a;
+    if (st.shell_record_open) {
+        end_shell_record(st);
+        // An activity line after an open Z0 line would leave that record without its end.
+        if (st.shell_record_open) return a;
+        a.shell_record_paused = true;
+    }
+    const DateTime now = st.rt.machine.clock.now();
+    a.line_written = append_log_line(
+        st, activitylog::activity_log_line(main_code, sub_code, now, identification));
+    return a;
+}
+
+void end_logged_activity(MainMenuState& st, const LoggedActivity& a) {
+    if (a.line_written) append_log_line(st, activitylog::end_log_line(st.rt.machine.clock.now()));
+    if (a.shell_record_paused) open_shell_record(st);
+}
+
+}  // namespace vk::mainmenu
