@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "framework/passwords.h"
+#include "mainmenu/main_menu_fixture.h"
+
+namespace vk::test {
+namespace {
+
+TEST(MainMenuKeys, EmptyEntriesAndOtherKeysOnlySoundThePromptTone) {
+    MainMenuPc m;
+    m.pc.keys.type("q1!");  // Q has no name; digits and signs mean nothing here
+    m.run();
+    EXPECT_TRUE(m.pc.programs.launches.empty());
+    EXPECT_EQ(m.prompt_tones(), 4u);  // the menu's own and one per refused key
+    EXPECT_EQ(m.pc.screen.text_at(3, 36, 9), "Main Menu");
+}
+
+TEST(MainMenuKeys, ASubMenuShowsItsEntriesRunsOneAndGoesBack) {
+    MainMenuPc m;
+    m.pc.keys.type("b");
+    m.run();
+    EXPECT_EQ(m.pc.screen.row_text(1), centred("Accounts", 80));
+    EXPECT_EQ(m.pc.screen.text_at(3, 37, 8), "Sub Menu");
+    EXPECT_EQ(m.pc.screen.text_at(5, 3, 10), " 1  Ledger");
+    EXPECT_EQ(m.pc.screen.text_at(7, 3, 10), std::string(10, ' '));
+    EXPECT_EQ(m.pc.screen.text_at(21, 3, 21), "ESC Exit to Main Menu");
+    EXPECT_EQ(m.pc.screen.cell(10, 1).ch, 221);
+
+    MainMenuPc refused;
+    refused.pc.keys.type("b29");
+    refused.run();
+    EXPECT_TRUE(refused.pc.programs.launches.empty());
+    EXPECT_EQ(refused.prompt_tones(), 4u);
+
+    MainMenuPc runs;
+    runs.options("Y", "N", "N", "", "Y");
+    runs.pc.keys.type("b1");
+    runs.run();
+    ASSERT_EQ(runs.pc.programs.launches.size(), 1u);
+    EXPECT_EQ(runs.log().substr(0, 2), "B1");
+    EXPECT_EQ(runs.pc.screen.text_at(3, 36, 9), "Main Menu");  // back at the main menu
+
+    MainMenuPc back;
+    back.pc.keys.type("b\x1b");
+    back.run();
+    EXPECT_EQ(back.pc.screen.text_at(3, 36, 9), "Main Menu");
+}
+
+TEST(MainMenuKeys, WStartsTheUtilities) {
+    MainMenuPc m;
+    m.pc.keys.type("w");
+    const RunResult r = m.run();
+    ASSERT_TRUE(r.next);
+    EXPECT_EQ(r.next->dos_path, "C:\\VANT\\VK5-B010.EXE");
+}
+
+TEST(MainMenuKeys, TheIdentificationPrompt) {
+    MainMenuPc m;
+    m.options("Y", "N", "2", "", "N");
+    m.pc.keys.type("a");
+    m.run();
+    EXPECT_EQ(m.pc.screen.row_text(1), centred("WORD PROCESSING", 80));
+    EXPECT_EQ(m.pc.screen.text_at(3, 1, 39), " Activity Identification ........... = ");
+    EXPECT_EQ(m.pc.screen.text_at(3, 56, 25), "       Message Line      ");
+    EXPECT_EQ(m.pc.screen.row_text(25),
+              "              Depress Enter Key to Continue or Escape Key to Exit               ");
+    EXPECT_EQ(m.pc.screen.cursor_row(), 3);
+    EXPECT_EQ(m.pc.screen.cursor_col(), 40);
+
+    MainMenuPc required;
+    required.options("Y", "N", "2", "", "N");
+    required.pc.keys.type("a\r");
+    required.run();
+    EXPECT_EQ(required.pc.screen.text_at(3, 56, 25), " Identification Required ");
+    EXPECT_TRUE(attr_blink(required.pc.screen.cell(3, 60).attr));
+}
+
+// A system password "BOSS", and "SECRET" on activity A, on B's menu, on W and on X.
+struct WithPasswords : MainMenuPc {
+    explicit WithPasswords(const char* system = "BOSS") {
+        setup.system_password = scramble(fit(system, 8));
+        PasswordTable table = blank_passwords();
+        for (int activity : {1, 2, 23, 24}) {
+            table[static_cast<std::size_t>(password_index(activity, 0))] = fit("SECRET", 8);
+        }
+        write_password_file(pc.disk, setup, table);
+    }
+};
+
+TEST(MainMenuPasswords, AnEntryWithAPasswordAsksForItFirst) {
+    struct Case {
+        const char* name;
+        const char* system;
+        const char* keys;
+        bool runs;
+    } cases[] = {
+        {"the right password", "BOSS", "asecret\r", true},
+        {"a wrong one, then the right one", "BOSS", "awrong\r\b\b\b\b\bsecret\r", true},
+        {"Esc leaves the prompt", "BOSS", "a\x1b", false},
+        {"the sub menu's password", "BOSS", "bsecret\r1", true},
+        {"the sub menu stays closed on Esc", "BOSS",
+         "b\x1b"
+         "1",
+         false},
+        {"a system password beginning with * switches them off", "*BOSS", "a", true},
+        {"X asks too", "BOSS", "xsecret\r5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithPasswords m(c.system);
+        m.pc.keys.type(c.keys);
+        m.run();
+        EXPECT_EQ(m.pc.programs.launches.size(), c.runs ? 1u : 0u);
+    }
+
+    WithPasswords asked;
+    asked.pc.keys.type("a");
+    asked.run();
+    EXPECT_EQ(asked.pc.screen.row_text(1), centred("WORD PROCESSING", 80));
+    EXPECT_EQ(asked.pc.screen.text_at(3, 2, 22), "Menu/Activity Password");
+
+    WithPasswords utilities;
+    utilities.pc.keys.type("wsecret\r");
+    const RunResult r = utilities.run();
+    ASSERT_TRUE(r.next);
+    EXPECT_EQ(r.next->dos_path, "C:\\VANT\\VK5-B010.EXE");
+}
+
+}  // namespace
+}  // namespace vk::test
