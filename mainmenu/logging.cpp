@@ -6,6 +6,7 @@
 #include "activitylog/log_line.h"
 #include "framework/chain.h"
 #include "framework/screen.h"
+#include "framework/setup_options.h"
 #include "mainmenu/tables.h"
 
 namespace vk::mainmenu {
@@ -70,14 +71,14 @@ void end_shell_record(MainMenuState& st) {
 
 LogRules log_rules(const SetupRecord& setup) {
     LogRules r;
-    r.basic = trim(setup.option(7)) == "Y";
-    const std::string expanded = trim(setup.option(8));
+    r.basic = trim(setup.option(kBasicLog)) == "Y";
+    const std::string expanded = trim(setup.option(kExpandedLog));
     r.other = r.basic && (expanded == "1" || expanded == "2");
     r.total = r.basic && expanded == "2";
-    const std::string id = trim(setup.option(9));
+    const std::string id = trim(setup.option(kIdentification));
     r.identification = (id == "1" || id == "2") ? id[0] : 'N';
-    r.default_identification = rtrim(setup.option(10));
-    r.log_unidentified = trim(setup.option(11)) == "Y";
+    r.default_identification = rtrim(setup.option(kDefaultIdentification));
+    r.log_unidentified = trim(setup.option(kLogUnidentified)) == "Y";
     return r;
 }
 
