@@ -16,7 +16,8 @@ struct Machine {
     Printer& printer;
     DosFs& disk;
     Bios bios;
-    ProgramStarter& programs;
+    // A machine put together without one starts no programs at all.
+    ProgramStarter& programs = no_program_starter();
 };
 
 }  // namespace vk

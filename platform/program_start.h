@@ -38,4 +38,8 @@ class ProgramStarter {
     virtual LaunchResult run(const ProgramLaunch& launch) = 0;
 };
 
+// The starter of a machine that runs no programs: nothing is on its PATH and nothing
+// starts ("File not found"). It holds no state.
+ProgramStarter& no_program_starter();
+
 }  // namespace vk
