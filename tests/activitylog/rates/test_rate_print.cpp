@@ -7,6 +7,7 @@
 #include "activitylog/rates/decimal.h"
 #include "activitylog/rates/rate_editor.h"
 #include "activitylog/start.h"
+#include "support/printed_lines.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 
@@ -54,16 +55,6 @@ struct RatePrint : ::testing::Test {
         }
     }
 };
-
-std::vector<std::string> printed_lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        lines.push_back(out.substr(at, end - at));
-    }
-    lines.push_back(out.substr(at));
-    return lines;
-}
 
 TEST_F(RatePrint, TheUsedRowsUnderTheHeading) {
     write_table({rate_row("C1", "", "   10.000"), rate_row("", "", ""),
@@ -133,7 +124,7 @@ TEST_F(RatePrint, APrinterErrorStopsThePrintOutAndIsShown) {
     start(failing);
     pc.keys.extended(scan::kAltP).type("\r");
     edit();
-    EXPECT_EQ(printed_lines(printer.output).size(), 13u) << "the heading, two rows and no more";
+    EXPECT_EQ(printed_lines(printer.output).size(), 12u) << "the heading, A1, its dashes and A2";
     EXPECT_EQ(printer.output.find("A 3"), std::string::npos);
     EXPECT_EQ(trim(pc.screen.text_at(3, 40, 40)), "Select or Turn Printer Online");
 }
