@@ -12,6 +12,7 @@
 
 #include "framework/item_reader.h"
 #include "framework/text.h"
+#include "platform/dos_error.h"
 
 namespace vk {
 
@@ -37,28 +38,60 @@ double decimal_value(std::string_view text) {
 }
 
 // The setup file's items read as numbers and strings.
+// How many items each line of the file holds: one on every line up to the options, then
+// the sound pair, the four integers and the four strings.
+int items_on_line(int line) {
+    if (line == kSetupLines - 2) return 2;
+    if (line >= kSetupLines - 1) return 4;
+    return 1;
+}
+
+// The setup file's items read as numbers and strings, each on the line where the format
+// puts it. An item that stands elsewhere (two on a line of one, a line short of its
+// items) means the file is damaged: read on, every later item would land in the wrong
+// field without a word.
 class SetupItems {
   public:
     explicit SetupItems(std::string_view text)
         : reader_(std::string(text), std::string(kSetupFile)) {}
 
-    std::string next_string() { return reader_.next_string(); }
+    std::string next_string() {
+        ItemReader::Item item = next_item();
+        if (item.quoted) return std::move(item.text);
+        return rtrim(item.text);
+    }
 
     float next_single() {
-        const double value = decimal_value(reader_.next_item().text);
+        const double value = decimal_value(next_item().text);
         if (std::fabs(value) > std::numeric_limits<float>::max()) return 0;
         return static_cast<float>(value);
     }
 
     int next_integer() {
-        const double value = std::round(decimal_value(reader_.next_item().text));
+        const double value = std::round(decimal_value(next_item().text));
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
             return 0;
         return static_cast<int>(value);
     }
 
   private:
+    ItemReader::Item next_item() {
+        ItemReader::Item item = reader_.next_item();
+        const bool ends_line = ++taken_on_line_ == items_on_line(line_);
+        // At the end of the text the next read tells of the file ending early.
+        if (!reader_.at_end() && reader_.line() != (ends_line ? line_ + 1 : line_)) {
+            throw DosError(DosErrorCode::kInvalidData, std::string(kSetupFile), line_);
+        }
+        if (ends_line) {
+            ++line_;
+            taken_on_line_ = 0;
+        }
+        return item;
+    }
+
     ItemReader reader_;
+    int line_ = 1;
+    int taken_on_line_ = 0;
 };
 
 std::string quoted_item(std::string_view s) {

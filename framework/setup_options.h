@@ -21,7 +21,11 @@ inline constexpr int kLineFeeds = 14;        // 0 to 99 line feeds before a repo
 inline constexpr int kAlternateDrive = 15;   // a drive letter, or blank
 inline constexpr int kMonitor = 16;          // "M", "C", "E" or "V"
 
-// A setup whose first option is empty has never been through the first run.
+// A setup that has never been through the first run: its first option is blank and it
+// holds nothing the owner could lose, no system name, no activity, no system password
+// (the options program, started before any first run, writes just that). A blank first
+// option beside any of those means a damaged file, which no first run may overwrite:
+// DosError "Invalid data" naming the option's line.
 bool is_first_run(const SetupRecord& setup);
 
 // The sound option "N", also when another program's file holds it filled to a wider

@@ -20,6 +20,8 @@ const char* dos_error_text(DosErrorCode code) {
             return "Bad file name";
         case DosErrorCode::kDeviceIoError:
             return "Device I/O error";
+        case DosErrorCode::kInvalidData:
+            return "Invalid data";
     }
     return "Unknown error";
 }

@@ -13,6 +13,7 @@ enum class DosErrorCode {
     kInputPastEnd,
     kBadFileName,
     kDeviceIoError,
+    kInvalidData,  // a file whose content is not in its format
 };
 
 // The message DOS programs show: "File not found", "Input past end of file", ...

@@ -410,7 +410,7 @@ TEST(SetupRoundTrip, AwkwardStringsComeBackWhole) {
     EXPECT_EQ(read.system_password, "Q7#k, x ");
 }
 
-TEST(SetupParse, ReadsItemByItemWhateverTheLineLayout) {
+TEST(SetupParse, ReadsEveryLayoutThatKeepsTheItemsOnTheirLines) {
     const SetupRecord s = varied_record();
     SetupRecord held = s;
     const std::string written = format_setup(held, SetupWriter::kOptions);
@@ -423,8 +423,6 @@ TEST(SetupParse, ReadsItemByItemWhateverTheLineLayout) {
         {"LF line ends", replace_all(written, "\r\n", "\n")},
         {"no final CR LF", written.substr(0, written.size() - 2)},
         {"no final LF", without_last_char(replace_all(written, "\r\n", "\n"))},
-        {"all on one line", replace_all(written, "\r\n", ",")},
-        {"one item per line", replace_separators(written, "\r\n")},
         {"blanks around the separators", replace_separators(written, "   ,  ")},
         {"blanks at the start of lines", replace_all(written, "\r\n", "\r\n    ")},
         {"lines after the last ignored", written + "\"extra\",1,2\r\nmore\r\n"},
@@ -537,6 +535,54 @@ std::vector<ShortCase> short_cases() {
         {"line 643 ending in a separator", join(lines, 642) + "\"A\",\"B\",\"C\",", 643},
         {"blanks only", "   ", 1},
     };
+}
+
+// Items that stand off the lines where the format puts them: every later item would land
+// in the wrong field, so the file is damaged and the record is left alone.
+TEST(SetupParse, ItemsOffTheirLinesAreInvalidDataNamingTheLine) {
+    SetupRecord s = varied_record();
+    const std::string written = format_setup(s, SetupWriter::kOptions);
+    const auto lines = crlf_lines(written);
+    auto changed = [&lines](int line, std::string text) {
+        auto out = lines;
+        out[static_cast<std::size_t>(line - 1)] = std::move(text);
+        return join(out, out.size());
+    };
+    auto without = [&lines](int line) {
+        auto out = lines;
+        out.erase(out.begin() + (line - 1));
+        return join(out, out.size());
+    };
+    auto with_extra = [&lines](int after, std::string text) {
+        auto out = lines;
+        out.insert(out.begin() + after, std::move(text));
+        return join(out, out.size());
+    };
+    const ShortCase cases[] = {
+        {"two items on the line of one", changed(2, "\"AB\",\"CD\""), 2},
+        {"two items on the line of the first option", changed(619, "\"7\",\"1\""), 619},
+        {"the sound pair short of an item", changed(641, "523.25"), 641},
+        {"five integers", changed(642, "0,0,0,0,0"), 642},
+        {"five strings", changed(643, "\"A\",\"B\",\"C\",\"D\",\"E\""), 643},
+        {"a line too many among the activities", with_extra(2, "\"Extra\""), 641},
+        {"a line missing among the activities", without(5), 640},
+        {"all on one line", replace_all(written, "\r\n", ","), 1},
+        {"one item per line", replace_separators(written, "\r\n"), 641},
+    };
+    for (const ShortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRecord read;
+        read.system_name = "untouched";
+        try {
+            parse_setup(c.text, read);
+            ADD_FAILURE() << "no error";
+        } catch (const DosError& e) {
+            EXPECT_EQ(e.code(), DosErrorCode::kInvalidData);
+            EXPECT_EQ(e.file(), "VK5-S001");
+            EXPECT_EQ(e.line(), c.line);
+        }
+        EXPECT_EQ(read.system_name, "untouched");
+    }
 }
 
 TEST(SetupParse, ShortTextThrowsInputPastEndNamingTheLine) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/setup_options.h"
 #include "framework/startup.h"
+#include "platform/dos_error.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 
@@ -23,11 +26,60 @@ TEST(SetupOptions, SoundIsOffOnlyForAnNWithOrWithoutBlanks) {
     }
 }
 
-TEST(SetupOptions, FirstRunIsAnEmptyFirstOption) {
-    SetupRecord s;
-    EXPECT_TRUE(is_first_run(s));
-    s.option(kTitleForeground) = " ";
-    EXPECT_FALSE(is_first_run(s));
+TEST(SetupOptions, FirstRunIsABlankFirstOptionWithNothingToLose) {
+    struct Case {
+        const char* name;
+        std::function<void(SetupRecord&)> change;
+        bool first_run;
+    } cases[] = {
+        {"nothing at all", [](SetupRecord&) {}, true},
+        {"as the options program writes it unset",
+         [](SetupRecord& s) {
+             for (int n = 1; n <= 16; ++n) s.option(n) = std::string(option_width(n), ' ');
+             s.system_name = "   ";
+             s.system_password = std::string(8, ' ');
+         },
+         true},
+        {"first option set", [](SetupRecord& s) { s.option(kTitleForeground) = "7"; }, false},
+        {"first option set, nothing else", [](SetupRecord& s) { s.option(kTitleForeground) = "0"; },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRecord s;
+        c.change(s);
+        EXPECT_EQ(is_first_run(s), c.first_run);
+    }
+}
+
+TEST(SetupOptions, BlankFirstOptionBesideTheOwnersDataIsADamagedFile) {
+    struct Case {
+        const char* name;
+        std::function<void(SetupRecord&)> change;
+    } cases[] = {
+        {"a system name", [](SetupRecord& s) { s.system_name = "MY SHELL"; }},
+        {"a system password", [](SetupRecord& s) { s.system_password = "QX7#    "; }},
+        {"an activity name", [](SetupRecord& s) { s.activities[4].name = "Letters"; }},
+        {"a sub activity command", [](SetupRecord& s) { s.activities[21].subs[7].command = "WP"; }},
+        {"a blank first option beside a name",
+         [](SetupRecord& s) {
+             s.option(kTitleForeground) = " ";
+             s.system_name = "MY SHELL";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupRecord s;
+        c.change(s);
+        try {
+            is_first_run(s);
+            ADD_FAILURE() << "taken for a first run";
+        } catch (const DosError& e) {
+            EXPECT_EQ(e.code(), DosErrorCode::kInvalidData);
+            EXPECT_EQ(e.file(), "VK5-S001");
+            EXPECT_EQ(e.line(), 619);
+        }
+    }
 }
 
 // Every program starts through these steps: a sound option of another program's making,

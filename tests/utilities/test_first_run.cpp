@@ -3,7 +3,10 @@
 #include <fstream>
 
 #include "framework/screen.h"
+#include "framework/text.h"
+#include "platform/dos_error.h"
 #include "support/program_run.h"
+#include "support/runtime_fixture.h"
 #include "utilities/menu.h"
 #include "utilities/program.h"
 #include "utilities/start.h"
@@ -95,6 +98,63 @@ TEST_F(FirstRun, ASuccessfulSaveWritesTheFirstSetupAndStartsTheMainMenu) {
     EXPECT_EQ(lines[642], "\"C:\\VANT\\\",\"C:\\VANT\",\"\",\"        \"");
     EXPECT_EQ(pc.screen.row_text(1).substr(16, 47),
               "              Loading Main Module              ");
+}
+
+// A file that only looks unset stops the program before a first run can write over what
+// the owner defined; the file is left as it was.
+TEST_F(FirstRun, ADamagedSetupFileStopsTheProgramAndStaysUntouched) {
+    SetupRecord named = colour_setup();
+    named.system_name = "MY SHELL";
+    named.activities[0].name = "Letters";
+    named.system_password = "QZ#K$P1 ";
+    const std::string whole = format_setup(named, SetupWriter::kOptions);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = whole.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
+        lines.push_back(whole.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 643u);
+    struct Case {
+        const char* name;
+        int line;          // the line replaced
+        const char* text;  // its new text
+        DosErrorCode code;
+        int named_line;  // the line the error names
+    } cases[] = {
+        {"a lone double quote as option 1", 619, "\"", DosErrorCode::kInvalidData, 619},
+        {"two items on line 2", 2, "\"AB\",\"CD\"", DosErrorCode::kInvalidData, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessMachine m;
+        auto changed = lines;
+        changed[static_cast<std::size_t>(c.line - 1)] = c.text;
+        std::string text;
+        for (const std::string& l : changed) text += l + "\r\n";
+        { std::ofstream(m.vant_dir() / "VK5-S001", std::ios::binary) << text; }
+        m.keys.type("C:\\VANT").press(Key::character(27));
+        try {
+            run_program(m, run_utilities);
+            ADD_FAILURE() << "the program ran";
+        } catch (const DosError& e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.file(), "VK5-S001");
+            EXPECT_EQ(e.line(), c.named_line);
+        }
+        std::ifstream in(m.vant_dir() / "VK5-S001", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), text);
+    }
+}
+
+// What the options program saves when it is started before any first run holds nothing
+// to lose: the first run still comes.
+TEST_F(FirstRun, TheOptionsProgramsUnsetFileStillGivesTheFirstRun) {
+    SetupRecord unset;
+    for (int n = 1; n <= kOptionCount; ++n) unset.option(n) = fit("", option_width(n));
+    save_setup(pc.disk, unset, SetupWriter::kOptions);
+    auto r = run_program(pc, run_utilities);
+    ASSERT_FALSE(r.ended);
+    EXPECT_EQ(pc.screen.text_at(21, 40, 40), "       Enter VANTORIK DRIVE:PATH        ");
 }
 
 }  // namespace
