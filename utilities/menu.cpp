@@ -2,8 +2,12 @@
 
 #include "framework/activities.h"
 #include "framework/menu.h"
+#include "framework/password_prompt.h"
+#include "framework/passwords.h"
 #include "framework/screen.h"
 #include "utilities/editor/batch_editor.h"
+#include "utilities/form_exit.h"
+#include "utilities/forms/config_form.h"
 #include "utilities/menu_list.h"
 #include "utilities/tables.h"
 
@@ -27,15 +31,28 @@ void draw_password_status(UtilitiesState& st) {
                            c.c1, c.c2);
 }
 
-// Item 3 switches password maintenance off, or on while no system password is set. With a
-// system password set, switching on needs the password prompt, which is not here yet.
-void toggle_password_maintenance(UtilitiesState& st) {
-    const bool no_system_password = is_blank(st.setup.system_password);
-    if (!st.password_maintenance && !no_system_password) return;
-    st.password_maintenance = !st.password_maintenance;
-    st.w.sub_names[2] = std::string(st.password_maintenance ? kDisablePasswordMaintenance
-                                                            : kEnablePasswordMaintenance);
-    draw_password_status(st);
+// Asks for the password of utilities item n while the password-active flag is on and Wn
+// has one; true when the item may go on.
+bool item_password_passed(UtilitiesState& st, int item) {
+    if (!st.password_active) return true;
+    const std::string& password =
+        st.passwords[static_cast<std::size_t>(password_index(kActivityWNumber, item))];
+    if (is_blank(password)) return true;
+    return ask_password(st.rt, heading(st.w.sub_names[static_cast<std::size_t>(item - 1)]),
+                        kActivityPasswordLabel, password) == PromptResult::kPassed;
+}
+
+// The system password prompt under the title of item 1 or 3; passing switches password
+// maintenance on.
+bool system_password_passed(UtilitiesState& st, int item) {
+    const std::string title =
+        blanks(26) + std::string(kTitles[static_cast<std::size_t>(item - 1)]) + blanks(27);
+    if (ask_password(st.rt, title, kSystemPasswordLabel, st.setup.system_password) !=
+        PromptResult::kPassed) {
+        return false;
+    }
+    set_password_maintenance(st, true);
+    return true;
 }
 
 NextProgram start_program(UtilitiesState& st, int title_index, std::string_view file,
@@ -73,25 +90,47 @@ NextProgram utilities_menu(UtilitiesState& st) {
         if (k.is_extended() || k.ch < '1' || k.ch > '8') continue;
         const int item = k.ch - '0';
         st.function = item;
-        if (item == 3) {
-            toggle_password_maintenance(st);
-            continue;
-        }
-        // A set password guards these items, and until the password prompt can ask for it
-        // they stay shut rather than open unasked.
-        if (item == 5 && !st.password_active) {
-            run_batch_editor(st);
+        if (item != 1 && item != 3 && !item_password_passed(st, item)) {
             draw_utilities_menu(st);
             continue;
         }
-        if (item == 7 && !st.password_active) {
-            print_menu_list(st);
-            draw_utilities_menu(st);
-            continue;
-        }
-        if ((item == 2 || item == 6) && !st.password_active) {
-            return start_program(st, item - 1, item == 2 ? kOptionsProgram : kActivityLogProgram,
-                                 ProgramSource::kProgramPath);
+        switch (item) {
+            case 1:
+                if (!st.password_maintenance && !is_blank(st.setup.system_password) &&
+                    !system_password_passed(st, 1)) {
+                    draw_utilities_menu(st);
+                    break;
+                }
+                run_configuration(st);
+                draw_utilities_menu(st);
+                break;
+            case 2:
+                return start_program(st, 1, kOptionsProgram, ProgramSource::kProgramPath);
+            case 3:
+                if (st.password_maintenance || is_blank(st.setup.system_password)) {
+                    set_password_maintenance(st, !st.password_maintenance);
+                    draw_password_status(st);
+                    break;
+                }
+                system_password_passed(st, 3);
+                draw_utilities_menu(st);
+                break;
+            case 4:
+                run_activity_definition(st);
+                draw_utilities_menu(st);
+                break;
+            case 5:
+                run_batch_editor(st);
+                draw_utilities_menu(st);
+                break;
+            case 6:
+                return start_program(st, 5, kActivityLogProgram, ProgramSource::kProgramPath);
+            case 7:
+                print_menu_list(st);
+                draw_utilities_menu(st);
+                break;
+            default:
+                break;  // item 8 is empty
         }
     }
 }

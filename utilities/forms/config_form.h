@@ -1,6 +1,5 @@
 #pragma once
-// The configuration form in its first-run mode: the only screen of a first run, which
-// asks for the shell's DRIVE:PATH and writes the first setup file.
+// Opening the definition forms from the utilities menu and from the first run.
 #include "framework/form.h"
 #include "utilities/state.h"
 
@@ -9,10 +8,11 @@ namespace vk::utilities {
 // Field positions of the utilities program's forms (fields 1 to 17).
 const FieldTable& utilities_fields();
 
-// Paints the form (configuration modes) with the W1 values.
-void paint_configuration_form(UtilitiesState& st, bool first_run);
-
-// Runs the first-run form until it is left with Esc after a successful save.
+// The first run's form: only the shell's DRIVE:PATH, left with Esc after a save.
 void run_first_run_configuration(UtilitiesState& st);
+// Menu item 1: the shell's drive:path and, under password maintenance, the system password.
+void run_configuration(UtilitiesState& st);
+// Menu item 4: the system name and every activity, opening with the main menu preview.
+void run_activity_definition(UtilitiesState& st);
 
 }  // namespace vk::utilities
