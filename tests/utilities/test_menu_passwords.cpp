@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "framework/activities.h"
+#include "framework/passwords.h"
+#include "support/utilities_fixture.h"
+#include "utilities/program.h"
+
+namespace vk::test {
+namespace {
+
+constexpr Key kEnter = Key::character(13);
+constexpr Key kEsc = Key::character(27);
+
+// The utilities with a system password (and W2, W4, W7 passwords) stored as the program
+// stores them.
+struct MenuPasswords : UtilitiesFixture {
+    void SetUp() override {}
+    void start_with(std::string_view system_password) {
+        stored.system_password =
+            is_blank(system_password) ? std::string(8, ' ') : scramble(system_password);
+        PasswordTable t = blank_passwords();
+        t[password_index(kActivityWNumber, 2)] = "OPT     ";
+        t[password_index(kActivityWNumber, 4)] = "DEF     ";
+        t[password_index(kActivityWNumber, 7)] = "LIST    ";
+        write_host_file(pc.vant_dir() / "VK5-S002", format_password_file(t));
+        start();
+    }
+    RunResult run() { return run_program(pc, utilities::run_utilities); }
+    std::string title() const { return row(1); }
+};
+
+TEST_F(MenuPasswords, ItemOneAsksForTheSystemPasswordWrongThenRight) {
+    start_with("BOSS");
+    pc.keys.type("1").type("guess").press(kEnter);
+    run();
+    EXPECT_EQ(title(), std::string(26, ' ') + "       CONFIGURATION       " + std::string(27, ' '));
+    EXPECT_EQ(text(3, 2, 38), "System Password ................... = ");
+    EXPECT_EQ(text(3, 49, 31), "        Password Error         ");
+
+    pc.keys.type("1").type("guess").press(kEnter);
+    for (int i = 0; i < 5; ++i) pc.keys.press(Key::character(8));
+    pc.keys.type("boss").press(kEnter);
+    run();
+    EXPECT_EQ(title(), std::string(26, ' ') + "       CONFIGURATION       " + std::string(27, ' '));
+    EXPECT_EQ(text(15, 2, 10), "Drive:Path") << "the configuration form is open";
+    EXPECT_EQ(text(19, 49, 22), " Maintenance Enabled  ");
+    EXPECT_EQ(pc.screen.cursor_row(), 15);
+}
+
+TEST_F(MenuPasswords, EscapingThePromptRedrawsTheMenu) {
+    start_with("BOSS");
+    pc.keys.type("1").press(kEsc);
+    run();
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W");
+    EXPECT_EQ(text(9, 48, 31), " Password Maintenance Disabled ");
+}
+
+TEST_F(MenuPasswords, ItemThreeSwitchesOnWithTheSystemPasswordAndOffWithout) {
+    start_with("BOSS");
+    pc.keys.type("3");
+    run();
+    EXPECT_EQ(title(), std::string(26, ' ') + "ENABLE PASSWORD MAINTENANCE" + std::string(27, ' '));
+    pc.keys.type("3BOSS").press(kEnter);
+    run();
+    EXPECT_EQ(text(9, 7, 40), "Disable Password Maintenance ...........");
+    EXPECT_EQ(text(9, 48, 31), " Password Maintenance Enabled  ");
+
+    pc.keys.type("3BOSS").press(kEnter).type("3");
+    run();
+    EXPECT_EQ(text(9, 7, 40), "Enable Password Maintenance ............") << "off: never asked";
+
+    // Item 1 with maintenance on asks nothing.
+    pc.keys.type("3BOSS").press(kEnter).type("1");
+    run();
+    EXPECT_EQ(text(15, 2, 10), "Drive:Path");
+}
+
+TEST_F(MenuPasswords, GuardedItemsAskForTheirOwnPassword) {
+    start_with("BOSS");
+    pc.keys.type("4");
+    run();
+    EXPECT_EQ(title(), std::string(31, ' ') + "ACTIVITY DEFINITION" + std::string(30, ' '));
+    EXPECT_EQ(text(3, 2, 38), "Menu/Activity Password ............ = ")
+        << "the item's name, in capitals, heads the prompt (right blanks rounded down)";
+
+    pc.keys.type("4DEF").press(kEnter);
+    run();
+    EXPECT_EQ(text(9, 2, 78), centred("VANTORIK MAIN MENU", 78)) << "the form with its preview";
+
+    pc.keys.type("2OPT").press(kEnter);
+    auto r = run();
+    ASSERT_TRUE(r.next);
+    EXPECT_EQ(r.next->dos_path, "C:\\VANT\\VK5-B002.EXE");
+
+    pc.keys.type("6");  // W6 has no password
+    r = run();
+    ASSERT_TRUE(r.next);
+    EXPECT_EQ(r.next->dos_path, "C:\\VANT\\VK5-B006.EXE");
+}
+
+TEST_F(MenuPasswords, AStarSwitchesTheActivityPasswordsOff) {
+    start_with("*BOSS");
+    pc.keys.type("2");
+    auto r = run();
+    ASSERT_TRUE(r.next) << "W2's password is not asked";
+    pc.keys.type("1");
+    run();
+    EXPECT_EQ(text(3, 2, 38), "System Password ................... = ") << "item 1 still asks";
+}
+
+TEST_F(MenuPasswords, NoSystemPasswordNothingIsAsked) {
+    start_with("");
+    pc.keys.type("1");
+    run();
+    EXPECT_EQ(text(15, 2, 10), "Drive:Path");
+    pc.keys.press(kEsc).type("2");
+    EXPECT_TRUE(run().next) << "no password active";
+}
+
+TEST_F(MenuPasswords, ItemEightOnlySoundsThePromptTone) {
+    start_with("");
+    pc.keys.type("8");
+    run();
+    EXPECT_EQ(tones_without_clicks().size(), 2u);
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W");
+}
+
+// Password maintenance through the configuration form: the system password is set, the
+// program started again asks for it.
+TEST_F(MenuPasswords, ASystemPasswordSetInTheConfigurationForm) {
+    start_with("");
+    pc.keys.type("1");
+    pc.keys.press(kEnter);  // maintenance off: Enter on Drive:Path is blocked
+    run();
+    EXPECT_EQ(text(21, 40, 40), message_text("Maintenance Disabled").substr(6, 40));
+
+    pc.keys.type("3");  // maintenance on, no password needed
+    pc.keys.type("1").press(kEnter).type("boss").press(kEsc);
+    run();
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W") << "saved and back on the menu";
+    const std::string setup_file = host("VK5-S001");
+    EXPECT_NE(setup_file.find("\"" + scramble("BOSS") + "\"\r\n"), std::string::npos);
+    EXPECT_EQ(setup_file.find("BOSS"), std::string::npos);
+    const std::string passwords = host("VK5-S002");
+    EXPECT_EQ(parse_password_file(passwords)[password_index(kActivityWNumber, 1)], "BOSS    ");
+
+    restart();
+    pc.keys.type("1");
+    run();
+    EXPECT_EQ(text(3, 2, 38), "System Password ................... = ");
+}
+
+}  // namespace
+}  // namespace vk::test
