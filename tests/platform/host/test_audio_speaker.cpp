@@ -99,8 +99,8 @@ TEST(AudioSpeaker, ATonePlaysItsFrequencyForItsDuration) {
         speaker.tone(523.25, 3.4125);
         EXPECT_FALSE(speaker.fell_back()) << speaker.note();
         EXPECT_TRUE(speaker.note().empty());
+        EXPECT_TRUE(fallback.tones.empty()) << "the bell rang beside the audio";
     }
-    EXPECT_TRUE(fallback.tones.empty()) << "the bell rang beside the audio";
     const Recording r = read_recording(file);
     ASSERT_EQ(r.sounds.size(), 1u);
     const auto& tone = r.sounds[0];
