@@ -171,7 +171,12 @@ bool AudioSpeaker::open_device() {
     if (device_id_ != 0) return true;
     if (failure.empty()) failure = "no audio device";
     note_ = "VANTORIK_SOUND=speaker: no audio device could be opened (" + failure;
-    if (!chatter.empty()) note_ += "; " + chatter;
+    // The library's own words, as far as they fit a line.
+    constexpr std::size_t kMostChatter = 100;
+    if (!chatter.empty()) {
+        note_ += "; " + chatter.substr(0, kMostChatter);
+        if (chatter.size() > kMostChatter) note_ += "...";
+    }
     note_ += "), the terminal bell sounded instead";
     return false;
 }
