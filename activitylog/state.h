@@ -2,6 +2,7 @@
 // The activity log program's one program-wide state record.
 #include "activitylog/code_names.h"
 #include "activitylog/rate_table.h"
+#include "framework/printer.h"
 #include "framework/runtime.h"
 #include "framework/setup.h"
 #include "platform/machine.h"
@@ -25,6 +26,8 @@ struct ActivityLogState {
     bool busy = false;
     bool interrupt_requested = false;
     bool interrupt_enabled = false;
+    // The printer's state while a run prints.
+    PrintState print;
 };
 
 }  // namespace vk::activitylog

@@ -4,6 +4,7 @@
 // record holds one Runtime and passes it to the framework explicitly.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -57,6 +58,9 @@ struct Runtime {
     // A further key trap of the program (the activity log program's F1); returns true
     // when it took the key.
     std::function<bool(const Key&)> key_trap;
+    // Keys a long operation read while it looked for its trapped keys, held for the next
+    // key read in the order they came, as the keyboard buffer holds them.
+    std::deque<Key> type_ahead;
     std::array<Cell, kScreenCells> save_buffer{};
 };
 

@@ -216,6 +216,12 @@ void run_due_ticks(Runtime& rt) {
 std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
     run_due_ticks(rt);
     rt.machine.display.present(rt.machine.screen);
+    if (!rt.type_ahead.empty()) {
+        // Held keys went past the traps when they were first read.
+        const Key held = rt.type_ahead.front();
+        rt.type_ahead.pop_front();
+        return held;
+    }
     std::optional<Key> key = rt.machine.keyboard.poll(wait_ms);
     if (!key) return std::nullopt;
     // Behind the notice of a too small terminal nothing may act unseen, F10 included.
@@ -226,6 +232,24 @@ std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
     }
     if (rt.key_trap && rt.key_trap(*key)) return std::nullopt;
     return key;
+}
+
+void look_for_trapped_keys(Runtime& rt) {
+    constexpr std::size_t kKeyboardBuffer = 15;
+    for (std::size_t i = 0; i < kKeyboardBuffer; ++i) {
+        run_due_ticks(rt);
+        rt.machine.display.present(rt.machine.screen);
+        std::optional<Key> key = rt.machine.keyboard.poll(0);
+        if (!key) return;
+        if (rt.machine.display.screen_hidden()) continue;
+        if (rt.f10_armed && key->is_scan(scan::kF10)) {
+            blank_toggle(rt);
+            continue;
+        }
+        if (rt.key_trap && rt.key_trap(*key)) continue;
+        // A full buffer drops the key, as the PC's keyboard buffer does.
+        if (rt.type_ahead.size() < kKeyboardBuffer) rt.type_ahead.push_back(*key);
+    }
 }
 
 Key wait_key(Runtime& rt) {

@@ -50,6 +50,10 @@ bool wake_on_key(Runtime& rt);
 // wait_ms, and lets the F10 trap (and the program's own trap) take it.
 // A key typed while the display hides the screen is dropped.
 std::optional<Key> poll_key(Runtime& rt, int wait_ms = 50);
+// Between two steps of a long operation: runs due timer ticks, shows the screen and lets
+// the traps take the keys typed meanwhile, without waiting; the other keys are held in
+// the type-ahead for the next key read.
+void look_for_trapped_keys(Runtime& rt);
 // Polls until a key arrives that did not only wake the screen.
 Key wait_key(Runtime& rt);
 // Letters a-z as capitals.

@@ -48,6 +48,10 @@ ScriptedKeyboard& ScriptedKeyboard::then(std::function<void()> event) {
 
 std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
     ++polls_;
+    // A look without waiting finds no key where the script has none (yet).
+    if (wait_ms == 0 && (script_.empty() || std::holds_alternative<Idle>(script_.front()))) {
+        return std::nullopt;
+    }
     if (script_.empty()) throw ScriptExhausted();
     auto& front = script_.front();
     if (auto* k = std::get_if<Key>(&front)) {
@@ -65,7 +69,6 @@ std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
     auto& idle = std::get<Idle>(front);
     clock_.advance_ms(1000);
     if (--idle.seconds <= 0) script_.pop_front();
-    (void)wait_ms;
     return std::nullopt;
 }
 

@@ -50,6 +50,9 @@ class ScriptedKeyboard final : public Keyboard {
     bool empty() const { return script_.empty(); }
     std::size_t polls() const { return polls_; }
 
+    // A poll that does not wait (wait_ms 0) is a look: where the script has no key yet
+    // (its end, or an idle stretch) it finds none, without ending the run or moving the
+    // clock on.
     std::optional<Key> poll(int wait_ms) override;
 
   private:

@@ -1,0 +1,30 @@
+#include "activitylog/messages.h"
+
+#include "activitylog/tables.h"
+#include "framework/screen.h"
+#include "framework/text.h"
+
+namespace vk::activitylog {
+
+namespace {
+constexpr int kRow = 21, kCol = 2, kFirst = 6, kCount = 41;
+}  // namespace
+
+void show_log_message(ActivityLogState& st, int message) {
+    show_message(st.rt, message_text(kMessagePhrases[static_cast<std::size_t>(message)]), kRow,
+                 kCol, kFirst, kCount, true);
+}
+
+void clear_log_message(ActivityLogState& st) {
+    st.rt.console.print_at(kRow, kCol, blanks(kCount), st.rt.colors.message_fg,
+                           st.rt.colors.message_bg);
+}
+
+void show_delete_warning(ActivityLogState& st) {
+    const ColorSet& c = st.rt.colors;
+    st.rt.console.print_at(kRow, kCol, " WARNING:  Above Records Will Be Deleted ", c.message_fg,
+                           c.message_bg);
+    st.rt.console.print_at(kRow, kCol, " WARNING:", c.message_fg + 16, c.message_bg);
+}
+
+}  // namespace vk::activitylog

@@ -1,0 +1,152 @@
+#include "activitylog/run/scan.h"
+
+#include <optional>
+
+#include "activitylog/log_files.h"
+#include "activitylog/log_line.h"
+#include "activitylog/pair_hours.h"
+#include "activitylog/reports/run_heading.h"
+#include "activitylog/usage_file.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+// The scan's state between two lines: the pending activity line (slot 0) and whether
+// the next selected line completes its pair (slot 1).
+struct Scan {
+    DosFs& disk;
+    Report& r;
+    const RunParameters& p;
+    UsageTotals& totals;
+    std::optional<SequentialWriter> copy;   // mode D: the survivors
+    std::optional<SequentialWriter> usage;  // identification summary: the usage lines
+    bool match = false;
+    bool pending = false;  // slot index 1: an activity line waits for its end line
+    std::string slot0;
+
+    void keep(const std::string& line) {
+        if (copy) copy->write_line(line);
+    }
+    // A selected line as the report prints it; in a delete run every one is marked.
+    void print_selected(const std::string& line) {
+        std::string text = "   " + print_line(line);
+        if (p.delete_mode) text += "  DELETE";
+        report_counted_line(r, text);
+    }
+    void print_missing() { report_counted_line(r, kMissingRecordLine); }
+
+    // The line just put into slot 0.
+    void slot_step(const std::string& line) {
+        if (!is_end_line(line)) {
+            if (p.detail) print_selected(line);
+            slot0 = line;
+            pending = true;
+            return;
+        }
+        // An end line without its activity line.
+        if (p.detail) {
+            print_missing();
+            print_selected(line);
+            match = false;
+        }
+        pending = false;
+    }
+
+    void select(const std::string& line) {
+        if (!pending) return slot_step(line);
+        if (!is_end_line(line)) {
+            // The pending activity line has no end line.
+            if (p.detail) print_missing();
+            return slot_step(line);
+        }
+        if (p.detail) print_selected(line);
+        if (p.name_summary || p.id_summary) {
+            const PairHours h = pair_hours(slot0, line);
+            totals.add(slot0[0], slot0[1], h.value);
+            if (usage) usage->write_line(usage_line(slot0, h.text));
+        }
+        match = false;
+        pending = false;
+    }
+};
+
+// Lines whose codes name no activity cannot be counted; the main menu program never
+// writes them, and the scan passes over them as it passes over lines outside the range.
+bool countable_codes(const std::string& line) {
+    return is_end_line(line) || UsageTotals::countable(line[0], line[1]);
+}
+
+}  // namespace
+
+std::string scan_message_text(const std::string& line) {
+    return "  " + line.substr(0, 2) + " " + line.substr(2, 10) + " " + line.substr(12, 8) + " " +
+           line.substr(20, 14) + "  ";
+}
+
+ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
+                 const ScanHooks& hooks) {
+    std::optional<ItemStream> log = open_log(disk);
+    if (!log) return ScanEnd::kMissingLog;
+    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, false, false, {}};
+    if (p.delete_mode) s.copy.emplace(open_log_copy(disk));
+    if (p.id_summary && !p.delete_mode) s.usage.emplace(open_usage_file(disk));
+
+    if (p.detail) {
+        r.title = p.delete_mode ? kDeletionReportTitle : kDetailReportTitle;
+        print_run_heading(r, heading_filter(p));
+        report_line(r, "   M S");
+        report_line(r, "   M M    DATE      TIME    IDENTIFICATION");
+        report_line(r);
+        start_report_body(r);
+    }
+
+    StreamItem item;
+    for (;;) {
+        if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
+        if (r.ps.printer_failed) return ScanEnd::kInterrupted;
+        if (!log->next(item)) break;
+        std::optional<std::string> normalised = normalise_line(item.text);
+        if (item.length != item.text.size() || !normalised) continue;
+        const std::string& line = *normalised;
+        if (hooks.show_line) hooks.show_line(line);
+
+        const std::string key = date_key(line);
+        if (key < p.from_key) {
+            s.keep(line);
+            continue;
+        }
+        if (key > p.thru_key) {
+            // The log is in date order: a report run has read its whole range.
+            if (!p.delete_mode) break;
+            s.keep(line);
+            continue;
+        }
+        if (!countable_codes(line)) {
+            s.keep(line);
+            continue;
+        }
+        if (p.filter.active) {
+            if (id_filter_matches(p.filter, line)) s.match = true;
+            if (!s.match) {
+                s.keep(line);
+                continue;
+            }
+        }
+        s.select(line);
+    }
+
+    // The shell's own time is still open while the log is read: not an error.
+    if (s.pending && p.detail && s.slot0[0] != 'Z') s.print_missing();
+    if (p.detail) report_form_feed(r);
+    report_flush(r);
+    log.reset();
+    if (s.usage) s.usage->close();
+    if (s.copy) {
+        s.copy->close();
+        replace_log(disk);
+    }
+    return ScanEnd::kDone;
+}
+
+}  // namespace vk::activitylog
