@@ -16,11 +16,6 @@ const FieldTable& filter_field_table();
 // Draws the whole screen with the fields' values.
 void draw_filter_screen(ActivityLogState& st, FilterScreen screen, FilterFields& fields);
 
-// The message line (row 21, column 2): characters 6 to 46 of a message, blinking.
-void show_log_message(ActivityLogState& st, int message);
-// The maintenance warning in the message line's place.
-void show_delete_warning(ActivityLogState& st);
-
 // Runs the screen from the menu until ESC: editing, the confirmation in maintenance, the
 // printer check and the runs. The fields keep their values between runs.
 void run_filter_screen(ActivityLogState& st, FilterScreen screen);

@@ -1,5 +1,6 @@
 #include "activitylog/menu.h"
 
+#include "activitylog/filter_screen.h"
 #include "activitylog/match_mode.h"
 #include "activitylog/rates/rate_editor.h"
 #include "activitylog/tables.h"
@@ -31,6 +32,12 @@ NextProgram activity_log_menu(ActivityLogState& st) {
         if (k.is_char(ascii::kEsc)) {
             return chain_to(rt, st.setup, kLoadingMain, kMainProgram,
                             ProgramSource::kAlternateWhenPresent);
+        }
+        if (k.is_char('2') || k.is_char('3') || k.is_char('4')) {
+            st.menu_choice = k.ch - '0';
+            run_filter_screen(st, static_cast<FilterScreen>(st.menu_choice));
+            draw_activity_log_menu(st);
+            continue;
         }
         if (k.is_char('5')) {
             st.menu_choice = 5;

@@ -59,7 +59,8 @@ RunParameters prepare_run(FilterFields& fields, const SetupRecord& setup, MatchM
 
 HeadingFilter heading_filter(const RunParameters& p) {
     HeadingFilter h;
-    if (p.filter.active) h.filter_text = p.filter_field + "  " + std::string(short_text(p.match_mode));
+    if (p.filter.active)
+        h.filter_text = p.filter_field + "  " + std::string(short_text(p.match_mode));
     h.from_date = p.from_date;
     h.thru_date = p.thru_date;
     h.ruler = p.filter.active;

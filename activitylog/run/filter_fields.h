@@ -16,15 +16,15 @@ inline constexpr std::string_view kBlankDate = "  -  -  ";
 
 // Field numbers of the filter screen.
 enum FilterField {
-    kModeField = 1,          // "D" or "S", set by the menu choice
-    kFromField = 2,          // "MM-DD-YY"
-    kThruField = 3,          // "MM-DD-YY"
-    kDetailField = 4,        // "Y" or "N": deletion or detail report
-    kNameSummaryField = 5,   // "Y" or "N"
-    kIdSummaryField = 6,     // "Y" or "N"
-    kIdFilterField = 7,      // 14 characters
-    kSortNameField = 8,      // 14 characters
-    kSortColumnField = 9,    // 2 characters, 1 to 14
+    kModeField = 1,         // "D" or "S", set by the menu choice
+    kFromField = 2,         // "MM-DD-YY"
+    kThruField = 3,         // "MM-DD-YY"
+    kDetailField = 4,       // "Y" or "N": deletion or detail report
+    kNameSummaryField = 5,  // "Y" or "N"
+    kIdSummaryField = 6,    // "Y" or "N"
+    kIdFilterField = 7,     // 14 characters
+    kSortNameField = 8,     // 14 characters
+    kSortColumnField = 9,   // 2 characters, 1 to 14
 };
 
 struct FilterFields {

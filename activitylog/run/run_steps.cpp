@@ -1,0 +1,217 @@
+#include "activitylog/run/run_steps.h"
+
+#include <new>
+
+#include "activitylog/messages.h"
+#include "activitylog/rates/pricing.h"
+#include "activitylog/reports/id_summary.h"
+#include "activitylog/reports/name_summary.h"
+#include "activitylog/run/scan.h"
+#include "activitylog/tables.h"
+#include "activitylog/usage_file.h"
+#include "framework/report.h"
+#include "framework/screen.h"
+#include "platform/dos_error.h"
+
+namespace vk::activitylog {
+
+namespace {
+
+constexpr double kStepPause = 0.5;
+// A long step looks at the keyboard (and shows the line it reads) every this many lines,
+// and then only when this much time has passed since it last looked.
+constexpr int kLinesBetweenLooks = 256;
+constexpr std::int64_t kMillisBetweenLooks = 50;
+
+std::int64_t now_ms(Runtime& rt) {
+    const DateTime t = rt.machine.clock.now();
+    return seconds_of(t) * 1000 + t.millis;
+}
+
+// Between two lines of a step: the F1 and F10 traps get their keys, the screen shows the
+// line being read; both without slowing the step down.
+class StepWatch {
+  public:
+    explicit StepWatch(ActivityLogState& st) : st_(st) {}
+
+    bool interrupt_requested() {
+        if (countdown_-- <= 0) {
+            countdown_ = kLinesBetweenLooks - 1;
+            const std::int64_t now = now_ms(st_.rt);
+            if (first_ || now - last_ms_ >= kMillisBetweenLooks) {
+                first_ = false;
+                last_ms_ = now;
+                if (!shown_.empty()) show(shown_);
+                look_for_trapped_keys(st_.rt);
+            }
+        }
+        return st_.interrupt_requested;
+    }
+    void line_read(const std::string& line) {
+        if (countdown_ == kLinesBetweenLooks - 1) shown_ = line;
+    }
+
+  private:
+    void show(const std::string& line) {
+        Runtime& rt = st_.rt;
+        const int row = rt.machine.screen.cursor_row();
+        const int col = rt.machine.screen.cursor_col();
+        rt.console.print_at(21, 2, scan_message_text(line), rt.colors.message_fg,
+                            rt.colors.message_bg);
+        rt.console.locate(row, col);
+    }
+
+    ActivityLogState& st_;
+    int countdown_ = 0;
+    bool first_ = true;
+    std::int64_t last_ms_ = 0;
+    std::string shown_;
+};
+
+void announce(ActivityLogState& st, int message) {
+    show_log_message(st, message);
+    prompt_tone(st.rt);
+    pause_seconds(st.rt, kStepPause);
+}
+
+Report run_report(ActivityLogState& st) {
+    Report r(st.rt, st.print);
+    r.buffered = true;
+    return r;
+}
+
+// Runs a step with the run's error handler: any disk error ends the run as interrupted.
+template <class Step>
+int guarded(Step step) {
+    try {
+        return step();
+    } catch (const DosError&) {
+        return kRunInterrupted;
+    } catch (const std::bad_alloc&) {
+        return kRunInterrupted;
+    }
+}
+
+int scan_status(ScanEnd end) {
+    switch (end) {
+        case ScanEnd::kDone:
+            return kRunDone;
+        case ScanEnd::kInterrupted:
+            return kRunInterrupted;
+        case ScanEnd::kMissingLog:
+            return kRunFileMissing;
+    }
+    return kRunInterrupted;
+}
+
+int scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& totals) {
+    StepWatch watch(st);
+    ScanHooks hooks;
+    hooks.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
+    hooks.show_line = [&watch](const std::string& line) { watch.line_read(line); };
+    return scan_status(scan_log(st.rt.machine.disk, r, p, totals, hooks));
+}
+
+}  // namespace
+
+bool printer_check(ActivityLogState& st) {
+    if (!printer_ready(st.rt)) {
+        show_log_message(st, kMsgPrinterOnline);
+        error_tone(st.rt);
+        return false;
+    }
+    st.print.printer_failed = false;
+    st.print.line_width = 80;
+    st.print.column = 0;
+    return true;
+}
+
+int run_delete(ActivityLogState& st, FilterFields& fields) {
+    announce(st, kMsgDeleting);
+    return guarded([&] {
+        const RunParameters p = prepare_run(fields, st.setup, st.match_mode);
+        UsageTotals totals;
+        Report r = run_report(st);
+        const int status = scan(st, r, p, totals);
+        report_flush(r);
+        return status;
+    });
+}
+
+int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
+    announce(st, kMsgProcessingDetail);
+    const RunParameters p = prepare_run(fields, st.setup, st.match_mode);
+    const HeadingFilter heading = heading_filter(p);
+    const SummaryKind kind = billing ? SummaryKind::kBilling : SummaryKind::kUsage;
+    UsageTotals totals;
+    int status = guarded([&] {
+        Report r = run_report(st);
+        const int s = scan(st, r, p, totals);
+        report_flush(r);
+        return s;
+    });
+    if (status != kRunDone) return status;
+
+    if (p.name_summary) {
+        announce(st, kMsgGeneratingSummary);
+        status = guarded([&] {
+            const CodePricing pricing = [&st](char m, int s, Thousandths h) {
+                return name_line_amount(st.names, m, s, h);
+            };
+            const NameSummary summary =
+                name_summary(totals, st.names, p.total_label, billing ? &pricing : nullptr);
+            Report r = run_report(st);
+            const bool printed = print_name_summary(r, heading, summary, kind);
+            report_flush(r);
+            return printed && !st.print.printer_failed ? kRunDone : kRunInterrupted;
+        });
+        if (status != kRunDone) return status;
+    }
+
+    if (p.id_summary) {
+        announce(st, kMsgSorting);
+        status = guarded([&] {
+            DosFs& disk = st.rt.machine.disk;
+            // The rate a filtered summary is priced by is looked up before the sort.
+            const IdPricing by = id_pricing(st.rates, p.filter);
+            const CodeLinePricing pricing = [&st, by](const std::string& code, Thousandths h) {
+                return id_line_amount(st.names, by, code[0], code[1] - '0', h);
+            };
+            if (!disk.find_first(kUsageFile)) return kRunFileMissing;
+            sort_usage_file(disk, p.sort_start_column);
+            show_log_message(st, kMsgGeneratingSummary);
+            prompt_tone(st.rt);
+            StepWatch watch(st);
+            IdSummaryRequest q;
+            q.kind = kind;
+            q.sort_name = p.sort_name;
+            q.sort_start_column = p.sort_start_column;
+            q.total_label = p.total_label;
+            q.names = &st.names;
+            q.pricing = billing ? &pricing : nullptr;
+            q.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
+            Report r = run_report(st);
+            const IdSummaryEnd end = print_id_summary(disk, r, heading, q);
+            report_flush(r);
+            if (end == IdSummaryEnd::kMissing) return kRunFileMissing;
+            return end == IdSummaryEnd::kPrinted && !st.print.printer_failed ? kRunDone
+                                                                             : kRunInterrupted;
+        });
+    }
+    return status;
+}
+
+void end_run_abnormally(ActivityLogState& st, int status) {
+    if (status != kRunFileMissing) {
+        Report r(st.rt, st.print);
+        report_line(r);
+        report_line(r, kInterruptionLine);
+        report_form_feed(r);
+        show_log_message(st, kMsgInterrupted);
+    } else {
+        show_log_message(st, kMsgMissingLog);
+    }
+    error_tone(st.rt);
+}
+
+}  // namespace vk::activitylog
