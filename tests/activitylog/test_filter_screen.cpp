@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activitylog/log_files.h"
+#include "activitylog/program.h"
+#include "activitylog/usage_file.h"
+#include "framework/screen.h"
+#include "framework/setup_options.h"
+#include "support/printed_lines.h"
+#include "support/program_run.h"
+#include "support/runtime_fixture.h"
+
+namespace vk::test {
+namespace {
+
+using activitylog::kLogFile;
+using activitylog::run_activity_log;
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// What the message line shows of a message: its characters 6 to 46.
+std::string message_window(const std::string& phrase) {
+    return message_text(phrase).substr(5, 41);
+}
+
+const std::vector<std::string> kSmallLog = {
+    "A103-14-199209:00:00SMITH", "**03-14-199210:30:00", "B203-14-199211:00:00",
+    "**03-14-199211:15:00",      "A104-02-199209:00:00", "**04-02-199209:30:00",
+};
+
+struct FilterScreenTest : ::testing::Test {
+    HeadlessMachine pc;
+    SetupRecord setup = colour_setup();
+
+    void SetUp() override {
+        setup.option(kIdentification) = "1";
+        setup.activities[0].name = "WORD PROCESSING";
+        setup.activities[0].subs[0].name = "LETTERS";
+        setup.activities[1].name = "SPREADSHEET";
+        setup.activities[1].subs[1].name = "BUDGET";
+        write_setup(pc, setup);
+    }
+    void rewrite_setup() { write_setup(pc, setup); }
+    void log(const std::vector<std::string>& lines) { pc.disk.rewrite_file(kLogFile, crlf(lines)); }
+    RunResult run() { return run_program(pc, run_activity_log); }
+    std::string row(int r) const { return pc.screen.row_text(r); }
+    std::string message() const { return pc.screen.text_at(21, 2, 41); }
+    std::string field(int row, int width) const { return pc.screen.text_at(row, 46, width); }
+    ScriptedKeyboard& keys() { return pc.keys; }
+    ScriptedKeyboard& down(int n = 1) {
+        for (int i = 0; i < n; ++i) pc.keys.extended(scan::kDown);
+        return pc.keys;
+    }
+    // From the menu to the usage screen with the three report fields answered.
+    void usage_with(const std::string& answers) {
+        keys().type("3");
+        down(2);
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            keys().type(answers.substr(i, 1));
+            if (i + 1 < answers.size()) down();
+        }
+    }
+    std::vector<std::string> printed() const { return printed_lines(pc.printer.output); }
+    bool printed_has(const std::string& line) const {
+        for (const auto& l : printed()) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    int tones_of(double hz) const {
+        int n = 0;
+        for (const Tone& t : pc.speaker.tones) n += t.frequency_hz == hz;
+        return n;
+    }
+};
+
+TEST_F(FilterScreenTest, UsageScreenPicture) {
+    keys().type("3");
+    ASSERT_FALSE(run().ended);
+    // Labels with their dots cut to 41 characters from column 2, " = " and the field at
+    // column 46; the hints and the wildcard box on the right.
+    const std::vector<std::string> want = {
+        blanks(22) + "    ACTIVITY LOG REPORTS - USAGE    " + blanks(22),
+        "",
+        " Delete or Summarize (D or S) ............ = S",
+        "",
+        " Activity from MM-DD-YY .................. =   -  -    Default = First Record",
+        "",
+        "          thru MM-DD-YY .................. =   -  -    Default = Last  Record",
+        "",
+        "\xFE"
+        "Detail Report (Y or N) .................. =",
+        "",
+        "\xFE"
+        "Name Summary Report (Y or N) ............ =",
+        "",
+        "\xFE"
+        "Identification Summary Report (Y or N) .. =    Identification Option  = 1",
+        "",
+        " Identification Selection Filter (ISF) ... =                   Option  = Y  MW",
+        "                                             12345678901234",
+        " Report Sort Name ........................ =                   Option  = Y",
+        "",
+        " Sort Start Column (1 - 14) .............. =     Default = 1   Option  = Y",
+        "",
+        "          Set Printer Top of Form              Wildcard Filters (ALL Records)",
+        "",
+        " ALT F Form Feed  ENTER Process Activity Log  **************  Identified",
+        "                                              XXXXXXXXXXXXXX  Non Identified",
+        " ALT L Line Feed  F01   Interrupt Processing",
+    };
+    for (int r = 1; r <= 25; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(rtrim(row(r)), rtrim(want[static_cast<std::size_t>(r - 1)]));
+    }
+    EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
+    EXPECT_EQ(pc.screen.cell(21, 2).attr & 0x80, 0x80) << "the message blinks";
+    EXPECT_EQ(pc.screen.cursor_row(), 5);
+    EXPECT_EQ(pc.screen.cursor_col(), 46);
+}
+
+TEST_F(FilterScreenTest, MaintenanceScreenWarnsAndFixesItsFields) {
+    keys().type("2");
+    run();
+    EXPECT_EQ(row(1), blanks(22) + "      ACTIVITY LOG MAINTENANCE      " + blanks(22));
+    EXPECT_EQ(field(3, 1), "D");
+    EXPECT_EQ(pc.screen.text_at(9, 2, 45), "Record Deletion Report (Y or N) ......... = Y");
+    EXPECT_EQ(field(11, 1), "N");
+    EXPECT_EQ(field(13, 1), "N");
+    EXPECT_EQ(message(), " WARNING:  Above Records Will Be Deleted ");
+    EXPECT_EQ(pc.screen.text_at(25, 19, 10), "ESC   Exit");
+    EXPECT_GE(tones_of(32767), 3) << "the error tone";
+}
+
+TEST_F(FilterScreenTest, IdentificationOffHidesTheIdentificationSummary) {
+    setup.option(kIdentification) = "N";
+    rewrite_setup();
+    keys().type("3");
+    down(3);  // to field 5, then down stays there
+    keys().type("Y");
+    run();
+    EXPECT_EQ(field(13, 1), "N");
+    EXPECT_EQ(pc.screen.text_at(15, 61, 15), "   Option  = N ");
+    EXPECT_EQ(pc.screen.text_at(19, 49, 27), "               Option  = N ");
+    EXPECT_EQ(pc.screen.cursor_row(), 11);
+    EXPECT_EQ(field(11, 1), "Y");
+}
+
+TEST_F(FilterScreenTest, MaintenanceReachesTheFilterOnlyWithIdentification) {
+    keys().type("2");
+    down(2);
+    run();
+    EXPECT_EQ(pc.screen.cursor_row(), 15) << "down from the thru date goes to the filter";
+
+    setup.option(kIdentification) = "N";
+    rewrite_setup();
+    keys().type("2");
+    down(2);
+    run();
+    EXPECT_EQ(pc.screen.cursor_row(), 7) << "down from the thru date stays";
+}
+
+TEST_F(FilterScreenTest, TypingDatesAndTheSortColumn) {
+    keys().type("3").type("0314").type("9");
+    down();
+    keys().type("7");
+    down(6);
+    keys().extended(scan::kRight).type("4").extended(scan::kLeft).type("2").type("1");
+    run();
+    EXPECT_EQ(field(5, 8), "03-14-9 ");
+    EXPECT_EQ(field(7, 8), "7 -  -  ") << "typing at the first position replaces the date";
+    EXPECT_EQ(field(19, 2), "14") << "24 is refused, 14 accepted";
+}
+
+TEST_F(FilterScreenTest, EnterNeedsEveryReportAnsweredAndOneAskedFor) {
+    for (const std::string answers : {"NNN", "NN"}) {
+        SCOPED_TRACE(answers);
+        usage_with(answers);
+        keys().press(Key::character(ascii::kEnter));
+        run();
+        EXPECT_EQ(message(), message_window("Report Selection Error"));
+        EXPECT_EQ(pc.printer.output, "");
+    }
+}
+
+TEST_F(FilterScreenTest, UsageRunPrintsEveryReport) {
+    log(kSmallLog);
+    usage_with("YYY");
+    keys().press(Key::character(ascii::kEnter));
+    ASSERT_FALSE(run().ended);
+    EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
+    EXPECT_TRUE(printed_has("   A 1  03-14-92  09:00:00  SMITH         "));
+    EXPECT_TRUE(printed_has("          3    2.250  100.0  Total"));
+    EXPECT_TRUE(printed_has("   SMITH             1    1.500"));
+    EXPECT_TRUE(printed_has("   Not Identified    2    0.750"));
+    EXPECT_FALSE(pc.disk.find_first(activitylog::kUsageFile));
+    EXPECT_FALSE(pc.disk.find_first(activitylog::kSortedUsageFile));
+    // Three reports, each ended by its form feed.
+    EXPECT_EQ(std::count(pc.printer.output.begin(), pc.printer.output.end(), '\f'), 3);
+}
+
+TEST_F(FilterScreenTest, TheProgramStaysUsableAfterARun) {
+    log(kSmallLog);
+    usage_with("NYN");
+    keys().press(Key::character(ascii::kEnter)).press(Key::character(ascii::kEnter));
+    keys().press(Key::character(ascii::kEsc));
+    keys().type("1");
+    ASSERT_FALSE(run().ended);
+    EXPECT_EQ(std::count(pc.printer.output.begin(), pc.printer.output.end(), '\f'), 2);
+    EXPECT_EQ(pc.screen.text_at(5, 32, 47), " Matching Character(s) and Position(s)         ");
+}
+
+TEST_F(FilterScreenTest, MissingLog) {
+    usage_with("YNN");
+    keys().press(Key::character(ascii::kEnter));
+    run();
+    EXPECT_EQ(message(), message_window("Missing Activity Log Error"));
+    EXPECT_EQ(pc.printer.output, "");
+}
+
+TEST_F(FilterScreenTest, IdentificationSummaryOfARangeWithoutPairs) {
+    log(kSmallLog);
+    keys().type("3").type("0101").type("80");
+    down();
+    keys().type("0101").type("80");
+    down();
+    keys().type("N");
+    down();
+    keys().type("N");
+    down();
+    keys().type("Y");
+    keys().press(Key::character(ascii::kEnter));
+    run();
+    EXPECT_EQ(message(), message_window("Missing Activity Log Error"));
+    EXPECT_EQ(pc.printer.output, "");
+}
+
+TEST_F(FilterScreenTest, F1BeforeEnterStopsTheNextRunAtItsFirstRecord) {
+    log(kSmallLog);
+    usage_with("YYN");
+    keys().extended(scan::kF1).press(Key::character(ascii::kEnter));
+    run();
+    EXPECT_EQ(message(), message_window("Processing Interrupted"));
+    const std::vector<std::string> lines = printed();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "   XXXXXXXXXXXXXXXXXXXXXXX  Processing Interrupted");
+    EXPECT_EQ(lines.back(), "\f");
+    EXPECT_FALSE(printed_has("   A 1  03-14-92  09:00:00  SMITH         "));
+}
+
+TEST_F(FilterScreenTest, F1DuringARunInterruptsItAndKeysTypedMeanwhileWait) {
+    log(kSmallLog);
+    usage_with("YNN");
+    // F1 and the Down key come while the run reads the log.
+    keys().press(Key::character(ascii::kEnter)).extended(scan::kF1).extended(scan::kDown);
+    run();
+    EXPECT_EQ(message(), message_window("Processing Interrupted"));
+    EXPECT_EQ(pc.screen.cursor_row(), 15) << "the Down typed during the run moved afterwards";
+}
+
+TEST_F(FilterScreenTest, PrinterOfflineBeforeTheRun) {
+    log(kSmallLog);
+    pc.printer.status_byte = 0x18;
+    usage_with("YNN");
+    keys().press(Key::character(ascii::kEnter));
+    run();
+    EXPECT_EQ(message(), message_window("Select or Turn Printer Online"));
+    EXPECT_EQ(pc.printer.output, "");
+}
+
+TEST_F(FilterScreenTest, PrinterFailingDuringARunInterruptsIt) {
+    std::vector<std::string> big;
+    for (int i = 0; i < 2000; ++i) {
+        big.push_back("A103-14-199209:00:00SMITH");
+        big.push_back("**03-14-199210:00:00");
+    }
+    log(big);
+    usage_with("YNN");
+    // The printer goes offline once the run has started.
+    keys().press(Key::character(ascii::kEnter)).then([this] { pc.printer.status_byte = 0x18; });
+    run();
+    EXPECT_EQ(message(), message_window("Processing Interrupted"));
+}
+
+TEST_F(FilterScreenTest, MaintenanceAsksFirstAndDeletesTheRange) {
+    log(kSmallLog);
+    keys().type("2").type("0301").type("92");
+    down();
+    keys().type("0331").type("92");
+    keys().press(Key::character(ascii::kEnter));
+    keys().type("Q");  // neither Y nor N: only the prompt tone
+    keys().type("N");  // back to editing, the warning again
+    keys().press(Key::character(ascii::kEnter)).type("Y");
+    ASSERT_FALSE(run().ended);
+    EXPECT_EQ(message(), " WARNING:  Above Records Will Be Deleted ");
+    EXPECT_EQ(pc.disk.read_file(kLogFile), crlf({fit(kSmallLog[4], 34), fit(kSmallLog[5], 34)}));
+    EXPECT_TRUE(printed_has("   A 1  03-14-92  09:00:00  SMITH           DELETE"));
+    EXPECT_FALSE(printed_has("   A 1  04-02-92  09:00:00                  DELETE"));
+}
+
+TEST_F(FilterScreenTest, MaintenanceWithThePrinterOffAsksOnlyOnce) {
+    log(kSmallLog);
+    pc.printer.status_byte = 0x18;
+    keys().type("2").press(Key::character(ascii::kEnter)).type("Y");
+    keys().then([this] { pc.printer.status_byte = 0x90; });
+    keys().press(Key::character(ascii::kEnter));
+    ASSERT_FALSE(run().ended);
+    // Deleted without a second question: the whole log was in the open range.
+    EXPECT_EQ(pc.disk.read_file(kLogFile), "");
+}
+
+TEST_F(FilterScreenTest, AltFAndAltLNeedAReadyPrinter) {
+    setup.line_feed_count = 2;
+    rewrite_setup();
+    keys().type("3").extended(scan::kAltF).extended(scan::kAltL);
+    run();
+    EXPECT_EQ(pc.printer.output, "\f\r\n\r\n");
+    EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
+
+    pc.printer.output.clear();
+    pc.printer.status_byte = 0x18;
+    keys().type("3").extended(scan::kAltF);
+    run();
+    EXPECT_EQ(pc.printer.output, "");
+    EXPECT_EQ(message(), message_window("Select or Turn Printer Online"));
+}
+
+TEST_F(FilterScreenTest, EscLeavesForTheMenuAndTheFieldsStartBlankAgain) {
+    keys().type("3").type("0314").press(Key::character(ascii::kEsc));
+    keys().type("3");
+    run();
+    EXPECT_EQ(field(5, 8), "  -  -  ");
+}
+
+}  // namespace
+}  // namespace vk::test
