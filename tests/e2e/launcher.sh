@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The README's first command on a fresh home folder: ./vantorik finds every package it
+# needs, builds (nothing to do here: the programs are built), makes the default machine
+# under ~/vantorik and starts the shell, whose first run asks for the DRIVE:PATH; the
+# first run then hands over to the main menu.
+BIN_DIR=${1:?folder of the programs}
+source "$(dirname "$0")/lib/tmux.sh"
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$BIN_DIR/.." && pwd)
+
+if ! "$repo/.ci/install-packages" --check >/dev/null; then
+  # Installing would ask for root in the middle of the test run.
+  echo "launcher: skipped, packages are missing: $("$repo/.ci/install-packages" --check)"
+  exit 0
+fi
+
+VK_ROOT=$(mktemp -d /tmp/vk-e2e.XXXXXX)
+VK_SOCKET="vk-e2e-$$-$RANDOM"
+trap vk_cleanup EXIT
+mkdir -p "$VK_ROOT/home"
+tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x 80 -y 25 \
+  "env -i PATH='$PATH' HOME='$VK_ROOT/home' TERM=tmux-256color LANG=C.UTF-8 \
+     VANTORIK_BUILD='$build' VANTORIK_SOUND=off '$repo/vantorik'; echo EXIT=\$?; sleep 600"
+for i in $(seq 1 600); do
+  vk_screen | grep -qF "Enter VANTORIK DRIVE:PATH" && break
+  vk_screen | grep -qF "EXIT=" && vk_fail "the launcher ended"
+  sleep 0.1
+done
+vk_wait_for "Enter VANTORIK DRIVE:PATH"
+for exe in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE; do
+  [ -x "$VK_ROOT/home/vantorik/C/VANT/$exe" ] || vk_fail "$exe is not in C:\\VANT"
+done
+vk_type 'C:\VANT'
+vk_keys Escape
+vk_wait_for "Main Menu"
+[ -f "$VK_ROOT/home/vantorik/C/VANT/VK5-S001" ] || vk_fail "no setup file in C:\\VANT"
+vk_keys Escape
+vk_wait_for "EXIT=0"
+echo "launcher: ok"
