@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include "framework/activities.h"
+#include "framework/passwords.h"
+#include "support/utilities_fixture.h"
+#include "utilities/program.h"
+
+namespace vk::test {
+namespace {
+
+constexpr Key kEnter = Key::character(13);
+constexpr Key kEsc = Key::character(27);
+constexpr Key kF1 = Key::extended(scan::kF1);
+constexpr Key kF5 = Key::extended(scan::kF5);
+constexpr Key kF6 = Key::extended(scan::kF6);
+constexpr Key kUp = Key::extended(scan::kUp);
+constexpr Key kPgUp = Key::extended(scan::kPgUp);
+constexpr Key kPgDn = Key::extended(scan::kPgDn);
+constexpr Key kCtrlPgUp = Key::extended(scan::kCtrlPgUp);
+constexpr Key kCtrlPgDn = Key::extended(scan::kCtrlPgDn);
+
+// A: a single activity; B: a sub menu with two sub activities.
+struct ActivityDefinition : UtilitiesFixture {
+    void SetUp() override {
+        Activity& a = stored.activities[0];
+        a.name = "Word Processing";
+        a.sub_menu = "N";
+        a.drive_path = "C:\\WP";
+        a.command = "WP";
+        Activity& b = stored.activities[1];
+        b.name = "Games";
+        b.sub_menu = "Y";
+        b.subs[0] = {"Chess", "C:\\GAMES", "CHESS"};
+        b.subs[1] = {"Go", "C:\\GAMES", "GO"};
+        b.subs[2] = {"Poker", "C:\\CARDS", "POKER"};
+        start();
+    }
+    RunResult run() { return run_program(pc, utilities::run_utilities); }
+    // Item 4, then a key that closes the preview.
+    ScriptedKeyboard& open(std::string_view letter = "") {
+        pc.keys.type("4");
+        if (!letter.empty()) pc.keys.type(letter);
+        return pc.keys;
+    }
+    std::string field(int row, int width) const { return text(row, 40, width); }
+    std::string area() const { return text(21, 40, 40); }
+    static std::string msg(std::string_view phrase) { return message_text(phrase).substr(6, 40); }
+    void enters(int n) {
+        for (int i = 0; i < n; ++i) pc.keys.press(kEnter);
+    }
+};
+
+TEST_F(ActivityDefinition, TheFormOpensUnderTheMainMenuPreview) {
+    open();
+    run();
+    EXPECT_EQ(row(1), std::string(26, ' ') + "    ACTIVITY DEFINITION    " + std::string(21, ' ') +
+                          "^CTRL ");
+    EXPECT_EQ(row(3).substr(1),
+              "VANTORIK Name ..................... = VANTORIK NAME" + std::string(28, ' '));
+    EXPECT_EQ(row(5), " Main Menu Activity Code (A - X) ... = " + std::string(41, ' '));
+    EXPECT_EQ(row(9), " " + centred("VANTORIK MAIN MENU", 78) + " ");
+    EXPECT_EQ(row(11),
+              "  A  Word Processing        I" + std::string(25, ' ') + "Q" + std::string(25, ' '));
+    EXPECT_EQ(row(12).substr(0, 12), "  B  Games  ");
+    EXPECT_EQ(row(17).substr(54), "W  Utilities" + std::string(14, ' '));
+    EXPECT_EQ(row(18).substr(54), "X  Disk Operating System  ");
+    EXPECT_EQ(attr(11, 6), make_attr(7, 0)) << "names in the message colours";
+    EXPECT_EQ(attr(9, 40), make_attr(7, 1)) << "the heading in the title colours";
+    EXPECT_EQ(attr(19, 40), make_attr(0, 3));
+    EXPECT_EQ(area(), msg("Depress Any Key to Clear Main Menu"));
+    EXPECT_EQ(attr(21, 45), make_attr(7, 0)) << "steady";
+    EXPECT_EQ(row(23).substr(39), "F05 View Main Menu  F01 Make Batch File  ");
+    EXPECT_EQ(row(25).substr(39), "F06 View Sub Menu   ESC Exit" + std::string(13, ' '));
+    EXPECT_EQ(row(21).substr(0, 36), "  For Prompt/Multiple Commands:     ");
+    EXPECT_EQ(pc.screen.cursor_row(), 5);
+    EXPECT_TRUE(pc.screen.cursor_visible()) << "on field 2 the cursor stays";
+}
+
+TEST_F(ActivityDefinition, ALetterClosesThePreviewAndSelectsThatActivity) {
+    open("b");
+    run();
+    EXPECT_EQ(row(9).substr(1, 25), "Sub Menu (Y or N) .......") << "the form is back";
+    EXPECT_EQ(field(5, 1), "B");
+    EXPECT_EQ(field(7, 21), "Games" + std::string(16, ' '));
+    EXPECT_EQ(field(9, 1), "Y");
+    EXPECT_EQ(field(11, 1), " ");
+    EXPECT_EQ(area(), msg("Message Line"));
+}
+
+TEST_F(ActivityDefinition, AnyOtherKeyOnlyClosesThePreview) {
+    for (Key k : {Key::character('1'), kF6, kF5, kEsc, kEnter}) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4").press(k);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(m.screen.text_at(9, 2, 25), "Sub Menu (Y or N) .......")
+            << int(k.ch) << int(k.scan);
+        EXPECT_EQ(m.screen.text_at(5, 40, 1), " ") << "nothing selected";
+        EXPECT_EQ(m.screen.text_at(21, 40, 40), msg("Message Line"));
+    }
+}
+
+TEST_F(ActivityDefinition, ThePreviewHidesTheCursorBelowTheActivityName) {
+    open("a");
+    enters(2);  // on the sub menu flag
+    pc.keys.press(kF5);
+    run();
+    EXPECT_EQ(row(9), " " + centred("VANTORIK MAIN MENU", 78) + " ");
+    EXPECT_FALSE(pc.screen.cursor_visible());
+
+    open("a").press(kUp).press(kF5);  // on the system name
+    run();
+    EXPECT_TRUE(pc.screen.cursor_visible());
+}
+
+TEST_F(ActivityDefinition, DefiningActivityAAndMakingItsBatchFile) {
+    open("a");
+    pc.keys.press(kEnter).type("Writer").press(kEnter).type("n");
+    enters(2);  // field 5 holds 0: on to the drive:path
+    pc.keys.type("c:\\apps\\wp").press(kEnter).type("wp /x").press(kF1).press(kEsc);
+    run();
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W") << "left through the form exit";
+    EXPECT_EQ(host("A0.BAT"), "C:\r\nCD\\APPS\\WP\r\nWP /X\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n");
+    const std::string setup_file = host("VK5-S001");
+    const std::string defined =
+        "\"VANTORIK NAME\"\r\n\"Writer\"\r\n\"N\"\r\n\"C:\\APPS\\WP\"\r\n\"WP /X\"\r\n\"\"\r\n";
+    EXPECT_EQ(setup_file.substr(0, defined.size()), defined);
+}
+
+TEST_F(ActivityDefinition, FieldRules) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int row, col, width;
+        std::string shown;
+        int cursor_row;
+    };
+    auto chars = [](std::string_view s) {
+        std::vector<Key> v;
+        for (char c : s) v.push_back(Key::character(static_cast<std::uint8_t>(c)));
+        return v;
+    };
+    auto cat = [](std::vector<Key> a, const std::vector<Key>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {"main code only A to X", chars("y"), 5, 40, 1, " ", 5},
+        {"N in field 4 gives sub code 0", cat(chars("b"), {kEnter, kEnter, Key::character('n')}),
+         11, 40, 1, "0", 9},
+        {"sub code 0 skips to the drive:path", cat(chars("a"), {kEnter, kEnter, kEnter, kEnter}),
+         15, 40, 5, "C:\\WP", 15},
+        {"a flag N takes only sub code 0",
+         cat(chars("a"), {kEnter, kEnter, kEnter, Key::character('3')}), 11, 40, 1, "0", 11},
+        {"a sub code selects its entry",
+         cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('2')}), 13, 40, 2, "Go", 11},
+        {"no field move past a blank sub code", cat(chars("b"), {kEnter, kEnter, kEnter, kEnter}),
+         11, 40, 1, " ", 11},
+        {"no move from field 2 without an activity", {kEnter}, 5, 40, 1, " ", 5},
+        {"a quote is refused", cat(chars("a"), {kUp, Key::character('"')}), 3, 40, 13,
+         "VANTORIK NAME", 3},
+        {"names keep small letters", cat(chars("a"), {kEnter, Key::character('w')}), 7, 40, 2, "w ",
+         7},
+        {"X: the name cannot be typed", cat(chars("x"), {kEnter, Key::character('Q')}), 7, 40, 5,
+         "Disk ", 7},
+        {"W: sub activity names cannot be typed",
+         cat(chars("w"),
+             {kEnter, kEnter, kEnter, Key::character('2'), kEnter, Key::character('Q')}),
+         13, 40, 7, "Options", 13},
+        {"sub code 0 of a sub menu: no name",
+         cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('0'), kEnter}), 15, 40, 1, " ",
+         15},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4");
+        for (Key k : c.keys) m.keys.press(k);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(m.screen.text_at(c.row, c.col, c.width), c.shown) << c.name;
+        EXPECT_EQ(m.screen.cursor_row(), c.cursor_row) << c.name;
+    }
+}
+
+TEST_F(ActivityDefinition, PasswordFieldsNeedMaintenanceAndASystemPassword) {
+    // Maintenance off: the command field is the last one reachable.
+    open("a");
+    enters(6);
+    run();
+    EXPECT_EQ(pc.screen.cursor_row(), 17);
+    EXPECT_EQ(area(), msg("Maintenance Disabled"));
+    EXPECT_EQ(attr(21, 50), make_attr(16 + 7, 0));
+
+    // Maintenance on but no system password: "Check System Password".
+    pc.keys.type("3");
+    open("a");
+    enters(6);
+    run();
+    EXPECT_EQ(area(), msg("Check System Password"));
+
+    // W1 and W3 lead to no password field.
+    pc.keys.type("3");
+    open("w");
+    pc.keys.press(kEnter).press(kEnter).press(kEnter).type("1");
+    enters(3);
+    run();
+    EXPECT_EQ(area(), msg("Activity Password is System Password"));
+}
+
+TEST_F(ActivityDefinition, APasswordTypedUnderMaintenanceIsMaskedAndWritten) {
+    stored.system_password = scramble("BOSS");
+    start();
+    pc.keys.type("3BOSS").press(kEnter);
+    open("a");
+    enters(6);
+    pc.keys.type("ab c").press(kEsc);
+    run();
+    const PasswordTable t = parse_password_file(host("VK5-S002"));
+    EXPECT_EQ(t[password_index(1, 0)], "AB C    ");
+    EXPECT_EQ(host("VK5-S002").find("AB C"), std::string::npos);
+
+    // Entering the field again shows it masked.
+    pc.keys.type("3BOSS").press(kEnter);
+    open("a");
+    enters(6);
+    run();
+    EXPECT_EQ(field(19, 8), "** *    ");
+    EXPECT_EQ(pc.screen.cursor_row(), 19);
+}
+
+TEST_F(ActivityDefinition, MakeBatchFileAsksBeforeOverwriting) {
+    write_host_file(pc.vant_dir() / "A0.BAT", "OLD\r\n");
+    open("a").press(kF1);
+    run();
+    EXPECT_EQ(area(), msg("Overwrite Existing File (Y or N) ?"));
+    EXPECT_EQ(attr(21, 45), make_attr(16 + 7, 0));
+
+    open("a").press(kF1).type("x").type("n");
+    run();
+    EXPECT_EQ(host("A0.BAT"), "OLD\r\n");
+    EXPECT_EQ(area(), msg("Message Line"));
+
+    open("a").press(kF1).press(kEsc);
+    run();
+    EXPECT_EQ(host("A0.BAT"), "OLD\r\n");
+
+    open("a").press(kF1).type("y");
+    run();
+    EXPECT_EQ(host("A0.BAT"), "C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n");
+}
+
+TEST_F(ActivityDefinition, MakeBatchFileRefusals) {
+    struct Case {
+        const char* name;
+        std::string letters;  // after the preview closes
+        std::vector<Key> keys;
+    };
+    const std::vector<Case> cases = {
+        {"no main activity", "", {kF1}},
+        {"W is built in", "w", {kF1}},
+        {"X is built in", "x", {kF1}},
+        {"a sub menu with no sub activity chosen", "b", {kF1}},
+        {"an entry without command", "b", {kEnter, kEnter, kEnter, Key::character('4'), kF1}},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4");
+        m.keys.press(Key::character('1'));  // closes the preview
+        m.keys.type(c.letters);
+        for (Key k : c.keys) m.keys.press(k);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(m.screen.text_at(21, 40, 40), msg("Activity Definition Error")) << c.name;
+        std::size_t bat = 0;
+        for (const auto& e : std::filesystem::directory_iterator(m.vant_dir()))
+            bat += e.path().extension() == ".BAT";
+        EXPECT_EQ(bat, 0u) << c.name;
+    }
+}
+
+TEST_F(ActivityDefinition, TheSubMenuView) {
+    open("b").press(kF6);
+    run();
+    const std::string l = " ";
+    EXPECT_EQ(row(15), " " + std::string(34, ' ') + "SUB MENU B" + std::string(34, ' ') + " ");
+    EXPECT_EQ(attr(15, 2), make_attr(7, 1));
+    EXPECT_EQ(row(17), "  [1] Chess" + std::string(37, ' ') + " PG\x18\x19  Activity Select [ ]" +
+                           std::string(6, ' '));
+    EXPECT_EQ(row(18).substr(0, 10), "   2  Go  ");
+    EXPECT_EQ(row(19).substr(48), "^PG\x18\x19  Activity Move \x18\x19" + std::string(9, ' '));
+    EXPECT_EQ(row(21).substr(48), "ENTER  Clear Sub Menu" + std::string(11, ' '));
+    EXPECT_EQ(text(23, 49, 30), "         Message Line         ");
+    EXPECT_EQ(attr(23, 49), make_attr(7, 1)) << "legend keys in the title colours";
+    EXPECT_EQ(attr(17, 56), make_attr(7, 0));
+    EXPECT_FALSE(pc.screen.cursor_visible());
+
+    // PgUp wraps to 8; Esc closes and selects the marked sub activity.
+    open("b").press(kF6).press(kPgUp).press(kPgUp).press(kPgDn);
+    run();
+    EXPECT_EQ(text(24, 3, 3), "[8]");
+    open("b").press(kF6).press(kPgDn).press(kPgDn).press(kEsc);
+    run();
+    EXPECT_EQ(field(11, 1), "3");
+    EXPECT_EQ(field(13, 5), "Poker");
+    EXPECT_EQ(field(15, 8), "C:\\CARDS");
+    EXPECT_EQ(pc.screen.cursor_row(), 11);
+    EXPECT_TRUE(pc.screen.cursor_visible());
+}
+
+TEST_F(ActivityDefinition, TheViewOpensOnTheChosenSubActivity) {
+    open("b").press(kEnter).press(kEnter).press(kEnter).type("6").press(kF6);
+    run();
+    EXPECT_EQ(text(22, 3, 3), "[6]");
+}
+
+TEST_F(ActivityDefinition, SubMenuSelectionError) {
+    for (std::string letters : {"a", "w", ""}) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4").press(Key::character('1')).type(letters).press(kF6);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(m.screen.text_at(21, 40, 40), msg("Sub Menu Selection Error")) << letters;
+        EXPECT_EQ(m.screen.text_at(15, 2, 10), "Drive:Path") << "nothing drawn";
+    }
+}
+
+TEST_F(ActivityDefinition, MonochromeLegendColours) {
+    stored.option(16) = "M";
+    start();
+    open("b").press(kF6);
+    run();
+    EXPECT_EQ(attr(17, 49), make_attr(0, 3));
+}
+
+TEST_F(ActivityDefinition, MovingASubActivityTakesItsPasswordAndBatchFile) {
+    PasswordTable t = blank_passwords();
+    t[password_index(2, 2)] = "GOPASS  ";
+    write_host_file(pc.vant_dir() / "VK5-S002", format_password_file(t));
+    write_host_file(pc.vant_dir() / "B2.BAT", "go\r\n");
+    restart();
+    open("b").press(kF6).press(kPgDn).press(kCtrlPgDn);
+    run();
+    EXPECT_EQ(text(18, 3, 10), " 2  Poker ");
+    EXPECT_EQ(text(19, 3, 10), "[3] Go    ");
+    EXPECT_EQ(text(23, 49, 30), "         Message Line         ");
+    EXPECT_TRUE(exists("B3.BAT"));
+    EXPECT_FALSE(exists("B2.BAT"));
+
+    open("b").press(kF6).press(kPgDn).press(kCtrlPgDn).press(kEsc).press(kEsc);
+    run();
+    const std::string setup_file = host("VK5-S001");
+    EXPECT_NE(setup_file.find("\"Poker\"\r\n\"C:\\CARDS\"\r\n\"POKER\"\r\n\"Go\"\r\n"),
+              std::string::npos);
+    const PasswordTable after = parse_password_file(host("VK5-S002"));
+    EXPECT_EQ(after[password_index(2, 3)], "GOPASS  ");
+    EXPECT_EQ(after[password_index(2, 2)], "        ");
+}
+
+TEST_F(ActivityDefinition, MovesAtTheEdgesAreRefused) {
+    open("b").press(kF6).press(kCtrlPgUp);
+    run();
+    EXPECT_EQ(text(17, 3, 10), "[1] Chess ");
+    const auto before = tones_without_clicks().size();
+    open("b").press(kF6).press(kPgUp).press(kCtrlPgDn).press(kF5);
+    run();
+    EXPECT_EQ(text(24, 3, 3), "[8]");
+    EXPECT_GE(tones_without_clicks().size(), before + 3) << "prompt tones for both refusals";
+}
+
+TEST_F(ActivityDefinition, AMoveWhoseBatchFilesCannotFollowIsUndone) {
+    write_host_file(pc.vant_dir() / "B1.BAT", "chess\r\n");
+    write_host_file(pc.vant_dir() / "B2.BAT", "go\r\n");
+    pc.disk.faults().failing_rename = 2;
+    open("b").press(kF6).press(kCtrlPgDn);
+    run();
+    EXPECT_EQ(text(17, 3, 10), "[1] Chess ") << "entries and marker back";
+    EXPECT_EQ(text(18, 3, 10), " 2  Go    ");
+    EXPECT_EQ(host("B1.BAT"), "chess\r\n");
+    EXPECT_EQ(host("B2.BAT"), "go\r\n");
+}
+
+}  // namespace
+}  // namespace vk::test
