@@ -43,4 +43,31 @@ vk_wait_for "EXIT=0"
 [ -s "$VK_ROOT/audio.raw" ] || vk_fail "no sound reached the audio device"
 od -An -v -td2 -w2 "$VK_ROOT/audio.raw" | awk '$1 != 0 { heard = 1 } END { exit !heard }' ||
   vk_fail "the audio device heard only silence"
+
+# A folder that is not there is a printer that is not online: the preparation screen says
+# so, nothing is printed, and the program says why once the terminal is back.
+tmux -L "$VK_SOCKET" kill-session -t vk
+VK_PRINTER="pdf:$VK_ROOT/NO-SUCH-FOLDER"
+VK_SOUND=off
+VK_ENV=""
+vk_start VK5-B010.EXE
+vk_wait_for "Sub Menu W"
+vk_keys 7
+vk_wait_for "Set Printer Top of Form"
+vk_keys Enter
+sleep 0.3
+tmux -L "$VK_SOCKET" capture-pane -e -p -t vk | sed -n 5p | grep -qF $'\e[5m' ||
+  vk_fail "the preparation screen does not blink Select or Turn Printer Online"
+vk_row 5 | grep -qF "Select or Turn Printer Online" || vk_fail "row 5 lost its step"
+vk_keys Escape
+vk_wait_for "Sub Menu W"
+vk_keys Escape
+vk_wait_for "Main Menu"
+vk_keys Escape
+vk_wait_for "EXIT=0"
+[ ! -e "$VK_ROOT/NO-SUCH-FOLDER" ] || vk_fail "the missing folder was made"
+# -J joins the note that the pane wrapped.
+joined=$(tmux -L "$VK_SOCKET" capture-pane -p -J -t vk)
+note="VANTORIK_PRINTER=pdf:$VK_ROOT/NO-SUCH-FOLDER: not a folder this user can write in"
+grep -qF "$note" <<<"$joined" || vk_fail "no note on the missing folder"
 echo "pdf printer: ok"
