@@ -5,10 +5,10 @@
 #include "framework/report.h"
 #include "framework/screen.h"
 #include "utilities/editor/batch_help.h"
-#include "utilities/editor/editor_exit.h"
 #include "utilities/editor/editor_files.h"
 #include "utilities/editor/editor_screen.h"
 #include "utilities/editor/editor_tables.h"
+#include "utilities/form_exit.h"
 #include "utilities/forms/config_form.h"
 #include "utilities/tables.h"
 
@@ -52,7 +52,8 @@ class BatchEditor final : public FormHooks {
         const Key k = form.key;
         if (k.is_char(ascii::kEsc)) {
             if (form.insert_mode) end_insert_mode(form);
-            leave_batch_editor(st_, b_);
+            if (!leave_form(st_, FormKind::kBatchEditor)) return KeyOutcome::kTaken;
+            b_.clear();
             return KeyOutcome::kEndForm;
         }
         // Every extended key but Ins, and Enter, end insert mode before they act.

@@ -55,11 +55,6 @@ bool single_file_name(std::string_view name) {
     return !device_name(name);
 }
 
-std::string alternate_name(std::string_view name, const SetupRecord& setup) {
-    // One rule for every batch file, generated or edited.
-    return alternate_name(setup, name);
-}
-
 FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines) {
     const std::string n = trim(name);
     if (!single_file_name(n) || !file_exists(disk, n)) return FileOutcome::kNameError;
@@ -81,15 +76,13 @@ FileOutcome save_batch_file(DosFs& disk, SetupRecord& setup, bool main_on_altern
     if (!writable_name(disk, n)) return FileOutcome::kNameError;
     const std::string text = batch_text(buffer);
     if (!write_one(disk, n, text)) return FileOutcome::kNameError;
-    if (main_on_alternate) {
-        // A name that cannot be written in the alternate directory has no copy there.
-        const std::string alt = alternate_name(n, setup);
-        if (writable_name(disk, alt)) {
-            setup.alternate_copy = 2;
-            const bool written = write_one(disk, alt, text);
-            setup.alternate_copy = 1;
-            if (!written) return FileOutcome::kNameError;
-        }
+    // A name that cannot be written in the alternate directory has no copy there.
+    const auto copy = alternate_copy_of(disk, setup, main_on_alternate, n);
+    if (copy && writable_name(disk, *copy)) {
+        setup.alternate_copy = 2;
+        const bool written = write_one(disk, *copy, text);
+        setup.alternate_copy = 1;
+        if (!written) return FileOutcome::kNameError;
     }
     return FileOutcome::kDone;
 }
@@ -100,10 +93,8 @@ FileOutcome delete_batch_file(DosFs& disk, const SetupRecord& setup, bool main_o
     if (!single_file_name(n) || !file_exists(disk, n)) return FileOutcome::kNameError;
     try {
         disk.delete_file(n);
-        if (main_on_alternate) {
-            const std::string alt = alternate_name(n, setup);
-            if (single_file_name(alt) && file_exists(disk, alt)) disk.delete_file(alt);
-        }
+        const auto copy = alternate_copy_of(disk, setup, main_on_alternate, n);
+        if (copy && single_file_name(*copy) && file_exists(disk, *copy)) disk.delete_file(*copy);
     } catch (const DosError&) {
         return FileOutcome::kNameError;
     }

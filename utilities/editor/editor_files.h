@@ -19,16 +19,13 @@ enum class FileOutcome {
 // A name the editor may work on: not empty, no wildcard, not a DOS device.
 bool single_file_name(std::string_view name);
 
-// The same name in the alternate directory: the shell's drive replaced by the alternate
-// one, a name without a drive put after the alternate path, any other drive kept.
-std::string alternate_name(std::string_view name, const SetupRecord& setup);
-
 // The lines of the named file (name as typed: blanks around it do not count).
 FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines);
 
 // Writes the buffer's file; with the main menu program in the alternate directory the
-// same file is written there too, when its name can be written there. Every file is
-// written beside and renamed over, so a failed save leaves the old file whole.
+// same file is written there too, when its name can be written there (a folder missing
+// there means no copy). Every file is written beside and renamed over, so a failed save
+// leaves the old file whole.
 FileOutcome save_batch_file(DosFs& disk, SetupRecord& setup, bool main_on_alternate,
                             std::string_view name, const EditorBuffer& buffer);
 

@@ -22,7 +22,8 @@ struct EditorSession {
     HeadlessMachine pc;
     SetupRecord setup = colour_setup();
 
-    EditorSession() { pc.keys.type("5"); }
+    // The keys of the utilities menu that open the editor.
+    explicit EditorSession(std::string_view menu_keys = "5") { pc.keys.type(menu_keys); }
 
     EditorSession& keys(std::initializer_list<Key> ks) {
         for (const Key& k : ks) pc.keys.press(k);

@@ -247,16 +247,19 @@ TEST(BatchEditorKeys, AnEditClearsTheMessageOfAnEarlierOperation) {
 }
 
 TEST(BatchEditorKeys, EscLeavesThroughTheFormExit) {
-    EditorSession s;
-    s.setup.shell_drive_path = "C:\\VANT\\";
+    // Password maintenance on (item 3 with no system password), then the editor.
+    EditorSession s("35");
     s.type("X.BAT").keys({kEscKey});
-    auto r = s.run();
+    write_setup(s.pc, s.setup);
+    const std::string setup_before = s.read("VK5-S001");
+    auto r = run_program(s.pc, utilities::run_utilities);
     ASSERT_FALSE(r.ended);
     EXPECT_EQ(s.at(3, 36, 10), "Sub Menu W") << "the menu is drawn again";
+    EXPECT_EQ(s.at(9, 7, 40), "Enable Password Maintenance ............")
+        << "password maintenance is off again";
+    EXPECT_EQ(s.at(9, 48, 31), " Password Maintenance Disabled ");
     EXPECT_FALSE(s.exists("X.BAT")) << "nothing is saved";
-    const std::string setup_file = s.read("VK5-S001");
-    EXPECT_NE(setup_file.find("\"C:\\VANT\"\r\n"), std::string::npos)
-        << "the setup is written with the shell path derived again";
+    EXPECT_EQ(s.read("VK5-S001"), setup_before) << "nor is the setup";
 }
 
 TEST(BatchEditorKeys, TheEditorOpensEmptyAgain) {

@@ -18,16 +18,5 @@ TEST(BatchFileNames, OnlySingleFilesAreWorkedOn) {
     }
 }
 
-TEST(BatchFileNames, AlternateNameOfAName) {
-    SetupRecord s;
-    s.program_path = "C:\\SHELL\\";
-    s.alternate_path = "E:\\SHELL\\";
-    EXPECT_EQ(alternate_name("C:\\SHELL\\MS.BAT", s), "E:\\SHELL\\MS.BAT") << "the shell's drive";
-    EXPECT_EQ(alternate_name("MS.BAT", s), "E:\\SHELL\\MS.BAT") << "no drive";
-    EXPECT_EQ(alternate_name("D:\\MS.BAT", s), "D:\\MS.BAT") << "an explicit other drive";
-    EXPECT_EQ(alternate_name("c:\\SHELL\\MS.BAT", s), "c:\\SHELL\\MS.BAT")
-        << "the comparison is exact, letter case included";
-}
-
 }  // namespace
 }  // namespace vk::test
