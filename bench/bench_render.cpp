@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/curses_display.h"
+#include "platform/host/curses_display.h"
 #include "platform/key_parser.h"
 #include "platform/text_screen.h"
 #include "tests/support/pty_terminal.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "framework/error_report.h"
-#include "platform/host_machine.h"
-#include "platform/program_exec.h"
+#include "platform/host/host_machine.h"
+#include "platform/host/program_exec.h"
 
 namespace vk {
 

@@ -96,8 +96,7 @@ void restore_screen(Runtime& rt, int row1, int col1, int row2, int col2) {
 
 namespace {
 std::int64_t now_ms(Runtime& rt) {
-    const DateTime t = rt.machine.clock.now();
-    return seconds_of(t) * 1000 + t.millis;
+    return millis_of(rt.machine.clock.now());
 }
 
 void blank_screen(Runtime& rt) {

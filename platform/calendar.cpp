@@ -1,8 +1,17 @@
+#include "platform/calendar.h"
+
 #include <cstdio>
 
-#include "platform/devices.h"
-
 namespace vk {
+
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
+}
 
 // Howard Hinnant's civil-date algorithms.
 std::int64_t days_from_civil(int year, int month, int day) {
@@ -42,6 +51,20 @@ DateTime civil_from_seconds(std::int64_t seconds, int millis) {
 std::int64_t seconds_of(const DateTime& t) {
     return days_from_civil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 +
            t.second;
+}
+
+std::int64_t millis_of(const DateTime& t) {
+    return seconds_of(t) * 1000 + t.millis;
+}
+
+DateTime from_millis(std::int64_t millis) {
+    std::int64_t secs = millis / 1000;
+    auto ms = static_cast<int>(millis % 1000);
+    if (ms < 0) {
+        ms += 1000;
+        --secs;
+    }
+    return civil_from_seconds(secs, ms);
 }
 
 std::string dos_date(const DateTime& t) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/calendar.h"
 #include "platform/key.h"
 #include "platform/text_screen.h"
 
@@ -34,17 +35,6 @@ class Keyboard {
     virtual std::optional<Key> poll(int wait_ms) = 0;
 };
 
-// A calendar moment with milliseconds.
-struct DateTime {
-    int year = 1980, month = 1, day = 1;
-    int hour = 0, minute = 0, second = 0, millis = 0;
-};
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-std::int64_t days_from_civil(int year, int month, int day);
-DateTime civil_from_seconds(std::int64_t seconds, int millis);
-std::int64_t seconds_of(const DateTime& t);
-
 class Clock {
   public:
     virtual ~Clock() = default;
@@ -52,12 +42,6 @@ class Clock {
     // Waits; the settable double just moves its time on.
     virtual void sleep_ms(int ms) = 0;
 };
-
-// "MM-DD-YYYY" and "HH:MM:SS", as DOS gives the date and time to a program.
-std::string dos_date(const DateTime& t);
-std::string dos_time(const DateTime& t);
-// Seconds since midnight, with fractions.
-double seconds_since_midnight(const DateTime& t);
 
 class Speaker {
   public:

@@ -68,4 +68,12 @@ DosError::DosError(DosErrorCode code, std::string file, int line)
       file_(std::move(file)),
       line_(line) {}
 
+void throw_dos_errno(int err, std::string_view dos_name) {
+    throw DosError(dos_error_for_errno(err), std::string(dos_name));
+}
+
+void throw_dos_error(DosErrorCode code, std::string_view dos_name) {
+    throw DosError(code, std::string(dos_name));
+}
+
 }  // namespace vk

@@ -2,6 +2,7 @@
 // File errors with their DOS meaning and message text.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -35,5 +36,10 @@ class DosError : public std::runtime_error {
     std::string file_;
     int line_;
 };
+
+// Throw the DosError for a failed host call (its errno value) or for a DOS error code,
+// naming the file as the program wrote it.
+[[noreturn]] void throw_dos_errno(int err, std::string_view dos_name);
+[[noreturn]] void throw_dos_error(DosErrorCode code, std::string_view dos_name);
 
 }  // namespace vk

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <stdexcept>
 #include <system_error>
-#include <tuple>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
+#include "platform/host/host_files.h"
 
 namespace vk {
 
@@ -24,319 +24,14 @@ namespace {
 
 constexpr int kDriveC = 2;
 
-char ascii_upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
-    }
-    return true;
-}
-
-bool is_separator(char c) {
-    return c == '\\' || c == '/';
-}
-
-bool has_wildcard(std::string_view name) {
-    return name.find_first_of("*?") != std::string_view::npos;
-}
-
-// DOS wildcards on names in their PC form, which may be long and hold several dots: "*"
-// matches any run of characters, "?" one character other than the dot, or nothing at the
-// end of a name part (so "FILE?.DAT" finds FILE.DAT, as the blank-padded DOS name would).
-// "?" never has a choice to make, so only the latest "*" is ever retried: the match takes
-// at most pattern length times name length steps, whatever the pattern.
-bool wildcard_match_from(std::string_view pattern, std::string_view name) {
-    constexpr std::size_t kNone = std::string_view::npos;
-    std::size_t p = 0, n = 0;
-    std::size_t star = kNone, star_n = 0;  // the latest "*" and where its run ends
-    while (p < pattern.size() || n < name.size()) {
-        if (p < pattern.size()) {
-            const char c = pattern[p];
-            if (c == '*') {
-                star = p++;
-                star_n = n;
-                continue;
-            }
-            if (c == '?') {
-                if (n < name.size() && name[n] != '.') ++n;
-                ++p;
-                continue;
-            }
-            if (n < name.size() && ascii_upper(name[n]) == ascii_upper(c)) {
-                ++p;
-                ++n;
-                continue;
-            }
-        }
-        // A mismatch: the latest "*" takes one more character, if there is one.
-        if (star == kNone || star_n >= name.size()) return false;
-        p = star + 1;
-        n = ++star_n;
-    }
-    return true;
-}
-
-// A name without an extension also matches as if it ended in a dot, so "*.*" and
-// "README.*" find README.
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-    if (wildcard_match_from(pattern, name)) return true;
-    return name.find('.') == std::string_view::npos &&
-           wildcard_match_from(pattern, std::string(name) + ".");
-}
-
-// Control bytes in a name would reach the host as they are (a newline in a file name);
-// DOS refuses them.
-bool has_control_byte(std::string_view dos_path) {
-    return std::any_of(dos_path.begin(), dos_path.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
-[[noreturn]] void throw_errno(int err, std::string_view dos_name) {
-    throw DosError(dos_error_for_errno(err), std::string(dos_name));
-}
-
-[[noreturn]] void throw_code(DosErrorCode code, std::string_view dos_name) {
-    throw DosError(code, std::string(dos_name));
-}
-
-// Closes the descriptor when the operation leaves early.
-class FdGuard {
-  public:
-    explicit FdGuard(int fd) : fd_(fd) {}
-    ~FdGuard() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting the error a late write-back may bring (ENOSPC on some systems).
-    int close_checked() {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-  private:
-    int fd_;
-};
-
-// The new file beside the one being replaced: removed again unless it was renamed over.
-class TempFile {
-  public:
-    TempFile(const fs::path& folder, const std::string& target_name, mode_t mode,
-             std::string_view dos_name) {
-        // A host name may be up to 255 bytes; keep room for the prefix and the suffix.
-        const std::string stem = target_name.substr(0, 200);
-        static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        std::random_device seed;
-        std::mt19937 gen(seed());
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string suffix(6, 'X');
-            for (char& c : suffix) c = kChars[pick(gen)];
-            fs::path candidate = folder / (".~" + stem + "." + suffix);
-            // The kernel applies the umask to the mode, as for any file the program makes.
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                fd_ = fd;
-                path_ = std::move(candidate);
-                return;
-            }
-            if (errno != EEXIST) {
-                const int err = errno;
-                throw DosError(
-                    err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
-                    std::string(dos_name));
-            }
-        }
-        throw_code(DosErrorCode::kAccessDenied, dos_name);
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    int fd() const { return fd_; }
-    const fs::path& path() const { return path_; }
-    int close_checked() {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-    void committed() { committed_ = true; }
-
-  private:
-    int fd_ = -1;
-    fs::path path_;
-    bool committed_ = false;
-};
-
-// Makes a rename durable: the folder's entry is what a crash would otherwise lose.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::fsync(fd) != 0) {
-        // Not every file system syncs folders; the data itself is already on disk.
-    }
-    ::close(fd);
-}
-
-mode_t creation_mode(FileAccess access) {
-    return access == FileAccess::kOwnerOnly ? 0600 : 0666;
-}
-
-// Opens a file for appending, making it when missing; created tells whether it was made.
-int open_for_append(const fs::path& host, FileAccess access, bool& created,
-                    std::string_view dos_name) {
-    created = false;
-    // O_NONBLOCK keeps a FIFO from hanging the program; it means nothing for a plain file.
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int fd = ::open(host.c_str(), flags);
-        if (fd >= 0) return fd;
-        if (errno != ENOENT) throw_errno(errno, dos_name);
-        fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, creation_mode(access));
-        if (fd >= 0) {
-            created = true;
-            // The umask may not take the group and other bits; owner-only must be exact.
-            if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
-                const int err = errno;
-                ::close(fd);
-                ::unlink(host.c_str());
-                throw_errno(err, dos_name);
-            }
-            return fd;
-        }
-        if (errno != EEXIST) {
-            throw_code(errno == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(errno),
-                       dos_name);
-        }
-        // Someone made it between the two opens: open it as it is now.
-    }
-    throw_code(DosErrorCode::kAccessDenied, dos_name);
-}
-
 bool drive_defined(const DriveMap& drives, int drive) {
     return drive >= 0 && drive < 26 && drives.roots[static_cast<std::size_t>(drive)].has_value();
-}
-
-// The components of path below root, or nullopt when path is not inside root.
-std::optional<std::vector<std::string>> components_below(const fs::path& root,
-                                                         const fs::path& path) {
-    std::vector<std::string> root_parts;
-    for (const auto& part : root) {
-        if (!part.empty()) root_parts.push_back(part.string());
-    }
-    std::vector<std::string> path_parts;
-    for (const auto& part : path) {
-        if (!part.empty()) path_parts.push_back(part.string());
-    }
-    if (path_parts.size() < root_parts.size()) return std::nullopt;
-    if (!std::equal(root_parts.begin(), root_parts.end(), path_parts.begin())) return std::nullopt;
-    return std::vector<std::string>(
-        path_parts.begin() + static_cast<std::ptrdiff_t>(root_parts.size()), path_parts.end());
-}
-
-fs::path canonical_or_self(const fs::path& p) {
-    std::error_code ec;
-    fs::path abs = fs::absolute(p, ec);
-    if (ec) return p;
-    fs::path canon = fs::weakly_canonical(abs, ec);
-    return ec ? abs : canon;
-}
-
-// What a looked-up component must be: a file operation prefers a file, where a folder
-// holds a file and a folder of the same name, as find-first reports the file; a folder on
-// the way must be a folder.
-enum class EntryKind { kPreferFile, kFolderOnly };
-
-// The entry of folder that a DOS component (PC characters) names: among the entries whose
-// PC form matches without regard to case, a file before a folder when a file is wanted,
-// then the exact spelling, then the first in byte order, so the choice never depends on
-// the order the host lists entries in.
-std::optional<std::string> match_entry(const fs::path& folder, const std::string& dos_name,
-                                       EntryKind kind) {
-    auto is_folder = [](const fs::path& p) {
-        std::error_code ec;
-        return fs::is_directory(p, ec);
-    };
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        // A folder that may be searched but not listed still opens names spelled exactly.
-        std::error_code exists_ec;
-        const std::string host_name = cp437_to_utf8(dos_name);
-        const fs::path exact = folder / host_name;
-        if (!fs::exists(fs::symlink_status(exact, exists_ec))) return std::nullopt;
-        if (kind == EntryKind::kFolderOnly && !is_folder(exact)) return std::nullopt;
-        return host_name;
-    }
-    struct Rank {
-        bool folder_for_a_file;
-        bool other_spelling;
-        std::string entry;
-        bool operator<(const Rank& o) const {
-            return std::tie(folder_for_a_file, other_spelling, entry) <
-                   std::tie(o.folder_for_a_file, o.other_spelling, o.entry);
-        }
-    };
-    std::optional<Rank> best;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::string entry = it->path().filename().string();
-        const std::string pc_form = utf8_to_cp437(entry);
-        if (!iequals(pc_form, dos_name)) continue;
-        const bool is_a_folder = is_folder(it->path());
-        if (kind == EntryKind::kFolderOnly && !is_a_folder) continue;
-        Rank rank{kind == EntryKind::kPreferFile && is_a_folder, pc_form != dos_name,
-                  std::move(entry)};
-        if (!rank.folder_for_a_file && !rank.other_spelling) return rank.entry;
-        if (!best || rank < *best) best = std::move(rank);
-    }
-    if (!best) return std::nullopt;
-    return best->entry;
 }
 
 // The DOS form of a component: the current directory's components are host entries.
 std::string dos_form(const std::vector<std::string>& components, std::size_t host_known,
                      std::size_t index) {
     return index < host_known ? utf8_to_cp437(components[index]) : components[index];
-}
-
-// Hops a chain of links may take before it counts as a loop, as the kernel allows.
-constexpr int kMaxLinkHops = 40;
-
-// The file a rewrite of host replaces: host itself, or for a link the file at the end of
-// its chain. A link to a file not made yet (a dangling link) makes that file, which must
-// then lie inside the drive's host folder, so that no DOS path creates a file outside.
-fs::path rewrite_target(const fs::path& host, const fs::path& drive_root,
-                        std::string_view dos_name) {
-    fs::path target = host;
-    bool through_link = false;
-    for (int hops = 0;; ++hops) {
-        struct stat lst {};
-        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
-        if (hops == kMaxLinkHops) throw_errno(ELOOP, dos_name);
-        std::error_code ec;
-        const fs::path points_to = fs::read_symlink(target, ec);
-        if (ec) throw_errno(ec.value(), dos_name);
-        target = points_to.is_absolute() ? points_to : target.parent_path() / points_to;
-        through_link = true;
-    }
-    if (!through_link) return host;
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(target, ec);
-    if (ec) throw_errno(ec.value(), dos_name);
-    struct stat st {};
-    if (::stat(resolved.c_str(), &st) == 0) return resolved;
-    if (!components_below(canonical_or_self(drive_root), resolved)) {
-        throw_code(DosErrorCode::kAccessDenied, dos_name);
-    }
-    return resolved;
 }
 
 }  // namespace
@@ -365,7 +60,7 @@ DriveMap DriveMap::from_environment() {
 }
 
 void DriveMap::set(char letter, std::filesystem::path root) {
-    const char upper = ascii_upper(letter);
+    const char upper = dos_upper(letter);
     if (upper < 'A' || upper > 'Z') {
         throw std::invalid_argument(std::string("not a drive letter: ") + letter);
     }
@@ -412,12 +107,12 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCod
     Parsed p;
     p.drive = current_drive_;
     if (dos_path.size() >= 2 && dos_path[1] == ':') {
-        const char letter = ascii_upper(dos_path[0]);
+        const char letter = dos_upper(dos_path[0]);
         if (letter < 'A' || letter > 'Z') return fail(DosErrorCode::kPathNotFound);
         p.drive = letter - 'A';
         dos_path.remove_prefix(2);
     }
-    const bool absolute = !dos_path.empty() && is_separator(dos_path.front());
+    const bool absolute = !dos_path.empty() && is_path_separator(dos_path.front());
     // Only the current drive has a current directory below its root.
     if (!absolute && p.drive == current_drive_) {
         p.components = current_dir_;
@@ -427,7 +122,7 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCod
     std::size_t start = 0;
     while (start <= dos_path.size()) {
         std::size_t end = start;
-        while (end < dos_path.size() && !is_separator(dos_path[end])) ++end;
+        while (end < dos_path.size() && !is_path_separator(dos_path[end])) ++end;
         std::string part(dos_path.substr(start, end - start));
         start = end + 1;
         if (part.empty() || part == ".") continue;
@@ -454,7 +149,7 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCod
 DosFs::Parsed DosFs::parse_file_path(std::string_view dos_path) const {
     DosErrorCode why = DosErrorCode::kPathNotFound;
     auto p = parse(dos_path, &why);
-    if (!p) throw_code(why, dos_path);
+    if (!p) throw_dos_error(why, dos_path);
     return std::move(*p);
 }
 
@@ -546,12 +241,12 @@ bool DosFs::find_first(std::string_view pattern) const {
 std::string DosFs::read_file(std::string_view dos_path) const {
     const Parsed p = parse_file_path(dos_path);
     auto host = locate(p, Want::kFile);
-    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    if (!host) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     FdGuard fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) throw_errno(errno, dos_path);
+    if (fd.get() < 0) throw_dos_errno(errno, dos_path);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw_errno(errno, dos_path);
-    if (!S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    if (::fstat(fd.get(), &st) != 0) throw_dos_errno(errno, dos_path);
+    if (!S_ISREG(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     std::string content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
@@ -559,7 +254,7 @@ std::string DosFs::read_file(std::string_view dos_path) const {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw_code(DosErrorCode::kDeviceIoError, dos_path);
+            throw_dos_error(DosErrorCode::kDeviceIoError, dos_path);
         }
         if (n == 0) break;
         content.append(buf, static_cast<std::size_t>(n));
@@ -583,54 +278,54 @@ void DosFs::write_all(int fd, std::string_view content, const std::string& name)
             const ssize_t n = ::write(fd, content.data(), chunk);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw_errno(errno, name);
+                throw_dos_errno(errno, name);
             }
-            if (n == 0) throw_code(DosErrorCode::kDiskFull, name);
+            if (n == 0) throw_dos_error(DosErrorCode::kDiskFull, name);
             const auto written = static_cast<std::size_t>(n);
             if (faults_.full_after_bytes) *faults_.full_after_bytes -= written;
             content.remove_prefix(written);
             if (written < chunk) continue;
         }
-        if (budget_spent && !content.empty()) throw_code(DosErrorCode::kDiskFull, name);
+        if (budget_spent && !content.empty()) throw_dos_error(DosErrorCode::kDiskFull, name);
     }
 }
 
 void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, FileAccess access) {
     const std::string name(dos_path);
     const Parsed p = parse_file_path(dos_path);
-    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     auto located = locate(p, Want::kFile);
-    if (!located) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    if (!located) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     // A link stays a link: the file it points to is the one replaced.
     const fs::path target =
         rewrite_target(*located, *drives_.roots[static_cast<std::size_t>(p.drive)], dos_path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    if (exists && !S_ISREG(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     // The rename would replace a read-only file as well; DOS refuses to write one.
     if (exists && ::access(target.c_str(), W_OK) != 0) {
-        throw_code(DosErrorCode::kAccessDenied, dos_path);
+        throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     }
 
     const mode_t mode = exists ? 0600 : creation_mode(access);
     TempFile temp(target.parent_path(), target.filename().string(), mode, dos_path);
     if (exists || access == FileAccess::kOwnerOnly) {
         const mode_t wanted = exists ? static_cast<mode_t>(st.st_mode & 07777) : 0600;
-        if (::fchmod(temp.fd(), wanted) != 0) throw_errno(errno, dos_path);
+        if (::fchmod(temp.fd(), wanted) != 0) throw_dos_errno(errno, dos_path);
     }
     write_all(temp.fd(), content, name);
-    if (::fsync(temp.fd()) != 0) throw_errno(errno, dos_path);
-    if (const int err = temp.close_checked(); err != 0) throw_errno(err, dos_path);
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) throw_errno(errno, dos_path);
+    if (::fsync(temp.fd()) != 0) throw_dos_errno(errno, dos_path);
+    if (const int err = temp.close_checked(); err != 0) throw_dos_errno(err, dos_path);
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) throw_dos_errno(errno, dos_path);
     temp.committed();
     sync_folder(target.parent_path());
 }
 
 std::filesystem::path DosFs::host_file(std::string_view dos_path) const {
     const Parsed p = parse_file_path(dos_path);
-    if (p.components.empty()) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     auto host = locate(p, Want::kFile);
-    if (!host) throw_code(DosErrorCode::kPathNotFound, dos_path);
+    if (!host) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     return *host;
 }
 
@@ -641,8 +336,8 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
     bool created = false;
     FdGuard fd(open_for_append(host, access, created, dos_path));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw_errno(errno, dos_path);
-    if (!S_ISREG(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
+    if (::fstat(fd.get(), &st) != 0) throw_dos_errno(errno, dos_path);
+    if (!S_ISREG(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     const off_t old_size = st.st_size;
 
     // Takes back whatever part of content reached the file.
@@ -656,14 +351,14 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
     };
     try {
         write_all(fd.get(), content, name);
-        if (::fsync(fd.get()) != 0) throw_errno(errno, dos_path);
+        if (::fsync(fd.get()) != 0) throw_dos_errno(errno, dos_path);
     } catch (const DosError&) {
         undo(fd.get());
         throw;
     }
     if (const int err = fd.close_checked(); err != 0) {
         undo(-1);
-        throw_errno(err, dos_path);
+        throw_dos_errno(err, dos_path);
     }
 }
 
@@ -671,50 +366,51 @@ void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
     const std::filesystem::path host = host_file(dos_path);
     bool created = false;
     FdGuard fd(open_for_append(host, access, created, dos_path));
-    if (const int err = fd.close_checked(); err != 0) throw_errno(err, dos_path);
+    if (const int err = fd.close_checked(); err != 0) throw_dos_errno(err, dos_path);
 }
 
 void DosFs::delete_file(std::string_view dos_path) {
     const std::filesystem::path host = host_file(dos_path);
     struct stat st {};
-    if (::lstat(host.c_str(), &st) != 0) throw_errno(errno, dos_path);
-    if (S_ISDIR(st.st_mode)) throw_code(DosErrorCode::kAccessDenied, dos_path);
-    if (::unlink(host.c_str()) != 0) throw_errno(errno, dos_path);
+    if (::lstat(host.c_str(), &st) != 0) throw_dos_errno(errno, dos_path);
+    if (S_ISDIR(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
+    if (::unlink(host.c_str()) != 0) throw_dos_errno(errno, dos_path);
 }
 
 void DosFs::rename_file(std::string_view from, std::string_view to) {
     if (faults_.failing_rename && --*faults_.failing_rename == 0) {
         faults_.failing_rename.reset();
-        throw_code(DosErrorCode::kAccessDenied, to);
+        throw_dos_error(DosErrorCode::kAccessDenied, to);
     }
     const Parsed pf = parse_file_path(from);
-    if (pf.components.empty()) throw_code(DosErrorCode::kPathNotFound, from);
+    if (pf.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, from);
     const Parsed pt = parse_file_path(to);
-    if (pt.components.empty()) throw_code(DosErrorCode::kPathNotFound, to);
+    if (pt.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, to);
     // DOS renames within one drive only; moving between drives is refused.
-    if (pf.drive != pt.drive) throw_code(DosErrorCode::kAccessDenied, to);
+    if (pf.drive != pt.drive) throw_dos_error(DosErrorCode::kAccessDenied, to);
     auto source = locate(pf, Want::kFile);
-    if (!source) throw_code(DosErrorCode::kPathNotFound, from);
+    if (!source) throw_dos_error(DosErrorCode::kPathNotFound, from);
     struct stat src_st {};
-    if (::lstat(source->c_str(), &src_st) != 0) throw_errno(errno, from);
+    if (::lstat(source->c_str(), &src_st) != 0) throw_dos_errno(errno, from);
     auto target = locate(pt, Want::kFile);
-    if (!target) throw_code(DosErrorCode::kPathNotFound, to);
+    if (!target) throw_dos_error(DosErrorCode::kPathNotFound, to);
 
     struct stat dst_st {};
     if (::lstat(target->c_str(), &dst_st) == 0) {
         // The same file under another spelling: only the case of its name changes.
-        const bool same_file = dst_st.st_dev == src_st.st_dev && dst_st.st_ino == src_st.st_ino &&
-                               target->parent_path() == source->parent_path() &&
-                               iequals(target->filename().string(), source->filename().string());
-        if (!same_file) throw_code(DosErrorCode::kAccessDenied, to);
+        const bool same_file =
+            dst_st.st_dev == src_st.st_dev && dst_st.st_ino == src_st.st_ino &&
+            target->parent_path() == source->parent_path() &&
+            dos_names_equal(target->filename().string(), source->filename().string());
+        if (!same_file) throw_dos_error(DosErrorCode::kAccessDenied, to);
         *target = target->parent_path() /
                   cp437_to_utf8(dos_form(pt.components, pt.host_known, pt.components.size() - 1));
         if (*target == *source) return;
     }
     // RENAME_NOREPLACE closes the gap between the test above and the rename.
     if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) throw_errno(errno, to);
-        if (::rename(source->c_str(), target->c_str()) != 0) throw_errno(errno, to);
+        if (errno != EINVAL && errno != ENOSYS) throw_dos_errno(errno, to);
+        if (::rename(source->c_str(), target->c_str()) != 0) throw_dos_errno(errno, to);
     }
     sync_folder(target->parent_path());
 }

@@ -13,17 +13,11 @@ FakeClock::FakeClock(DateTime start) {
 }
 
 void FakeClock::set(const DateTime& t) {
-    millis_ = seconds_of(t) * 1000 + t.millis;
+    millis_ = millis_of(t);
 }
 
 DateTime FakeClock::now() {
-    std::int64_t secs = millis_ / 1000;
-    int ms = static_cast<int>(millis_ % 1000);
-    if (ms < 0) {
-        ms += 1000;
-        --secs;
-    }
-    return civil_from_seconds(secs, ms);
+    return from_millis(millis_);
 }
 
 ScriptedKeyboard& ScriptedKeyboard::press(Key k) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/curses_display.h"
+#include "platform/host/curses_display.h"
 #include "support/pty_terminal.h"
 #include "support/virtual_terminal.h"
 

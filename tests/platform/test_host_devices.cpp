@@ -11,8 +11,12 @@
 #include <functional>
 
 #include "platform/headless.h"
-#include "platform/host_devices.h"
-#include "platform/program_exec.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_bios.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/host_printer.h"
+#include "platform/host/program_exec.h"
+#include "platform/host/speakers.h"
 #include "support/child_process.h"
 #include "support/temp_tree.h"
 
@@ -20,10 +24,6 @@ namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::int64_t millis_of(const DateTime& t) {
-    return seconds_of(t) * 1000 + t.millis;
-}
 
 // Sets TZ for one test and puts the old value back.
 class TimeZoneSetting {

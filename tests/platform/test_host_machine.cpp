@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/dos_error.h"
-#include "platform/host_machine.h"
+#include "platform/host/host_machine.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/curses_display.h"
-#include "platform/terminal_guard.h"
+#include "platform/host/curses_display.h"
+#include "platform/host/terminal_guard.h"
 
 namespace vk::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal_keyboard.h"
+#include "platform/host/terminal_keyboard.h"
 
 namespace vk::test {
 namespace {

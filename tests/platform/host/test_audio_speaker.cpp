@@ -14,7 +14,7 @@
 
 #include "platform/headless.h"
 #include "platform/host/audio_speaker.h"
-#include "platform/host_devices.h"
+#include "platform/host/speakers.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/host/host_printer.h"
 #include "platform/host/pdf_printer.h"
-#include "platform/host_devices.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {

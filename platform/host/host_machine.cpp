@@ -1,15 +1,18 @@
-#include "platform/host_machine.h"
+#include "platform/host/host_machine.h"
 
 #include <signal.h>
 
 #include <filesystem>
 
-#include "platform/curses_display.h"
 #include "platform/dos_fs.h"
+#include "platform/host/curses_display.h"
+#include "platform/host/host_bios.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/host_printer.h"
 #include "platform/host/host_programs.h"
-#include "platform/host_devices.h"
-#include "platform/terminal_guard.h"
-#include "platform/terminal_keyboard.h"
+#include "platform/host/speakers.h"
+#include "platform/host/terminal_guard.h"
+#include "platform/host/terminal_keyboard.h"
 
 namespace vk {
 

@@ -1,230 +1,28 @@
-#include "platform/host_devices.h"
+#include "platform/host/host_printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <functional>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "platform/host/audio_speaker.h"
+#include "platform/host/environment.h"
+#include "platform/host/host_clock.h"
 
 extern char** environ;
 
 namespace vk {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> environment_value(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
-// ---- Clock ----
-
-namespace {
-
-bool is_leap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
-}
-
-// The digits text[pos, pos + width) as a number, or -1.
-int digits_at(std::string_view text, std::size_t pos, std::size_t width) {
-    int value = 0;
-    for (std::size_t i = pos; i < pos + width; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-std::int64_t millis_of(const DateTime& t) {
-    return seconds_of(t) * 1000 + t.millis;
-}
-
-DateTime from_millis(std::int64_t millis) {
-    std::int64_t secs = millis / 1000;
-    auto ms = static_cast<int>(millis % 1000);
-    if (ms < 0) {
-        ms += 1000;
-        --secs;
-    }
-    return civil_from_seconds(secs, ms);
-}
-
-}  // namespace
-
-std::optional<DateTime> parse_clock_setting(std::string_view text) {
-    // YYYY-MM-DD HH:MM:SS
-    // 0123456789012345678
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
-        text[13] != ':' || text[16] != ':') {
-        return std::nullopt;
-    }
-    DateTime t;
-    t.year = digits_at(text, 0, 4);
-    t.month = digits_at(text, 5, 2);
-    t.day = digits_at(text, 8, 2);
-    t.hour = digits_at(text, 11, 2);
-    t.minute = digits_at(text, 14, 2);
-    t.second = digits_at(text, 17, 2);
-    t.millis = 0;
-    if (t.year < 0 || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > days_in_month(t.year, t.month) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
-        t.minute > 59 || t.second < 0 || t.second > 59) {
-        return std::nullopt;
-    }
-    return t;
-}
-
-namespace {
-
-// Time since boot, suspended time included, so that a machine woken from sleep shows the
-// right time again; it never steps, whatever the wall clock does.
-std::int64_t boot_millis() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_BOOTTIME, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-DateTime host_local_time() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
-    DateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second shows as :59
-    t.millis = static_cast<int>(ts.tv_nsec / 1000000);
-    return t;
-}
-
-}  // namespace
-
-HostClock::HostClock(const std::optional<std::string>& setting) : started_at_ms_(boot_millis()) {
-    if (!setting) {
-        start_ = host_local_time();
-        return;
-    }
-    const auto set = parse_clock_setting(*setting);
-    if (!set) {
-        throw std::invalid_argument("VANTORIK_CLOCK must be YYYY-MM-DD HH:MM:SS, not \"" +
-                                    *setting + "\"");
-    }
-    start_ = *set;
-}
-
-HostClock HostClock::from_environment() {
-    return HostClock(environment_value("VANTORIK_CLOCK"));
-}
-
-DateTime HostClock::now() {
-    return from_millis(millis_of(start_) + (boot_millis() - started_at_ms_));
-}
-
-void HostClock::sleep_ms(int ms) {
-    if (ms <= 0) return;
-    timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-}
-
-// ---- Speakers ----
-
-namespace {
-constexpr double kClickHz = 37;
-constexpr double kClickTicks = 0.1;
-constexpr double kPauseHz = 32767;
-}  // namespace
-
-bool BellSpeaker::rings_for(double frequency_hz, double duration_ticks) {
-    if (frequency_hz <= 0 || duration_ticks <= 0) return false;
-    if (frequency_hz >= kPauseHz) return false;
-    const bool click = frequency_hz == kClickHz && duration_ticks <= kClickTicks + 1e-9;
-    return !click;
-}
-
-void BellSpeaker::tone(double frequency_hz, double duration_ticks) {
-    if (rings_for(frequency_hz, duration_ticks)) display_.bell();
-}
-
-namespace {
-// The setup file holds the sound pair in single precision, so a value that is exactly a
-// float is written in the float's shortest form (2.275, not 2.2750000953674316).
-char* shortest(char* first, char* last, double value) {
-    const auto as_float = static_cast<float>(value);
-    if (static_cast<double>(as_float) == value) return std::to_chars(first, last, as_float).ptr;
-    return std::to_chars(first, last, value).ptr;
-}
-}  // namespace
-
-std::string LogSpeaker::log_line(double frequency_hz, double duration_ticks) {
-    char buf[80];
-    char* p = shortest(buf, buf + 32, frequency_hz);
-    *p++ = ' ';
-    p = shortest(p, buf + sizeof buf - 1, duration_ticks);
-    *p++ = '\n';
-    return std::string(buf, p);
-}
-
-void LogSpeaker::tone(double frequency_hz, double duration_ticks) {
-    const std::string line = log_line(frequency_hz, duration_ticks);
-    // Not blocking at the open keeps a FIFO without a reader from stopping the program; only
-    // a plain file is a log, since a FIFO's reader or a device could still hold up a write.
-    const int fd =
-        ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // One write per line keeps lines whole when several programs log to the same file.
-        if (::write(fd, line.data(), line.size()) < 0) {
-            // Dropped, as the class comment says.
-        }
-    }
-    ::close(fd);
-}
-
-std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& setting,
-                                              Display& display) {
-    if (setting) {
-        if (*setting == "off") return std::make_unique<SilentSpeaker>();
-        constexpr std::string_view kLog = "log:";
-        if (setting->size() > kLog.size() && setting->compare(0, kLog.size(), kLog) == 0) {
-            return std::make_unique<LogSpeaker>(setting->substr(kLog.size()));
-        }
-        if (*setting == "speaker") {
-            return std::make_unique<AudioSpeaker>(std::make_unique<BellSpeaker>(display));
-        }
-    }
-    return std::make_unique<BellSpeaker>(display);
-}
-
-std::unique_ptr<Speaker> speaker_from_environment(Display& display) {
-    return speaker_from_setting(environment_value("VANTORIK_SOUND"), display);
-}
-
-// ---- Printer ----
 
 namespace {
 
@@ -450,16 +248,6 @@ bool HostPrinter::write(std::string_view bytes) {
 void HostPrinter::end_job() {
     if (pdf_ && !pdf_->end_job()) last_job_failed_ = true;
     close_output();
-}
-
-// ---- BIOS ----
-
-Bios bios_from_setting(const std::optional<std::string>& setting) {
-    return setting && *setting == "mono" ? Bios::monochrome() : Bios::colour();
-}
-
-Bios bios_from_environment() {
-    return bios_from_setting(environment_value("VANTORIK_MONITOR"));
 }
 
 }  // namespace vk

@@ -1,4 +1,4 @@
-#include "platform/terminal_guard.h"
+#include "platform/host/terminal_guard.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "platform/program_exec.h"
+#include "platform/host/program_exec.h"
 
 #include <unistd.h>
 

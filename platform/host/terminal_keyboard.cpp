@@ -1,4 +1,4 @@
-#include "platform/terminal_keyboard.h"
+#include "platform/host/terminal_keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/curses_display.h"
+#include "platform/host/curses_display.h"
 
 // The one place that talks to curses.
 #include <curses.h>

@@ -6,7 +6,7 @@
 // called from a signal handler, so the bytes that undo the drawing modes and the terminal's
 // original modes are taken from the display now; the handler writes them, resets the modes
 // and lets the signal end the process as it would have, core dump included.
-#include "platform/curses_display.h"
+#include "platform/host/curses_display.h"
 
 namespace vk {
 

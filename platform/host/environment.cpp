@@ -1,0 +1,13 @@
+#include "platform/host/environment.h"
+
+#include <cstdlib>
+
+namespace vk {
+
+std::optional<std::string> environment_value(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace vk

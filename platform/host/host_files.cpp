@@ -1,0 +1,217 @@
+#include "platform/host/host_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <tuple>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+FdGuard::~FdGuard() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int FdGuard::close_checked() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+TempFile::TempFile(const fs::path& folder, const std::string& target_name, mode_t mode,
+                   std::string_view dos_name) {
+    // A host name may be up to 255 bytes; keep room for the prefix and the suffix.
+    const std::string stem = target_name.substr(0, 200);
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 gen(seed());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix(6, 'X');
+        for (char& c : suffix) c = kChars[pick(gen)];
+        fs::path candidate = folder / (".~" + stem + "." + suffix);
+        // The kernel applies the umask to the mode, as for any file the program makes.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            fd_ = fd;
+            path_ = std::move(candidate);
+            return;
+        }
+        if (errno != EEXIST) {
+            const int err = errno;
+            throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
+                           std::string(dos_name));
+        }
+    }
+    throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
+}
+
+TempFile::~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(path_.c_str());
+}
+
+int TempFile::close_checked() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+// Makes a rename durable: the folder's entry is what a crash would otherwise lose.
+void sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) != 0) {
+        // Not every file system syncs folders; the data itself is already on disk.
+    }
+    ::close(fd);
+}
+
+mode_t creation_mode(FileAccess access) {
+    return access == FileAccess::kOwnerOnly ? 0600 : 0666;
+}
+
+// Opens a file for appending, making it when missing; created tells whether it was made.
+int open_for_append(const fs::path& host, FileAccess access, bool& created,
+                    std::string_view dos_name) {
+    created = false;
+    // O_NONBLOCK keeps a FIFO from hanging the program; it means nothing for a plain file.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = ::open(host.c_str(), flags);
+        if (fd >= 0) return fd;
+        if (errno != ENOENT) throw_dos_errno(errno, dos_name);
+        fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, creation_mode(access));
+        if (fd >= 0) {
+            created = true;
+            // The umask may not take the group and other bits; owner-only must be exact.
+            if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
+                const int err = errno;
+                ::close(fd);
+                ::unlink(host.c_str());
+                throw_dos_errno(err, dos_name);
+            }
+            return fd;
+        }
+        if (errno != EEXIST) {
+            throw_dos_error(
+                errno == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(errno),
+                dos_name);
+        }
+        // Someone made it between the two opens: open it as it is now.
+    }
+    throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
+}
+
+// The components of path below root, or nullopt when path is not inside root.
+std::optional<std::vector<std::string>> components_below(const fs::path& root,
+                                                         const fs::path& path) {
+    std::vector<std::string> root_parts;
+    for (const auto& part : root) {
+        if (!part.empty()) root_parts.push_back(part.string());
+    }
+    std::vector<std::string> path_parts;
+    for (const auto& part : path) {
+        if (!part.empty()) path_parts.push_back(part.string());
+    }
+    if (path_parts.size() < root_parts.size()) return std::nullopt;
+    if (!std::equal(root_parts.begin(), root_parts.end(), path_parts.begin())) return std::nullopt;
+    return std::vector<std::string>(
+        path_parts.begin() + static_cast<std::ptrdiff_t>(root_parts.size()), path_parts.end());
+}
+
+fs::path canonical_or_self(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(p, ec);
+    if (ec) return p;
+    fs::path canon = fs::weakly_canonical(abs, ec);
+    return ec ? abs : canon;
+}
+
+// The entry of folder that a DOS component (PC characters) names: among the entries whose
+// PC form matches without regard to case, a file before a folder when a file is wanted,
+// then the exact spelling, then the first in byte order, so the choice never depends on
+// the order the host lists entries in.
+std::optional<std::string> match_entry(const fs::path& folder, const std::string& dos_name,
+                                       EntryKind kind) {
+    auto is_folder = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::is_directory(p, ec);
+    };
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        // A folder that may be searched but not listed still opens names spelled exactly.
+        std::error_code exists_ec;
+        const std::string host_name = cp437_to_utf8(dos_name);
+        const fs::path exact = folder / host_name;
+        if (!fs::exists(fs::symlink_status(exact, exists_ec))) return std::nullopt;
+        if (kind == EntryKind::kFolderOnly && !is_folder(exact)) return std::nullopt;
+        return host_name;
+    }
+    struct Rank {
+        bool folder_for_a_file;
+        bool other_spelling;
+        std::string entry;
+        bool operator<(const Rank& o) const {
+            return std::tie(folder_for_a_file, other_spelling, entry) <
+                   std::tie(o.folder_for_a_file, o.other_spelling, o.entry);
+        }
+    };
+    std::optional<Rank> best;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string entry = it->path().filename().string();
+        const std::string pc_form = utf8_to_cp437(entry);
+        if (!dos_names_equal(pc_form, dos_name)) continue;
+        const bool is_a_folder = is_folder(it->path());
+        if (kind == EntryKind::kFolderOnly && !is_a_folder) continue;
+        Rank rank{kind == EntryKind::kPreferFile && is_a_folder, pc_form != dos_name,
+                  std::move(entry)};
+        if (!rank.folder_for_a_file && !rank.other_spelling) return rank.entry;
+        if (!best || rank < *best) best = std::move(rank);
+    }
+    if (!best) return std::nullopt;
+    return best->entry;
+}
+
+// Hops a chain of links may take before it counts as a loop, as the kernel allows.
+constexpr int kMaxLinkHops = 40;
+
+// The file a rewrite of host replaces: host itself, or for a link the file at the end of
+// its chain. A link to a file not made yet (a dangling link) makes that file, which must
+// then lie inside the drive's host folder, so that no DOS path creates a file outside.
+fs::path rewrite_target(const fs::path& host, const fs::path& drive_root,
+                        std::string_view dos_name) {
+    fs::path target = host;
+    bool through_link = false;
+    for (int hops = 0;; ++hops) {
+        struct stat lst {};
+        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
+        if (hops == kMaxLinkHops) throw_dos_errno(ELOOP, dos_name);
+        std::error_code ec;
+        const fs::path points_to = fs::read_symlink(target, ec);
+        if (ec) throw_dos_errno(ec.value(), dos_name);
+        target = points_to.is_absolute() ? points_to : target.parent_path() / points_to;
+        through_link = true;
+    }
+    if (!through_link) return host;
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (ec) throw_dos_errno(ec.value(), dos_name);
+    struct stat st {};
+    if (::stat(resolved.c_str(), &st) == 0) return resolved;
+    if (!components_below(canonical_or_self(drive_root), resolved)) {
+        throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
+    }
+    return resolved;
+}
+
+}  // namespace vk

@@ -1,0 +1,90 @@
+#pragma once
+// The host file system under the DOS drives: descriptors closed on every way out, the
+// temporary file a rewrite writes beside its target, durable renames, creation modes,
+// opening for appending, and the lookups that keep a DOS path inside its drive's host
+// folder (case-insensitive entry matching, links followed within bounds).
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/dos_fs.h"
+
+namespace vk {
+
+// Closes the descriptor when the operation leaves early.
+class FdGuard {
+  public:
+    explicit FdGuard(int fd) : fd_(fd) {}
+    ~FdGuard();
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting the error a late write-back may bring (ENOSPC on some systems).
+    int close_checked();
+
+  private:
+    int fd_;
+};
+
+// The new file beside the one being replaced: removed again unless it was renamed over.
+class TempFile {
+  public:
+    // Made in folder under a fresh name from target_name; errors are thrown for dos_name.
+    TempFile(const std::filesystem::path& folder, const std::string& target_name, mode_t mode,
+             std::string_view dos_name);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+    int close_checked();
+    void committed() { committed_ = true; }
+
+  private:
+    int fd_ = -1;
+    std::filesystem::path path_;
+    bool committed_ = false;
+};
+
+// Makes a rename durable: the folder's entry is what a crash would otherwise lose.
+void sync_folder(const std::filesystem::path& folder);
+
+mode_t creation_mode(FileAccess access);
+
+// Opens a file for appending, making it when missing; created tells whether it was made.
+int open_for_append(const std::filesystem::path& host, FileAccess access, bool& created,
+                    std::string_view dos_name);
+
+// The components of path below root, or nullopt when path is not inside root.
+std::optional<std::vector<std::string>> components_below(const std::filesystem::path& root,
+                                                         const std::filesystem::path& path);
+
+// The absolute, resolved form of p as far as it exists; p itself when even that fails.
+std::filesystem::path canonical_or_self(const std::filesystem::path& p);
+
+// What a looked-up component must be: a file operation prefers a file, where a folder
+// holds a file and a folder of the same name, as find-first reports the file; a folder on
+// the way must be a folder.
+enum class EntryKind { kPreferFile, kFolderOnly };
+
+// The entry of folder that a DOS component (PC characters) names: among the entries whose
+// PC form matches without regard to case, a file before a folder when a file is wanted,
+// then the exact spelling, then the first in byte order, so the choice never depends on
+// the order the host lists entries in.
+std::optional<std::string> match_entry(const std::filesystem::path& folder,
+                                       const std::string& dos_name, EntryKind kind);
+
+// The file a rewrite of host replaces: host itself, or for a link the file at the end of
+// its chain. A link to a file not made yet (a dangling link) makes that file, which must
+// then lie inside the drive's host folder, so that no DOS path creates a file outside.
+std::filesystem::path rewrite_target(const std::filesystem::path& host,
+                                     const std::filesystem::path& drive_root,
+                                     std::string_view dos_name);
+
+}  // namespace vk

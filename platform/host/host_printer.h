@@ -1,0 +1,64 @@
+#pragma once
+// LPT1 on the host: a file or a print command, and a status file standing in for the
+// printer's status byte.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/devices.h"
+#include "platform/host/pdf_printer.h"
+
+namespace vk {
+
+// LPT1 on the host: VANTORIK_PRINTER and VANTORIK_PRINTER_STATUS.
+class HostPrinter final : public Printer {
+  public:
+    static constexpr std::uint8_t kReady = 0x90;
+    static constexpr std::uint8_t kOffline = 0x18;
+
+    // output: a host file appended to byte for byte, "|COMMAND" that each print job is
+    // piped to (its own output goes to /dev/null, never onto the screen), or "pdf:FOLDER"
+    // where each print job becomes a PDF file (PdfJobWriter), named by clock's time (the
+    // host's local time without one); nullopt: LPT1.TXT in the current directory. status_file: when
+    // that file exists its first word is the status byte in hex, read afresh at every status test
+    // (only from a plain file, and only its first 64 bytes; anything else there is not ready). A
+    // command only tells how the job went when the job ends: when it fails (a non-zero exit, or
+    // killed), the next status test reports the printer not ready (kOffline), once, so that the
+    // next print is told the printer is not online.
+    HostPrinter(const std::optional<std::string>& output,
+                const std::optional<std::string>& status_file, Clock* clock = nullptr);
+    static std::unique_ptr<HostPrinter> from_environment(Clock* clock = nullptr);
+    ~HostPrinter() override;
+    HostPrinter(const HostPrinter&) = delete;
+    HostPrinter& operator=(const HostPrinter&) = delete;
+
+    std::uint8_t status() override;
+    bool write(std::string_view bytes) override;
+    void end_job() override;
+
+  private:
+    std::optional<std::uint8_t> status_from_file() const;
+    bool output_can_be_opened() const;
+    bool open_output();
+    void close_output();
+
+    bool piped_ = false;
+    std::unique_ptr<PdfJobWriter> pdf_;
+    std::filesystem::path file_;
+    std::string command_;
+    std::optional<std::filesystem::path> status_file_;
+    int fd_ = -1;
+    pid_t child_ = -1;
+    bool last_job_failed_ = false;  // until the next status test reports it
+};
+
+// The status byte a status file holds: its first word in hex ("90", "d0", "0x38",
+// "18h"); nullopt when the text holds no such byte.
+std::optional<std::uint8_t> parse_printer_status(std::string_view text);
+
+}  // namespace vk
