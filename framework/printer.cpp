@@ -25,6 +25,7 @@ void lprint(Runtime& rt, PrintState& ps, std::string_view text) {
         }
         out.push_back(c);
     }
+    show_screen(rt);
     if (!rt.machine.printer.write(out)) ps.printer_failed = true;
 }
 
@@ -49,6 +50,7 @@ void form_feed(Runtime& rt, PrintState& ps) {
 }
 
 void end_print_job(Runtime& rt) {
+    show_screen(rt);
     rt.machine.printer.end_job();
 }
 

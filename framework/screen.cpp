@@ -212,6 +212,10 @@ void run_due_ticks(Runtime& rt) {
 }
 }  // namespace
 
+void show_screen(Runtime& rt) {
+    rt.machine.display.present(rt.machine.screen);
+}
+
 std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
     run_due_ticks(rt);
     rt.machine.display.present(rt.machine.screen);

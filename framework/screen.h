@@ -46,6 +46,11 @@ void blank_toggle(Runtime& rt);
 // be discarded.
 bool wake_on_key(Runtime& rt);
 
+// Sends the screen to the terminal now. The PC shows what a program writes at once; here
+// the screen goes out when the program waits, so a step that takes time (a file rewrite,
+// a print job) sends it first, and what stands on it meanwhile is seen.
+void show_screen(Runtime& rt);
+
 // One poll step: runs due timer ticks, shows the screen, reads a key if one comes within
 // wait_ms, and lets the F10 trap (and the program's own trap) take it.
 // A key typed while the display hides the screen is dropped.

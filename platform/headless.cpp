@@ -66,6 +66,23 @@ std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
     return std::nullopt;
 }
 
+void NullDisplay::present(const TextScreen& screen) {
+    ++presents;
+    std::string frame;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        frame += screen.row_text(row);
+        frame += '\n';
+    }
+    if (frames.empty() || frames.back() != frame) frames.push_back(std::move(frame));
+}
+
+bool NullDisplay::showed(std::string_view text) const {
+    for (const std::string& frame : frames) {
+        if (frame.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool CapturePrinter::write(std::string_view bytes) {
     if (fail_writes_when_not_ready && status_byte != 0x90) return false;
     output.append(bytes);

@@ -93,13 +93,18 @@ class CapturePrinter final : public Printer {
 
 class NullDisplay final : public Display {
   public:
-    void present(const TextScreen&) override { ++presents; }
+    void present(const TextScreen& screen) override;
     void bell() override { ++bells; }
     bool screen_hidden() const override { return too_small; }
     int presents = 0;
     int bells = 0;
     // A terminal resized below 80 x 25.
     bool too_small = false;
+    // The screens the terminal was sent, as 25 lines of text each; one that is sent again
+    // unchanged is kept once.
+    std::vector<std::string> frames;
+    // True when some screen sent showed the text.
+    bool showed(std::string_view text) const;
 };
 
 // A whole PC of doubles. Drive C is a fresh temporary folder with C:\VANT as the

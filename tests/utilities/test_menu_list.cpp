@@ -56,6 +56,14 @@ TEST_F(MenuList, FivePagesOfFiveActivitiesWithTheirEightSubActivities) {
     EXPECT_EQ(pc.screen.text_at(3, 36, 10), "Sub Menu W") << "the menu is drawn again";
 }
 
+// The blinking heading stands on the screen while the lines go to the printer.
+TEST_F(MenuList, GeneratingPrintLinesIsSeenWhilePrinting) {
+    pc.keys.type("7").press(Key::character(13));
+    auto r = run_program(pc, run_utilities);
+    ASSERT_FALSE(r.ended);
+    EXPECT_TRUE(pc.display.showed("Generating Print Lines"));
+}
+
 TEST_F(MenuList, EscOnThePreparationPrintsNothing) {
     pc.keys.type("7").press(Key::character(27));
     auto r = run_program(pc, run_utilities);
