@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -128,11 +129,13 @@ AudioSpeaker::AudioSpeaker(std::unique_ptr<Speaker> fallback, std::string driver
 
 AudioSpeaker::~AudioSpeaker() {
     if (device_id_ != 0) {
-        // The tones still queued are let finish, and then the device's own buffer.
-        const auto deadline = after_seconds(queued_seconds() + 0.1);
-        while (queued_seconds() > 0 && SteadyClock::now() < deadline) pause_briefly();
-        std::this_thread::sleep_for(
+        // The tones still to be heard are let finish, the device's own buffer after the
+        // queue, but never for longer than the queue lasts: a speaker that went quiet long
+        // ago closes at once.
+        const auto buffer = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(2.0 * kDeviceBufferSamples / kSampleRate));
+        const auto latest = after_seconds(queued_seconds() + 0.1) + buffer;
+        std::this_thread::sleep_until(std::min(sound_ends_ + buffer, latest));
         SDL_CloseAudioDevice(device_id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -145,7 +148,11 @@ bool AudioSpeaker::open_device() {
     {
         SignalsHeld held;
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!driver_.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
+        if (driver_.empty()) {
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // SDL_AUDIODRIVER or SDL's own choice
+        } else {
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver_.c_str());
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();
         } else {
@@ -208,8 +215,12 @@ void AudioSpeaker::tone(double frequency_hz, double duration_ticks) {
     const auto deadline = after_seconds(seconds);
     while (queued_seconds() > kBacklogSeconds && SteadyClock::now() < deadline) pause_briefly();
     if (queued_seconds() + seconds > kMostQueuedSeconds) return;
-    SDL_QueueAudio(device_id_, samples.data(),
-                   static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t)));
+    if (SDL_QueueAudio(device_id_, samples.data(),
+                       static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t))) == 0) {
+        sound_ends_ = std::max(sound_ends_, SteadyClock::now()) +
+                      std::chrono::duration_cast<SteadyClock::duration>(
+                          std::chrono::duration<double>(seconds));
+    }
 }
 
 }  // namespace vk

@@ -14,6 +14,7 @@
 // goes to the fallback speaker (the terminal bell) from then on, and the speaker's end
 // writes one note why on standard error, after the terminal is given back. Sound is never
 // worth failing or slowing a program for.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ class AudioSpeaker final : public Speaker {
     std::string driver_;
     std::string device_;
     std::uint32_t device_id_ = 0;
+    // When the last tone queued will have been heard.
+    std::chrono::steady_clock::time_point sound_ends_{};
     bool tried_ = false;
     bool fell_back_ = false;
     std::string note_;
