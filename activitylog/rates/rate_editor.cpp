@@ -68,7 +68,9 @@ class RateEditor final : public FormHooks {
             return true;
         }
         if (field == kFilter) {
-            if (static_cast<unsigned char>(ch) < ' ' || ch == 0x7F) return false;
+            // Any printable character of the PC's set; the engine has refused the quote
+            // and the control characters already.
+            if (ch == '\x7F') return false;
             free_text_type(form, ch);
             return true;
         }

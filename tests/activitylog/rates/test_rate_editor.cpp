@@ -351,6 +351,15 @@ TEST_F(RateEditor, InsertModeCannotPushALetterIntoTheSubCode) {
     EXPECT_EQ(pc.screen.text_at(5, 7, 2), "C1") << "a C pushed into the second place is refused";
 }
 
+TEST_F(RateEditor, TheFilterFieldTakesAnyPrintableCharacter) {
+    write_table({});
+    start();
+    pc.keys.type("\tacme-1/\x82 \x7F\"");
+    edit();
+    EXPECT_EQ(pc.screen.text_at(5, 12, 14), "ACME-1/\x82      ");
+    EXPECT_EQ(prompt_tones(pc), 3) << "DEL and the quote are refused";
+}
+
 TEST_F(RateEditor, TheRateFieldTakesDigitsBlanksAndAPoint) {
     write_table({});
     start();
