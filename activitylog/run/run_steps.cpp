@@ -155,9 +155,7 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
     if (p.name_summary) {
         announce(st, kMsgGeneratingSummary);
         status = guarded([&] {
-            const CodePricing pricing = [&st](char m, int s, Thousandths h) {
-                return name_line_amount(st.names, m, s, h);
-            };
+            const CodePricing pricing = name_summary_pricing(st.names);
             const NameSummary summary =
                 name_summary(totals, st.names, p.total_label, billing ? &pricing : nullptr);
             Report r = run_report(st);
@@ -174,9 +172,7 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             DosFs& disk = st.rt.machine.disk;
             // The rate a filtered summary is priced by is looked up before the sort.
             const IdPricing by = id_pricing(st.rates, p.filter);
-            const CodeLinePricing pricing = [&st, by](const std::string& code, Thousandths h) {
-                return id_line_amount(st.names, by, code[0], code[1] - '0', h);
-            };
+            const CodeLinePricing pricing = id_summary_pricing(st.names, by);
             if (!disk.find_first(kUsageFile)) return kRunFileMissing;
             sort_usage_file(disk, p.sort_start_column);
             show_log_message(st, kMsgGeneratingSummary);
