@@ -216,7 +216,10 @@ class BatchEditor final : public FormHooks {
 
     void line_insert(Form& form) {
         const int n = line_of(form.current_field);
-        insert_line(b_, n);
+        if (!insert_line(b_, n)) {
+            prompt_tone(rt_);  // the last line holds text that would be lost
+            return;
+        }
         redraw_to_page_end(n);
         form.cursor_col = kLineCol;
         click(rt_);

@@ -19,9 +19,11 @@ bool line_empty(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-void insert_line(EditorBuffer& b, int n) {
+bool insert_line(EditorBuffer& b, int n) {
+    if (!line_empty(b.line(kEditorLines))) return false;
     for (int k = kEditorLines; k > n; --k) b.line(k) = b.line(k - 1);
     b.line(n) = blank_line();
+    return true;
 }
 
 void delete_line(EditorBuffer& b, int n) {

@@ -30,8 +30,9 @@ struct EditorBuffer {
 // A line of blanks only holds nothing.
 bool line_empty(std::string_view line);
 
-// Line n opens as a blank line; the lines below move down and line 60 is lost.
-void insert_line(EditorBuffer& b, int n);
+// Line n opens as a blank line and the lines below move down. A line 60 that holds text
+// would fall off the end, so then nothing changes and the result is false.
+bool insert_line(EditorBuffer& b, int n);
 // Line n goes; the lines below move up and line 60 becomes blank.
 void delete_line(EditorBuffer& b, int n);
 // Lines n and n + 1 change places.

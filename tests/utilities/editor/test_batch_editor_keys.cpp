@@ -230,6 +230,14 @@ TEST(BatchEditorKeys, RefusedKeysAndEndOfFileSoundThePromptTone) {
     e.keys({ext(scan::kPgUp)});
     e.run();
     EXPECT_EQ(e.prompt_tones(), 3) << "the menu's, one on entry, one for End of File";
+
+    EditorSession full;
+    full.write("T.BAT", numbered_lines(60));
+    full.load("T.BAT");
+    full.keys({ext(scan::kAltI)});
+    full.run();
+    EXPECT_EQ(full.prompt_tones(), 3) << "Line Insert with text on line 60 is refused";
+    EXPECT_EQ(full.shown_line(1), "L01") << "and changes nothing";
 }
 
 TEST(BatchEditorKeys, AnEditClearsTheMessageOfAnEarlierOperation) {

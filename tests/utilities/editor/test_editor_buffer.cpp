@@ -86,10 +86,18 @@ TEST(EditorBuffer, SavedFileEndsAtTheLastLineThatHoldsSomething) {
 
 TEST(EditorBuffer, LineInsertDeleteAndExchange) {
     EditorBuffer b = numbered_buffer();
-    insert_line(b, 10);
+    b.line(60) = padded("");
+    EXPECT_TRUE(insert_line(b, 10));
     EXPECT_EQ(b.line(10), padded(""));
     EXPECT_EQ(b.line(11), padded("L10"));
-    EXPECT_EQ(b.line(60), padded("L59")) << "the old line 60 is lost";
+    EXPECT_EQ(b.line(60), padded("L59")) << "the blank line 60 makes the room";
+
+    b = numbered_buffer();
+    const EditorBuffer full = b;
+    EXPECT_FALSE(insert_line(b, 10)) << "line 60 holds text";
+    EXPECT_EQ(b.lines, full.lines) << "a refused insert changes nothing";
+    EXPECT_FALSE(insert_line(b, 60));
+    EXPECT_EQ(b.line(60), padded("L60")) << "nor does it blank line 60";
 
     b = numbered_buffer();
     delete_line(b, 10);
@@ -98,7 +106,8 @@ TEST(EditorBuffer, LineInsertDeleteAndExchange) {
     EXPECT_EQ(b.line(60), padded("")) << "line 60 is blank after a delete";
 
     b = numbered_buffer();
-    insert_line(b, 60);
+    b.line(60) = padded("");
+    EXPECT_TRUE(insert_line(b, 60));
     EXPECT_EQ(b.line(60), padded("")) << "insert on line 60 blanks it";
     EXPECT_EQ(b.line(59), padded("L59"));
     b = numbered_buffer();
