@@ -5,7 +5,6 @@
 namespace vk::activitylog {
 
 namespace {
-constexpr int kStoredActivities = 22;
 constexpr std::size_t kOther = 'Y' - 'A';
 constexpr std::size_t kShell = 'Z' - 'A';
 const std::string kWildcardFilter(14, '*');

@@ -12,7 +12,7 @@ namespace vk::activitylog {
 enum class MatchMode { kMatchingWord, kMatchingCharacters };
 
 struct ActivityLogState {
-    explicit ActivityLogState(Machine& m) : rt(m, BlankPolicy::kActivityLog) {}
+    explicit ActivityLogState(Machine& m) : rt(m, BlankPolicy::kAlwaysActs) {}
 
     Runtime rt;
     SetupRecord setup;

@@ -17,9 +17,9 @@ namespace vk {
 
 // How F10 behaves while blanking is not allowed, which differs between the programs.
 enum class BlankPolicy {
-    kUtilities,    // prompt tone, idle counter cleared
-    kOptions,      // blanked mark and idle counter cleared, nothing else
-    kActivityLog,  // F10 always acts
+    kToneOnly,    // the prompt tone, the idle counter cleared (the utilities)
+    kIgnoreKey,   // the blanked mark and the idle counter cleared, nothing else (the options)
+    kAlwaysActs,  // F10 blanks and restores whatever holds the screen (the activity log)
 };
 
 struct Blanker {

@@ -159,15 +159,15 @@ void blank_toggle(Runtime& rt) {
     Blanker& b = rt.blanker;
     if (rt.blanking_not_allowed()) {
         switch (rt.policy) {
-            case BlankPolicy::kOptions:
+            case BlankPolicy::kIgnoreKey:
                 b.screen_blanked = false;
                 b.idle_seconds = 0;
                 return;
-            case BlankPolicy::kUtilities:
+            case BlankPolicy::kToneOnly:
                 prompt_tone(rt);
                 b.idle_seconds = 0;
                 return;
-            case BlankPolicy::kActivityLog:
+            case BlankPolicy::kAlwaysActs:
                 break;  // F10 always acts here
         }
     }

@@ -193,34 +193,38 @@ bool parse_setup(std::string_view text, SetupRecord& setup) {
     return true;
 }
 
-std::string format_setup(SetupRecord& setup, SetupWriter writer) {
+void shorten_menu_strings(SetupRecord& setup) {
+    for (Activity& a : setup.activities) {
+        for (std::string* s : {&a.name, &a.sub_menu, &a.drive_path, &a.command}) *s = rtrim(*s);
+        for (SubActivity& sub : a.subs) {
+            for (std::string* s : {&sub.name, &sub.drive_path, &sub.command}) *s = rtrim(*s);
+        }
+    }
+}
+
+std::string format_setup(const SetupRecord& setup, SetupWriter writer) {
     const bool utilities = writer == SetupWriter::kUtilities;
-    // The utilities program keeps its menu strings short in memory from here on.
-    auto menu_string = [utilities](std::string& s) -> const std::string& {
-        if (utilities) s = rtrim(s);
-        return s;
-    };
-    // The name and the shell path are shown in full-width fields, so only the file
-    // loses their trailing blanks.
-    auto framed_string = [utilities](const std::string& s) { return utilities ? rtrim(s) : s; };
+    // The utilities program writes every string but the options and the paths without
+    // trailing blanks.
+    auto short_string = [utilities](const std::string& s) { return utilities ? rtrim(s) : s; };
 
     std::string out;
     out.reserve(16 * 1024);
     LineWriter w(out);
 
-    w.string_line(framed_string(setup.system_name));
-    for (Activity& a : setup.activities) {
-        w.string_line(menu_string(a.name));
-        w.string_line(menu_string(a.sub_menu));
-        w.string_line(menu_string(a.drive_path));
-        w.string_line(menu_string(a.command));
-        for (SubActivity& s : a.subs) {
-            w.string_line(menu_string(s.name));
-            w.string_line(menu_string(s.drive_path));
-            w.string_line(menu_string(s.command));
+    w.string_line(short_string(setup.system_name));
+    for (const Activity& a : setup.activities) {
+        w.string_line(short_string(a.name));
+        w.string_line(short_string(a.sub_menu));
+        w.string_line(short_string(a.drive_path));
+        w.string_line(short_string(a.command));
+        for (const SubActivity& s : a.subs) {
+            w.string_line(short_string(s.name));
+            w.string_line(short_string(s.drive_path));
+            w.string_line(short_string(s.command));
         }
     }
-    w.string_line(framed_string(setup.shell_drive_path));
+    w.string_line(short_string(setup.shell_drive_path));
     for (const std::string& o : setup.options) w.string_line(o);
     w.line(format_single(setup.prompt_frequency) + "," + format_single(setup.prompt_duration));
     w.line(std::to_string(setup.cga_flag) + "," + std::to_string(setup.mono_flag) + "," +
@@ -236,6 +240,10 @@ bool load_setup(DosFs& disk, SetupRecord& setup) {
 }
 
 void save_setup(DosFs& disk, SetupRecord& setup, SetupWriter writer) {
+    // The utilities program keeps its menu strings short in memory from here on. The name
+    // and the shell path are shown in full-width fields, so only the file loses their
+    // trailing blanks.
+    if (writer == SetupWriter::kUtilities) shorten_menu_strings(setup);
     std::string file_name(kSetupFile);
     for (;;) {
         disk.rewrite_file(file_name, format_setup(setup, writer), FileAccess::kOwnerOnly);

@@ -71,11 +71,15 @@ bool load_setup(DosFs& disk, SetupRecord& setup);
 // Parses the text of a setup file; load_setup's reader.
 bool parse_setup(std::string_view text, SetupRecord& setup);
 // The text save_setup writes for a record under one writer's rules.
-std::string format_setup(SetupRecord& setup, SetupWriter writer);
+std::string format_setup(const SetupRecord& setup, SetupWriter writer);
+// The menu strings without trailing blanks, as the utilities program holds them once it
+// has saved them.
+void shorten_menu_strings(SetupRecord& setup);
 
 // Writes VK5-S001 (replacing it whole) and refreshes the alternate copy when there is
 // one: with alternate_copy 1, a non-empty alternate_path and an existing
 // alternate_path + "VK5-S001", the copy is written holding 2 in its alternate_copy item.
+// The utilities writer leaves the record's menu strings shortened as it wrote them.
 void save_setup(DosFs& disk, SetupRecord& setup, SetupWriter writer);
 
 // A single-precision number as the file writes it: shortest decimal form of at most

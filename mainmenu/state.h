@@ -10,7 +10,7 @@
 namespace vk::mainmenu {
 
 struct MainMenuState {
-    explicit MainMenuState(Machine& m) : rt(m, BlankPolicy::kActivityLog) {}
+    explicit MainMenuState(Machine& m) : rt(m, BlankPolicy::kAlwaysActs) {}
     Runtime rt;
     SetupRecord setup;
     // The activity passwords, read only while they are in force (a system password is

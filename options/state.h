@@ -12,7 +12,7 @@
 namespace vk::options {
 
 struct OptionsState {
-    explicit OptionsState(Machine& m) : rt(m, BlankPolicy::kOptions), fields(option_field_table()) {
+    explicit OptionsState(Machine& m) : rt(m, BlankPolicy::kIgnoreKey), fields(option_field_table()) {
         // No blanking while the colours would hide text: the user must see the error.
         rt.blanking_not_allowed = [this] { return colour_error; };
     }

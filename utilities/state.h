@@ -19,7 +19,7 @@ struct BuiltInRow {
 };
 
 struct UtilitiesState {
-    explicit UtilitiesState(Machine& m) : rt(m, BlankPolicy::kUtilities) {}
+    explicit UtilitiesState(Machine& m) : rt(m, BlankPolicy::kToneOnly) {}
 
     Runtime rt;
     // The setup as read, except that system_password is held in plain form (8 characters);

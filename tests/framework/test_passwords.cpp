@@ -260,7 +260,7 @@ TEST_F(Prompt, OutcomesOfEnterAndEsc) {
     };
     for (const Case& c : cases) {
         HeadlessMachine machine;
-        Runtime r(machine.machine(), BlankPolicy::kUtilities);
+        Runtime r(machine.machine(), BlankPolicy::kToneOnly);
         apply_setup(r, setup);
         machine.keys.type(c.typed).press(Key::character(c.esc ? 27 : 13));
         std::optional<PromptResult> got;

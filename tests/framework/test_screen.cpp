@@ -256,9 +256,9 @@ TEST_F(Blanking, WhileNotAllowedTheDimmerDoesNotCountAndF10FollowsTheProgramsRul
         BlankPolicy policy;
         bool blanks;
         std::size_t tones;
-    } cases[] = {{"options", BlankPolicy::kOptions, false, 0},
-                 {"utilities", BlankPolicy::kUtilities, false, 1},
-                 {"activity log", BlankPolicy::kActivityLog, true, 0}};
+    } cases[] = {{"options", BlankPolicy::kIgnoreKey, false, 0},
+                 {"utilities", BlankPolicy::kToneOnly, false, 1},
+                 {"activity log", BlankPolicy::kAlwaysActs, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt.policy = c.policy;

@@ -334,8 +334,12 @@ TEST(SetupFormat, UtilitiesWriterShortensMenuStringsInMemoryOnly) {
     s.program_path = "C:\\VANT\\ ";
     const SetupRecord before = s;
 
-    const auto lines = crlf_lines(format_setup(s, SetupWriter::kUtilities));
+    HeadlessMachine m;
+    save_setup(m.disk, s, SetupWriter::kUtilities);
+    const auto lines = crlf_lines(read_host(m.vant_dir() / "VK5-S001"));
     ASSERT_EQ(lines.size(), 643u);
+    EXPECT_EQ(format_setup(before, SetupWriter::kUtilities),
+              format_setup(s, SetupWriter::kUtilities));
 
     // Written short, kept short.
     EXPECT_EQ(lines[29], "\"Ledger\"");
@@ -391,6 +395,7 @@ TEST(SetupRoundTrip, FormatParseFormatIsByteIdentical) {
         } else {
             // Only the trailing blanks of the menu strings, the name and the shell path go.
             SetupRecord expected = held;
+            shorten_menu_strings(expected);
             expected.system_name = without_trailing_blanks(c.record.system_name);
             expected.shell_drive_path = without_trailing_blanks(c.record.shell_drive_path);
             expect_same_record(expected, read);

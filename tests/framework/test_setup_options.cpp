@@ -91,7 +91,7 @@ TEST(SetupOptions, StartUpSilencesRuntimeAndRecordWhenTheSoundIsOff) {
         SetupRecord written = colour_setup();
         written.option(kSound) = stored;
         write_setup(pc, written);
-        Runtime rt(pc.machine(), BlankPolicy::kOptions);
+        Runtime rt(pc.machine(), BlankPolicy::kIgnoreKey);
         SetupRecord setup;
         ASSERT_TRUE(start_with_setup(rt, setup));
         EXPECT_EQ(rt.sound.sound_on, 0);
@@ -100,7 +100,7 @@ TEST(SetupOptions, StartUpSilencesRuntimeAndRecordWhenTheSoundIsOff) {
     }
     HeadlessMachine pc;
     write_setup(pc, colour_setup());
-    Runtime rt(pc.machine(), BlankPolicy::kOptions);
+    Runtime rt(pc.machine(), BlankPolicy::kIgnoreKey);
     SetupRecord setup;
     ASSERT_TRUE(start_with_setup(rt, setup));
     EXPECT_EQ(rt.sound.sound_on, 1);

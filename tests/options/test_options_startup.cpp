@@ -124,7 +124,7 @@ TEST(OptionsStartup, OutOfRangeColoursAreTakenAsTheyStand) {
 TEST(OptionsStartup, BlankingPolicyIsTheOptionsPrograms) {
     Session s;
     s.start(named_colour_setup());
-    EXPECT_EQ(s.s().rt.policy, BlankPolicy::kOptions);
+    EXPECT_EQ(s.s().rt.policy, BlankPolicy::kIgnoreKey);
     EXPECT_TRUE(s.s().rt.f10_armed);
     EXPECT_FALSE(s.s().rt.blanking_not_allowed());
     s.s().colour_error = true;

@@ -28,7 +28,7 @@ inline SetupRecord colour_setup() {
 
 struct RuntimeFixture : ::testing::Test {
     HeadlessMachine pc;
-    Runtime rt{pc.machine(), BlankPolicy::kOptions};
+    Runtime rt{pc.machine(), BlankPolicy::kIgnoreKey};
     SetupRecord setup = colour_setup();
 
     void apply() { apply_setup(rt, setup); }
