@@ -206,6 +206,15 @@ void AudioSpeaker::tone(double frequency_hz, double duration_ticks) {
         return;
     }
     if (device_id_ == 0) return;
+    if (SDL_GetAudioDeviceStatus(device_id_) != SDL_AUDIO_PLAYING) {
+        // The device went away (unplugged, its server ended): its queue would never drain.
+        note_ =
+            "VANTORIK_SOUND=speaker: the audio device stopped, the terminal bell sounded "
+            "instead";
+        fell_back_ = true;
+        fallback_->tone(frequency_hz, duration_ticks);
+        return;
+    }
     const std::int16_t amplitude =
         is_click(frequency_hz, duration_ticks) ? kClickAmplitude : kToneAmplitude;
     const std::vector<std::int16_t> samples =

@@ -10,8 +10,9 @@
 // cone, quieter than a tone, as on the PC. 32767 Hz, as any frequency the device's rate
 // cannot carry, is a pause: silence of the tone's length.
 //
-// The device is opened at the first tone that sounds. When none can be opened, every tone
-// goes to the fallback speaker (the terminal bell) from then on, and the speaker's end
+// The device is opened at the first tone that sounds. When none can be opened, or the one
+// opened stops, every tone goes to the fallback speaker (the terminal bell) from then on,
+// and the speaker's end
 // writes one note why on standard error, after the terminal is given back. Sound is never
 // worth failing or slowing a program for.
 #include <chrono>
