@@ -152,3 +152,26 @@ TEST_F(MenuPasswords, ASystemPasswordSetInTheConfigurationForm) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(MenuPasswords, DelInThePasswordFieldChangesTheSystemPasswordToo) {
+    start_with("BOSS");
+    pc.keys.type("3BOSS").press(kEnter).type("1").press(kEnter);
+    for (int i = 0; i < 4; ++i) pc.keys.extended(scan::kDel);
+    pc.keys.press(kEsc);
+    run();
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W");
+    const std::string setup_file = host("VK5-S001");
+    EXPECT_EQ(setup_file.substr(setup_file.size() - 12), "\"        \"\r\n");
+    EXPECT_EQ(parse_password_file(host("VK5-S002"))[password_index(kActivityWNumber, 1)],
+              "        ");
+    pc.keys.type("1");
+    restart();
+    run();
+    EXPECT_EQ(text(15, 2, 10), "Drive:Path") << "no system password is asked any more";
+}
+
+}  // namespace
+}  // namespace vk::test

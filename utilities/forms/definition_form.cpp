@@ -55,6 +55,9 @@ class DefinitionHooks final : public FormHooks {
     // Field 9 as shown while the cursor is on it: one "*" per character, the one under the
     // cursor reversed in insert mode.
     void show_password_masked(const Form* form = nullptr);
+    // After any change of field 9: the password file is to be written, and W1's password
+    // is the system password, changed at once.
+    void password_edited();
 
   private:
     void after_main_code();
@@ -100,6 +103,16 @@ void DefinitionHooks::show_password_masked(const Form* form) {
         const auto pos = static_cast<std::size_t>(form->cursor_col - form->first_col());
         df_.st.rt.console.print_at(form->row, form->cursor_col, shown.substr(pos, 1), c.message_bg,
                                    c.message_fg);
+    }
+}
+
+void DefinitionHooks::password_edited() {
+    UtilitiesState& st = df_.st;
+    st.passwords_must_be_written = true;
+    if (df_.w1()) {
+        st.setup.system_password = fit(field_ref(df_, field::kPassword), 8);
+        st.passwords[static_cast<std::size_t>(password_index(kActivityWNumber, 1))] =
+            st.setup.system_password;
     }
 }
 
@@ -158,13 +171,7 @@ bool DefinitionHooks::accept_char(Form& form, int f, int, char ch) {
             break;
         case field::kPassword:
             free_text_type(form, ch, false);
-            df_.st.passwords_must_be_written = true;
-            if (df_.w1()) {
-                // W1's password is the system password, changed at once.
-                df_.st.setup.system_password = fit(field_ref(df_, f), 8);
-                df_.st.passwords[static_cast<std::size_t>(password_index(kActivityWNumber, 1))] =
-                    df_.st.setup.system_password;
-            }
+            password_edited();
             show_password_masked(&form);
             break;
         default:
@@ -313,7 +320,13 @@ DefinitionLoop::Pass DefinitionLoop::field_key() {
         return Pass::kNext;
     }
     const bool was_inserting = form_.insert_mode;
+    const std::string before = field_ref(df_, f);
     edit_key(form_);
+    // Backspace and Del change a password as typing does.
+    if (f == field::kPassword && field_ref(df_, f) != before &&
+        (k.is_char(ascii::kBackspace) || k.is_scan(scan::kDel))) {
+        hooks_.password_edited();
+    }
     const bool changed = !k.is_extended() || k.is_scan(scan::kDel);
     if ((changed && !form_.key_refused) || was_inserting != form_.insert_mode) {
         restore_message_area(df_);
