@@ -25,7 +25,13 @@ IdFilter make_id_filter(std::string_view identification_option, std::string_view
 }
 
 bool id_filter_matches(const IdFilter& filter, std::string_view line) {
-    const std::string id = identification(line);
+    // A normalised line holds its identification in its last 14 characters.
+    const std::string id_of_short_line =
+        line.size() < kLogLineWidth ? identification(line) : std::string();
+    const std::string_view id =
+        line.size() < kLogLineWidth
+            ? std::string_view(id_of_short_line)
+            : line.substr(kLogLineWidth - kIdentificationWidth, kIdentificationWidth);
     const bool end_line = is_end_line(line);
     const bool unidentified = is_blank(id);
     if (!end_line && !unidentified && filter.word == kIdentifiedWildcard) return true;

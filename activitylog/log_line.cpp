@@ -68,9 +68,36 @@ std::string range_key(std::string_view date) {
 }
 
 std::string print_line(std::string_view line) {
-    return columns(line, 1, 1) + " " + columns(line, 2, 1) + "  " + columns(line, 3, 6) +
-           columns(line, 11, 2) + "  " + columns(line, 13, 8) + "  " +
-           columns(line, 21, kIdentificationWidth);
+    std::string out;
+    append_print_line(out, line);
+    return out;
+}
+
+void append_print_line(std::string& out, std::string_view line) {
+    if (line.size() < kLogLineWidth) {
+        const std::string whole = columns(line, 1, kLogLineWidth);
+        return append_print_line(out, whole);
+    }
+    out += line[0];
+    out += ' ';
+    out += line[1];
+    out += "  ";
+    out.append(line.substr(2, 6));
+    out.append(line.substr(10, 2));
+    out += "  ";
+    out.append(line.substr(12, 8));
+    out += "  ";
+    out.append(line.substr(20, kIdentificationWidth));
+}
+
+bool normalise_into(std::string_view item, std::size_t length, std::string& line) {
+    if (length != item.size() || length < kShortestLogLine || length > kLogLineWidth) {
+        return false;
+    }
+    const std::size_t first = item.find_first_not_of(' ');
+    line.assign(first == std::string_view::npos ? std::string_view{} : item.substr(first));
+    line.resize(kLogLineWidth, ' ');
+    return true;
 }
 
 }  // namespace vk::activitylog

@@ -57,5 +57,11 @@ std::string range_key(std::string_view date);
 // the date with a two-digit year, the time and the identification, e.g.
 // "C 3  03-14-92  09:05:00  SMITH         ".
 std::string print_line(std::string_view line);
+// The same, added to the end of out (a normalised line).
+void append_print_line(std::string& out, std::string_view line);
+
+// Normalises an item into line, reusing its storage: false when the item, measured as
+// read (`length` characters of which `item` holds the first), is no log line.
+bool normalise_into(std::string_view item, std::size_t length, std::string& line);
 
 }  // namespace vk::activitylog

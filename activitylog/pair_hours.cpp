@@ -17,7 +17,14 @@ constexpr double kSecondsOfLeapYear = 8784.0 * 3600;
 
 double field(std::string_view line, std::size_t col, std::size_t width) {
     if (col - 1 >= line.size()) return 0;
-    return text_value(line.substr(col - 1, width));
+    const std::string_view text = line.substr(col - 1, width);
+    // Plain digits, as the log holds them, need no number text reading.
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return text_value(text);
+        value = value * 10 + (c - '0');
+    }
+    return text.empty() ? 0 : value;
 }
 
 bool whole(double v) {
@@ -47,7 +54,7 @@ PairHours pair_hours(std::string_view activity_line, std::string_view end_line) 
     const double start = seconds_into_year(activity_line);
     const double end = seconds_into_year(end_line);
     // The two-digit years decide, as the date keys do.
-    const bool same_year = date_key(activity_line).substr(0, 2) == date_key(end_line).substr(0, 2);
+    const bool same_year = activity_line.substr(10, 2) == end_line.substr(10, 2);
 
     double span = 0;
     if (same_year) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "activitylog/log_line.h"
@@ -34,45 +35,61 @@ TextLines read_lines(DosFs& disk, std::string_view file) {
     DosReadStream in(disk, file);
     TextLines out;
     std::array<char, 65536> buf{};
-    std::size_t start = 0;
+    std::size_t start = 0;  // where the current line starts in out.chars
     bool after_cr = false;
-    bool ended = false;
-    while (!ended) {
-        const std::size_t n = in.read(buf.data(), buf.size());
-        if (n == 0) break;
-        for (std::size_t i = 0; i < n; ++i) {
-            const char c = buf[i];
-            if (c == '\x1A') {
-                ended = true;
-                break;
-            }
-            if (c == '\n' && after_cr) {
-                after_cr = false;
-                continue;
-            }
-            after_cr = c == '\r';
-            if (c == '\r' || c == '\n') {
-                out.lines.push_back({static_cast<std::uint32_t>(start),
-                                     static_cast<std::uint32_t>(out.chars.size() - start)});
-                start = out.chars.size();
-                continue;
-            }
-            out.chars.push_back(c);
-        }
-    }
-    if (out.chars.size() > start) {
+    auto end_line = [&out, &start] {
         out.lines.push_back({static_cast<std::uint32_t>(start),
                              static_cast<std::uint32_t>(out.chars.size() - start)});
+        start = out.chars.size();
+    };
+    for (;;) {
+        const std::size_t n = in.read(buf.data(), buf.size());
+        if (n == 0) break;
+        std::string_view chunk(buf.data(), n);
+        // A Ctrl-Z ends the text.
+        const std::size_t eof = chunk.find('\x1A');
+        const bool ended = eof != std::string_view::npos;
+        if (ended) chunk = chunk.substr(0, eof);
+        std::size_t i = 0;
+        while (i < chunk.size()) {
+            if (after_cr && chunk[i] == '\n') {
+                after_cr = false;
+                ++i;
+                continue;
+            }
+            after_cr = false;
+            const std::size_t e = chunk.find_first_of("\r\n", i);
+            const std::size_t stop = e == std::string_view::npos ? chunk.size() : e;
+            out.chars.append(chunk.substr(i, stop - i));
+            if (stop == chunk.size()) break;
+            after_cr = chunk[stop] == '\r';
+            end_line();
+            i = stop + 1;
+        }
+        if (ended) break;
     }
+    if (out.chars.size() > start) end_line();
     return out;
 }
 
 }  // namespace
 
 std::string usage_line(std::string_view activity_line, std::string_view hours_text) {
-    std::string hours(hours_text);
-    hours.resize(8, ' ');
-    return activity_code(activity_line) + hours + identification(activity_line);
+    std::string out;
+    usage_line_into(out, activity_line, hours_text);
+    return out;
+}
+
+void usage_line_into(std::string& out, std::string_view activity_line,
+                     std::string_view hours_text) {
+    out.assign(activity_code(activity_line));
+    out.append(hours_text.substr(0, 8));
+    out.append(8 - std::min<std::size_t>(hours_text.size(), 8), ' ');
+    if (activity_line.size() >= kLogLineWidth) {
+        out.append(activity_line.substr(kLogLineWidth - kIdentificationWidth));
+    } else {
+        out.append(identification(activity_line));
+    }
 }
 
 std::string normalise_usage_line(std::string_view item) {
@@ -97,10 +114,36 @@ void sort_usage_file(DosFs& disk, int sort_start_column) {
         const std::string_view line = text.line(s);
         return line.size() > key_at ? line.substr(key_at) : std::string_view{};
     };
+    // A stable sort by key: the lines of each distinct key in file order, the keys in
+    // ascending order. Identifications repeat, so there are far fewer keys than lines.
     // string_view compares its characters as unsigned codes, the order of a plain sort.
-    std::stable_sort(
-        text.lines.begin(), text.lines.end(),
-        [&key](const TextLines::Span& a, const TextLines::Span& b) { return key(a) < key(b); });
+    std::unordered_map<std::string_view, std::uint32_t> key_number;
+    std::vector<std::string_view> keys;
+    std::vector<std::uint32_t> line_key(text.lines.size());
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const std::string_view k = key(text.lines[i]);
+        auto [it, added] = key_number.try_emplace(k, static_cast<std::uint32_t>(keys.size()));
+        if (added) keys.push_back(k);
+        line_key[i] = it->second;
+    }
+    std::vector<std::uint32_t> by_key(keys.size());
+    for (std::size_t k = 0; k < by_key.size(); ++k) by_key[k] = static_cast<std::uint32_t>(k);
+    std::sort(by_key.begin(), by_key.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    // Where each key's lines start in the sorted order.
+    std::vector<std::uint32_t> start(keys.size() + 1, 0);
+    for (const std::uint32_t k : line_key) ++start[k + 1];
+    std::vector<std::uint32_t> first(keys.size(), 0);
+    std::uint32_t at = 0;
+    for (const std::uint32_t k : by_key) {
+        first[k] = at;
+        at += start[k + 1];
+    }
+    std::vector<TextLines::Span> sorted_lines(text.lines.size());
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        sorted_lines[first[line_key[i]]++] = text.lines[i];
+    }
+    text.lines = std::move(sorted_lines);
     try {
         SequentialWriter sorted(disk, std::string(kSortedUsageFile));
         for (const TextLines::Span& s : text.lines) sorted.write_line(text.line(s));

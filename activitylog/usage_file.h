@@ -19,6 +19,8 @@ inline constexpr int kLastSortStartColumn = 14;
 // Activity code (2), hours text (8) and identification (14) of a pair, from its
 // normalised activity line and its hours text.
 std::string usage_line(std::string_view activity_line, std::string_view hours_text);
+// The same into out, reusing its storage.
+void usage_line_into(std::string& out, std::string_view activity_line, std::string_view hours_text);
 
 // A usage line as read back: leading blanks removed, filled and cut to 24 characters.
 std::string normalise_usage_line(std::string_view item);

@@ -1,5 +1,6 @@
 #include "framework/item_stream.h"
 
+#include <cstring>
 #include <utility>
 
 namespace vk {
@@ -7,24 +8,35 @@ namespace vk {
 namespace {
 constexpr int kEnd = -1;
 constexpr char kEndOfFileMark = '\x1A';
+// Enough to hold any item that is kept whole.
+constexpr std::size_t kLookAhead = 4096;
 
-bool ends_item(int c) {
-    return c == kEnd || c == ',' || c == '\r' || c == '\n';
+bool ends_plain_item(char c) {
+    return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileMark;
 }
 }  // namespace
 
 ItemStream::ItemStream(DosReadStream file) : file_(std::move(file)) {}
 
-bool ItemStream::fill() {
-    if (ended_) return false;
-    size_ = file_.read(buf_.data(), buf_.size());
+void ItemStream::ensure(std::size_t wanted) {
+    if (size_ - pos_ >= wanted || file_done_ || ended_) return;
+    const std::size_t rest = size_ - pos_;
+    std::memmove(buf_.data(), buf_.data() + pos_, rest);
     pos_ = 0;
-    if (size_ == 0) ended_ = true;
-    return size_ > 0;
+    size_ = rest;
+    while (size_ < buf_.size() && size_ < wanted) {
+        const std::size_t n = file_.read(buf_.data() + size_, buf_.size() - size_);
+        if (n == 0) {
+            file_done_ = true;
+            break;
+        }
+        size_ += n;
+    }
 }
 
 int ItemStream::peek() {
-    if (pos_ >= size_ && !fill()) return kEnd;
+    if (pos_ >= size_) ensure(kLookAhead);
+    if (pos_ >= size_) return kEnd;
     const char c = buf_[pos_];
     if (c == kEndOfFileMark) {
         // A Ctrl-Z ends the text, as it ends a DOS text file.
@@ -35,7 +47,27 @@ int ItemStream::peek() {
     return static_cast<unsigned char>(c);
 }
 
+void ItemStream::take_plain(StreamItem& item) {
+    for (;;) {
+        const char* start = buf_.data() + pos_;
+        const char* end = buf_.data() + size_;
+        const char* p = start;
+        while (p != end && !ends_plain_item(*p)) ++p;
+        const auto n = static_cast<std::size_t>(p - start);
+        if (item.text.size() < StreamItem::kKeptCharacters) {
+            item.text.append(start, std::min(n, StreamItem::kKeptCharacters - item.text.size()));
+        }
+        item.length += n;
+        pos_ += n;
+        if (p != end) return;
+        // The item runs past the buffer: read on.
+        ensure(kLookAhead);
+        if (pos_ >= size_) return;
+    }
+}
+
 bool ItemStream::next(StreamItem& item) {
+    ensure(kLookAhead);
     int c = peek();
     while (c == ' ') {
         advance();
@@ -46,28 +78,24 @@ bool ItemStream::next(StreamItem& item) {
     item.text.clear();
     item.length = 0;
     item.quoted = false;
-    auto keep = [&item](int ch) {
-        if (item.text.size() < StreamItem::kKeptCharacters)
-            item.text.push_back(static_cast<char>(ch));
-        ++item.length;
-    };
     if (c == '"') {
         item.quoted = true;
         advance();
         for (c = peek(); c != kEnd && c != '"' && c != '\r' && c != '\n'; c = peek()) {
-            keep(c);
+            if (item.text.size() < StreamItem::kKeptCharacters) {
+                item.text.push_back(static_cast<char>(c));
+            }
+            ++item.length;
             advance();
         }
         if (c == '"') {
             advance();
             // Whatever follows the closing quote up to the separator is dropped.
-            for (c = peek(); !ends_item(c); c = peek()) advance();
+            for (c = peek(); c != kEnd && c != ',' && c != '\r' && c != '\n'; c = peek()) advance();
         }
     } else {
-        for (; !ends_item(c); c = peek()) {
-            keep(c);
-            advance();
-        }
+        take_plain(item);
+        c = peek();
     }
     // Steps over what ended the item; after a comma the rest of the line is the next item.
     if (c == ',') {

@@ -32,13 +32,19 @@ class ItemStream {
     // The character at the read position, or -1 at the end of the text.
     int peek();
     void advance() { ++pos_; }
-    bool fill();
+    // Keeps at least `wanted` unread characters in the buffer where the file has them,
+    // moving the unread rest to the buffer's start first.
+    void ensure(std::size_t wanted);
+    // Adds the characters from the read position up to (not including) the first one
+    // that ends an unquoted item; the position stops there.
+    void take_plain(StreamItem& item);
 
     DosReadStream file_;
     std::array<char, 65536> buf_{};
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
-    bool ended_ = false;
+    bool file_done_ = false;  // the file has nothing more to read
+    bool ended_ = false;      // a Ctrl-Z ended the text at size_
 };
 
 }  // namespace vk

@@ -1,5 +1,8 @@
 #include "framework/printer.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "framework/menu.h"
 #include "framework/screen.h"
 
@@ -9,24 +12,58 @@ bool printer_ready(Runtime& rt) {
     return rt.machine.printer.status() == 0x90;
 }
 
+namespace {
+// The first line end (CR or LF) in text from `from` on, or its size.
+std::size_t next_line_end(std::string_view text, std::size_t from) {
+    const char* start = text.data() + from;
+    const std::size_t n = text.size() - from;
+    const void* lf = std::memchr(start, '\n', n);
+    const std::size_t lf_at =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : n;
+    const void* cr = std::memchr(start, '\r', lf_at);
+    const std::size_t cr_at =
+        cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : lf_at;
+    return from + cr_at;
+}
+}  // namespace
+
 void lprint(Runtime& rt, PrintState& ps, std::string_view text) {
+    // Most text has no line longer than the width: it goes out as it is, and only the
+    // column count is followed. A longer line is broken after its last allowed character.
+    const bool breaking = ps.line_width > 0;
     std::string out;
-    out.reserve(text.size() + 4);
-    for (char c : text) {
-        if (c == '\r' || c == '\n') {
+    std::size_t copied = 0;  // text before this has been copied to out
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = next_line_end(text, i);
+        // The characters from i to end stand on one line.
+        std::size_t run = end - i;
+        while (breaking && run > 0 && ps.column + static_cast<int>(run) > ps.line_width) {
+            const auto room = static_cast<std::size_t>(std::max(ps.line_width - ps.column, 0));
+            i += room;
+            run -= room;
+            if (out.empty()) out.reserve(text.size() + 16);
+            out.append(text.substr(copied, i - copied));
+            out += "\r\n";
+            copied = i;
             ps.column = 0;
-        } else {
-            // A line longer than the set width is broken after its last allowed character.
-            if (ps.line_width > 0 && ps.column >= ps.line_width) {
-                out += "\r\n";
-                ps.column = 0;
-            }
-            ++ps.column;
         }
-        out.push_back(c);
+        ps.column += static_cast<int>(run);
+        i = end;
+        if (i < text.size()) {
+            ps.column = 0;  // the CR or LF itself
+            ++i;
+        }
     }
     show_screen(rt);
-    if (!rt.machine.printer.write(out)) ps.printer_failed = true;
+    bool written = false;
+    if (copied == 0 && out.empty()) {
+        written = rt.machine.printer.write(text);
+    } else {
+        out.append(text.substr(copied));
+        written = rt.machine.printer.write(out);
+    }
+    if (!written) ps.printer_failed = true;
 }
 
 void lprint_line(Runtime& rt, PrintState& ps, std::string_view text) {

@@ -24,13 +24,15 @@ struct Scan {
     bool match = false;
     bool pending = false;  // slot index 1: an activity line waits for its end line
     std::string slot0;
+    std::string text;  // a printed or written line, built in place
 
     void keep(const std::string& line) {
         if (copy) copy->write_line(line);
     }
     // A selected line as the report prints it; in a delete run every one is marked.
     void print_selected(const std::string& line) {
-        std::string text = "   " + print_line(line);
+        text.assign("   ");
+        append_print_line(text, line);
         if (p.delete_mode) text += "  DELETE";
         report_counted_line(r, text);
     }
@@ -64,7 +66,10 @@ struct Scan {
         if (p.name_summary || p.id_summary) {
             const PairHours h = pair_hours(slot0, line);
             totals.add(slot0[0], slot0[1], h.value);
-            if (usage) usage->write_line(usage_line(slot0, h.text));
+            if (usage) {
+                usage_line_into(text, slot0, h.text);
+                usage->write_line(text);
+            }
         }
         match = false;
         pending = false;
@@ -75,6 +80,12 @@ struct Scan {
 // writes them, and the scan passes over them as it passes over lines outside the range.
 bool countable_codes(const std::string& line) {
     return is_end_line(line) || UsageTotals::countable(line[0], line[1]);
+}
+
+// The line's date key (YYMMDD) against a range key, as text.
+int compare_date_key(const std::string& line, const std::string& range_key) {
+    const char key[6] = {line[10], line[11], line[2], line[3], line[5], line[6]};
+    return std::string_view(key, 6).compare(range_key);
 }
 
 }  // namespace
@@ -88,7 +99,7 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
                  const ScanHooks& hooks) {
     std::optional<ItemStream> log = open_log(disk);
     if (!log) return ScanEnd::kMissingLog;
-    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, false, false, {}};
+    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, false, false, {}, {}};
     if (p.delete_mode) s.copy.emplace(open_log_copy(disk));
     if (p.id_summary && !p.delete_mode) s.usage.emplace(open_usage_file(disk));
 
@@ -102,21 +113,19 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
     }
 
     StreamItem item;
+    std::string line;
     for (;;) {
         if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
         if (r.ps.printer_failed) return ScanEnd::kInterrupted;
         if (!log->next(item)) break;
-        std::optional<std::string> normalised = normalise_line(item.text);
-        if (item.length != item.text.size() || !normalised) continue;
-        const std::string& line = *normalised;
+        if (!normalise_into(item.text, item.length, line)) continue;
         if (hooks.show_line) hooks.show_line(line);
 
-        const std::string key = date_key(line);
-        if (key < p.from_key) {
+        if (compare_date_key(line, p.from_key) < 0) {
             s.keep(line);
             continue;
         }
-        if (key > p.thru_key) {
+        if (compare_date_key(line, p.thru_key) > 0) {
             // The log is in date order: a report run has read its whole range.
             if (!p.delete_mode) break;
             s.keep(line);

@@ -5,17 +5,27 @@
 
 #include "activitylog/log_line.h"
 #include "framework/item_reader.h"
+#include "framework/item_stream.h"
 #include "platform/dos_error.h"
+#include "platform/dos_stream.h"
+#include "platform/headless.h"
 
 namespace vk::test {
 
 using namespace vk::activitylog;
 namespace {
 
+// The items of a log file as the scan reads it, a buffer at a time.
 std::vector<std::string> all_items(const std::string& text) {
-    ItemReader r(text, "VKX-L002");
+    HeadlessMachine pc;
+    pc.disk.rewrite_file("VKX-L002", text);
+    ItemStream r{DosReadStream(pc.disk, "VKX-L002")};
     std::vector<std::string> items;
-    while (!r.at_end()) items.push_back(r.next_item().text);
+    StreamItem item;
+    while (r.next(item)) {
+        EXPECT_EQ(item.length, item.text.size());
+        items.push_back(item.text);
+    }
     return items;
 }
 
@@ -45,6 +55,11 @@ TEST(LogReader, ReadsItemsLikeSequentialInput) {
         {"text after the closing quote dropped", "\"AB\"CD,EF\r\n", {"AB", "EF"}},
         {"quote left open closes at its line end", "\"AB\r\nCD\r\n", {"AB", "CD"}},
         {"quote inside an item is plain text", "AB\"CD\r\n", {"AB\"CD"}},
+        {"blanks alone after the last line are no item", "A1\r\n   ", {"A1"}},
+        {"Ctrl-Z inside a line ends it there",
+         "A1\r\nB2\x1A"
+         "C3\r\n",
+         {"A1", "B2"}},
         {"Ctrl-Z ends the file",
          "A1\r\n\x1A"
          "B2\r\n",
@@ -54,6 +69,33 @@ TEST(LogReader, ReadsItemsLikeSequentialInput) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(all_items(c.text), c.items);
     }
+}
+
+TEST(LogReader, ItemsAcrossTheReadBufferAndAHugeLine) {
+    // Lines long enough that items cross the reader's 64 KB buffer, and a line of a
+    // megabyte, which is measured whole but kept only in part.
+    std::string text;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) {
+        lines.push_back("A1" + std::to_string(1000000 + i) + "-1992" + "09:00:00ID" +
+                        std::to_string(i));
+        text += lines.back() + "\r\n";
+    }
+    text += std::string(1 << 20, 'Q') + "\r\n" + "B2LAST\r\n";
+    HeadlessMachine pc;
+    pc.disk.rewrite_file("VKX-L002", text);
+    ItemStream r{DosReadStream(pc.disk, "VKX-L002")};
+    StreamItem item;
+    for (const auto& l : lines) {
+        ASSERT_TRUE(r.next(item));
+        ASSERT_EQ(item.text, l);
+    }
+    ASSERT_TRUE(r.next(item));
+    EXPECT_EQ(item.length, std::size_t{1} << 20);
+    EXPECT_EQ(item.text, std::string(StreamItem::kKeptCharacters, 'Q'));
+    ASSERT_TRUE(r.next(item));
+    EXPECT_EQ(item.text, "B2LAST");
+    EXPECT_FALSE(r.next(item));
 }
 
 TEST(LogReader, EndOfFileIsKnownBeforeTheRead) {

@@ -60,6 +60,13 @@ TEST_F(PrinterTest, LinesLongerThanTheWidthBreakAfterTheEightiethCharacter) {
     lprint_line(rt, ps, std::string(80, 'B'));
     EXPECT_EQ(pc.printer.output,
               std::string(80, 'A') + "\r\n" + "AAAAA\r\n" + std::string(80, 'B') + "\r\n");
+
+    // The column runs on from one print step to the next; a line may break twice.
+    pc.printer.output.clear();
+    lprint(rt, ps, std::string(50, 'C'));
+    lprint(rt, ps, std::string(150, 'D') + "\r\n");
+    EXPECT_EQ(pc.printer.output, std::string(50, 'C') + std::string(30, 'D') + "\r\n" +
+                                     std::string(80, 'D') + "\r\n" + std::string(40, 'D') + "\r\n");
 }
 
 TEST_F(PrinterTest, PreparationScreenLayout) {
