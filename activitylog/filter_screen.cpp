@@ -213,7 +213,7 @@ class FilterHooks final : public FormHooks {
         } else {
             feed_lines(st_.rt, st_.print, st_.setup.line_feed_count);
         }
-        end_print_job(st_.rt);
+        end_print_job(st_.rt, st_.print);
         restore_message();
     }
 
@@ -256,7 +256,7 @@ bool confirmed(ActivityLogState& st) {
 void end_run(ActivityLogState& st) {
     st.busy = false;
     st.interrupt_requested = false;
-    end_print_job(st.rt);
+    end_print_job(st.rt, st.print);
 }
 
 void redraw_values(ActivityLogState& st, FilterFields& fields) {

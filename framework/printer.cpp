@@ -86,9 +86,9 @@ void form_feed(Runtime& rt, PrintState& ps) {
     ps.column = 0;
 }
 
-void end_print_job(Runtime& rt) {
+void end_print_job(Runtime& rt, PrintState& ps) {
     show_screen(rt);
-    rt.machine.printer.end_job();
+    if (!rt.machine.printer.end_job()) ps.printer_failed = true;
 }
 
 namespace {
@@ -131,7 +131,7 @@ void prepare_printer(Runtime& rt, PrintState& ps, std::string_view title, Prepar
         tone = true;
         if (k.is_scan(scan::kAltL)) {
             feed_lines(rt, ps, line_feed_count);
-            end_print_job(rt);
+            end_print_job(rt, ps);
             if (ps.printer_failed) printer_offline(rt);
             tone = false;
         } else if (k.is_char(ascii::kEnter)) {

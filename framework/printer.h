@@ -25,8 +25,10 @@ void lprint_line(Runtime& rt, PrintState& ps, std::string_view text = {});
 void feed_lines(Runtime& rt, PrintState& ps, int line_feed_count);
 // Character 12.
 void form_feed(Runtime& rt, PrintState& ps);
-// Ends a print job (a piped printer runs its command now).
-void end_print_job(Runtime& rt);
+// Ends a print job (a piped printer runs its command now). A job that fails at its end
+// (the command fails, the printer file cannot be completed) sets printer_failed, so the
+// caller reacts to the job that failed.
+void end_print_job(Runtime& rt, PrintState& ps);
 
 // The preparation screen's two forms of heading.
 enum class PrepareStyle {

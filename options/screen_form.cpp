@@ -34,7 +34,7 @@ void switch_screen(OptionsState& s, Form& form) {
 // tried on the printer while it is being chosen.
 KeyOutcome feed_paper(OptionsState& s, Form& form) {
     feed_lines(s.rt, s.print, s.setup.line_feed_count);
-    end_print_job(s.rt);
+    end_print_job(s.rt, s.print);
     if (s.print.printer_failed) return refuse(form);
     return KeyOutcome::kTaken;
 }

@@ -57,8 +57,9 @@ class Printer {
     virtual std::uint8_t status() = 0;
     // Sends bytes; false when the printer reports an error.
     virtual bool write(std::string_view bytes) = 0;
-    // Marks the end of a print job (a piped printer closes its command here).
-    virtual void end_job() {}
+    // Marks the end of a print job (a piped printer closes its command here); false when
+    // the job failed at its end (the command failed, the file could not be completed).
+    virtual bool end_job() { return true; }
 };
 
 // What the BIOS data area tells about the display adapter.

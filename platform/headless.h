@@ -82,13 +82,18 @@ class CapturePrinter final : public Printer {
   public:
     std::uint8_t status() override { return status_byte; }
     bool write(std::string_view bytes) override;
-    void end_job() override { ++jobs; }
+    bool end_job() override {
+        ++jobs;
+        return !fail_job_ends;
+    }
 
     std::uint8_t status_byte = 0x90;
     // When set, writes fail while the status is not ready (an offline printer).
     bool fail_writes_when_not_ready = true;
     std::string output;
     int jobs = 0;
+    // When set, every job fails at its end (a print command that exits with an error).
+    bool fail_job_ends = false;
 };
 
 class NullDisplay final : public Display {

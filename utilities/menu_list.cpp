@@ -67,7 +67,7 @@ void print_menu_list(UtilitiesState& st) {
             }
             end_page(r);
         }
-        end_print_job(rt);
+        end_print_job(rt, ps);
     }
     --st.screen_holds;
 }

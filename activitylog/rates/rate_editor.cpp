@@ -329,7 +329,7 @@ class RateEditor final : public FormHooks {
         } else {
             feed_lines(rt, ps, st_.setup.line_feed_count);
         }
-        end_print_job(rt);
+        end_print_job(rt, ps);
         show_rate_message(st_, kMessageLine, false);
         return KeyOutcome::kTaken;
     }

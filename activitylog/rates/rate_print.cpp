@@ -51,7 +51,7 @@ bool print_rate_table(ActivityLogState& st) {
         report_counted_line(report, kRowSeparator);
     }
     form_feed(rt, ps);
-    end_print_job(rt);
+    end_print_job(rt, ps);
     st.busy = false;
     return ps.printer_failed;
 }

@@ -1,6 +1,7 @@
 #include "platform/host/host_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -83,7 +84,9 @@ std::optional<std::uint8_t> parse_printer_status(std::string_view text) {
 }
 
 HostPrinter::HostPrinter(const std::optional<std::string>& output,
-                         const std::optional<std::string>& status_file, Clock* clock) {
+                         const std::optional<std::string>& status_file, Clock* clock,
+                         std::chrono::milliseconds command_limit)
+    : command_limit_(command_limit) {
     constexpr std::string_view kPdf = "pdf:";
     if (output && output->starts_with(kPdf)) {
         std::function<DateTime()> now;
@@ -113,6 +116,8 @@ std::unique_ptr<HostPrinter> HostPrinter::from_environment(Clock* clock) {
 
 HostPrinter::~HostPrinter() {
     end_job();
+    // A command still running is left to itself: the program that follows is the same
+    // process, and the host reaps what is left when that ends.
 }
 
 std::optional<std::uint8_t> HostPrinter::status_from_file() const {
@@ -156,6 +161,7 @@ bool HostPrinter::output_can_be_opened() const {
 }
 
 std::uint8_t HostPrinter::status() {
+    reap_strays();
     // A job the command failed is reported once, so that the next print finds the printer
     // not online instead of losing another job the same way.
     if (std::exchange(last_job_failed_, false)) return kOffline;
@@ -206,48 +212,97 @@ bool HostPrinter::open_output() {
     }
     child_ = pid;
     fd_ = ends[1];
+    // Writes wait for the command with a limit (write_all), never for ever.
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
     return true;
 }
 
-void HostPrinter::close_output() {
+void HostPrinter::reap_strays() {
+    std::erase_if(strays_, [](pid_t pid) {
+        int wstatus = 0;
+        const pid_t r = ::waitpid(pid, &wstatus, WNOHANG);
+        return r == pid || (r < 0 && errno == ECHILD);
+    });
+}
+
+bool HostPrinter::close_output() {
+    bool ok = true;
     if (fd_ >= 0) {
-        ::close(fd_);
+        // What a printer file holds must be on the disk before the job counts as printed:
+        // a full disk may refuse it only now. (A FIFO or a device cannot be synced.)
+        if (!piped_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) ok = false;
+        if (::close(fd_) != 0 && errno != EINTR) ok = false;
         fd_ = -1;
     }
     if (child_ > 0) {
-        // The command has its whole job once its input ends; the job is done when it is.
+        // The command has its whole job once its input ends; the job is done when it is,
+        // or failed when it is not done within the limit.
         int wstatus = 0;
-        pid_t waited = -1;
-        while ((waited = ::waitpid(child_, &wstatus, 0)) < 0 && errno == EINTR) {
+        pid_t waited = 0;
+        const auto deadline = std::chrono::steady_clock::now() + command_limit_;
+        while (true) {
+            waited = ::waitpid(child_, &wstatus, WNOHANG);
+            if (waited != 0 && !(waited < 0 && errno == EINTR)) break;
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            ::usleep(5000);
         }
-        if (waited != child_ || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
-            last_job_failed_ = true;
+        if (waited == 0) {
+            strays_.push_back(child_);
+            ok = false;
+        } else if (waited != child_ || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+            ok = false;
         }
         child_ = -1;
     }
+    if (!ok) last_job_failed_ = true;
+    return ok;
+}
+
+bool HostPrinter::write_all(std::string_view bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + command_limit_;
+    while (!bytes.empty()) {
+        const ssize_t n = write_without_sigpipe(fd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            // A command that takes no input: the printer does not answer.
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd_, POLLOUT, 0};
+            ::poll(&p, 1, static_cast<int>(left.count()));
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
     if (pdf_) return pdf_->write(bytes);
     if (!open_output()) return false;
-    while (!bytes.empty()) {
-        const ssize_t n = write_without_sigpipe(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // The next write starts afresh: the file may be writable again, a new command
-            // may run.
-            close_output();
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (!write_all(bytes)) {
+        // The next write starts afresh: the file may be writable again, a new command may
+        // run.
+        close_output();
+        return false;
     }
     return true;
 }
 
-void HostPrinter::end_job() {
-    if (pdf_ && !pdf_->end_job()) last_job_failed_ = true;
-    close_output();
+bool HostPrinter::end_job() {
+    reap_strays();
+    bool ok = true;
+    if (pdf_ && !pdf_->end_job()) {
+        last_job_failed_ = true;
+        ok = false;
+    }
+    return close_output() && ok;
 }
 
 }  // namespace vk

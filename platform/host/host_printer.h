@@ -3,12 +3,14 @@
 // printer's status byte.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/devices.h"
 #include "platform/host/pdf_printer.h"
@@ -29,9 +31,14 @@ class HostPrinter final : public Printer {
     // (only from a plain file, and only its first 64 bytes; anything else there is not ready). A
     // command only tells how the job went when the job ends: when it fails (a non-zero exit, or
     // killed), the next status test reports the printer not ready (kOffline), once, so that the
-    // next print is told the printer is not online.
+    // next print is told the printer is not online, and the job itself is a failed one
+    // (end_job returns false). A command that has not ended command_limit after its input
+    // was closed, or that takes no input for that long, fails its job the same way; it is
+    // left to finish on its own and reaped later.
+    static constexpr std::chrono::milliseconds kCommandLimit{10'000};
     HostPrinter(const std::optional<std::string>& output,
-                const std::optional<std::string>& status_file, Clock* clock = nullptr);
+                const std::optional<std::string>& status_file, Clock* clock = nullptr,
+                std::chrono::milliseconds command_limit = kCommandLimit);
     static std::unique_ptr<HostPrinter> from_environment(Clock* clock = nullptr);
     ~HostPrinter() override;
     HostPrinter(const HostPrinter&) = delete;
@@ -39,13 +46,20 @@ class HostPrinter final : public Printer {
 
     std::uint8_t status() override;
     bool write(std::string_view bytes) override;
-    void end_job() override;
+    bool end_job() override;
+    // Commands left running past the limit and not reaped yet.
+    std::size_t stray_commands() const { return strays_.size(); }
 
   private:
     std::optional<std::uint8_t> status_from_file() const;
     bool output_can_be_opened() const;
     bool open_output();
-    void close_output();
+    // Ends the job's output; false when the job failed at its end.
+    bool close_output();
+    // Waits for the whole of bytes to be written, at most the command limit for a command.
+    bool write_all(std::string_view bytes);
+    // Reaps the commands that outlived their limit and have ended since.
+    void reap_strays();
 
     bool piped_ = false;
     std::unique_ptr<PdfJobWriter> pdf_;
@@ -54,6 +68,8 @@ class HostPrinter final : public Printer {
     std::optional<std::filesystem::path> status_file_;
     int fd_ = -1;
     pid_t child_ = -1;
+    std::chrono::milliseconds command_limit_;
+    std::vector<pid_t> strays_;
     bool last_job_failed_ = false;  // until the next status test reports it
 };
 

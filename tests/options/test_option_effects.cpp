@@ -338,6 +338,18 @@ TEST(LineFeeds, AltLWithPrinterOfflineGivesThePromptTone) {
     EXPECT_EQ(count_tones(s.hm.speaker.tones, level3_prompt()), 2);
 }
 
+// A print command that fails (|false) fails the very job it was given.
+TEST(LineFeeds, AltLWithAPrinterThatFailsTheJobGivesThePromptTone) {
+    Session s;
+    s.start(named_colour_setup());
+    s.hm.printer.fail_job_ends = true;
+    s.keys("<down><down>3<altl>");
+    s.edit(2);
+    EXPECT_EQ(s.hm.printer.jobs, 1);
+    EXPECT_EQ(count_tones(s.hm.speaker.tones, level3_prompt()), 2)
+        << "the failed job went unnoticed";
+}
+
 TEST(LineFeeds, AltLIsRefusedOnScreen1) {
     Session s;
     SetupRecord r = named_colour_setup();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/headless.h"
 #include "platform/host/environment.h"
@@ -480,10 +481,68 @@ TEST(HostPrinter, FailedCommandMakesTheNextStatusTestNotReadyOnce) {
         if (!c.fails) {
             EXPECT_TRUE(wrote);
         }
-        printer.end_job();
+        EXPECT_EQ(printer.end_job(), !c.fails) << "the job itself is the failed one";
         EXPECT_EQ(printer.status(), c.fails ? HostPrinter::kOffline : HostPrinter::kReady);
         EXPECT_EQ(printer.status(), HostPrinter::kReady) << "reported once";
     }
+}
+
+// A print command that never ends, or never reads its input, must not hold the program:
+// past the limit its job has failed and the command is left to finish on its own.
+TEST(HostPrinter, CommandPastItsLimitFailsTheJobWithoutHoldingTheProgram) {
+    using std::chrono::milliseconds;
+    TempTree tree;
+    const std::string pid_file = (tree.root() / "pid").string();
+    struct Case {
+        const char* name;
+        std::string command;
+        std::size_t bytes;  // more than a pipe holds makes the writes wait
+    } cases[] = {
+        {"command that reads and never ends",
+         "|echo $$ >" + pid_file + "; cat >/dev/null; exec sleep 60", 100},
+        {"command that never reads", "|echo $$ >" + pid_file + "; exec sleep 60", 1 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(pid_file);
+        HostPrinter printer(c.command, std::nullopt, nullptr, milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        const bool wrote = printer.write(std::string(c.bytes, 'x'));
+        const bool ended = printer.end_job();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(wrote && ended) << "the job counted as printed";
+        EXPECT_LT(took, std::chrono::seconds(30)) << "the program waited for the command";
+        EXPECT_EQ(printer.stray_commands(), 1u) << "left to finish on its own";
+        // The command is the test's to end.
+        for (int i = 0; i < 500 && !std::filesystem::exists(pid_file); ++i) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        std::ifstream in(pid_file);
+        int pid = 0;
+        if (in >> pid && pid > 0) ::kill(pid, SIGKILL);
+    }
+}
+
+TEST(HostPrinter, CommandLeftRunningIsReapedOnceItEnds) {
+    HostPrinter printer("|cat >/dev/null; sleep 0.2", std::nullopt, nullptr,
+                        std::chrono::milliseconds(20));
+    ASSERT_TRUE(printer.write("Report\r\n"));
+    EXPECT_FALSE(printer.end_job());
+    EXPECT_EQ(printer.stray_commands(), 1u);
+    for (int i = 0; i < 1000 && printer.stray_commands() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        printer.status();
+    }
+    EXPECT_EQ(printer.stray_commands(), 0u) << "the ended command was not reaped";
+}
+
+// A printer file whose disk is full: the job fails, whether at a write or at its end.
+TEST(HostPrinter, PrinterFileOnAFullDiskFailsTheJob) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    HostPrinter printer("/dev/full", std::nullopt);
+    const bool wrote = printer.write("Report\r\n\f");
+    const bool ended = printer.end_job();
+    EXPECT_FALSE(wrote && ended);
 }
 
 TEST(HostPrinter, StatusFileOfflineStopsAPipe) {

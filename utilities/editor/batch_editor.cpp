@@ -113,14 +113,14 @@ class BatchEditor final : public FormHooks {
             case scan::kAltF: {
                 PrintState ps;
                 form_feed(rt_, ps);
-                end_print_job(rt_);
+                end_print_job(rt_, ps);
                 if (ps.printer_failed) form.key_refused = true;
                 return true;
             }
             case scan::kAltL: {
                 PrintState ps;
                 feed_lines(rt_, ps, st_.setup.line_feed_count);
-                end_print_job(rt_);
+                end_print_job(rt_, ps);
                 if (ps.printer_failed) form.key_refused = true;
                 return true;
             }
@@ -341,7 +341,7 @@ class BatchEditor final : public FormHooks {
                 if (!line_empty(b_.line(n))) report_line(report, "  " + b_.line(n));
             }
             end_page(report);
-            end_print_job(rt_);
+            end_print_job(rt_, ps);
             if (ps.printer_failed) form.key_refused = true;
         }
         restore_screen(rt_, 1, 1, kScreenRows, kScreenCols);

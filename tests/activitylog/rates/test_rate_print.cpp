@@ -28,7 +28,7 @@ class FailingPrinter final : public Printer {
         output.append(bytes);
         return true;
     }
-    void end_job() override {}
+    bool end_job() override { return true; }
     std::string output;
 
   private:
