@@ -58,7 +58,11 @@ void LogSpeaker::tone(double frequency_hz, double duration_ticks) {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         // One write per line keeps lines whole when several programs log to the same file.
-        if (::write(fd, line.data(), line.size()) < 0) {
+        // A full disk may take only part of it: that part is taken back, so the next line
+        // does not run on from half a line.
+        const ssize_t n = ::write(fd, line.data(), line.size());
+        if (n >= 0 && static_cast<std::size_t>(n) < line.size() &&
+            ::ftruncate(fd, st.st_size) != 0) {
             // Dropped, as the class comment says.
         }
     }

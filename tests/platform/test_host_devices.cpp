@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -244,6 +245,32 @@ TEST(HostSpeaker, LogToAnUnwritablePlaceDropsTheTone) {
     LogSpeaker speaker(tree.root() / "NO-FOLDER" / "TONES.LOG");
     speaker.tone(800, 2.275);
     EXPECT_FALSE(fs::exists(tree.root() / "NO-FOLDER"));
+}
+
+// A disk that takes only part of a line (here a file size limit three bytes beyond what
+// the log holds, as a nearly full disk would): the part is taken back.
+TEST(HostSpeaker, LogOnAFullDiskGetsWholeLinesOrNothing) {
+    TempTree tree;
+    const auto log = tree.root() / "TONES.LOG";
+    const std::string before = "37 0.1\n";
+    std::ofstream(log, std::ios::binary) << before;
+    const int status = wait_status_of_child([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(before.size() + 3),
+                           static_cast<rlim_t>(before.size() + 3)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        LogSpeaker speaker(log);
+        speaker.tone(523.25, 3.4125);
+        return 0;
+    });
+    ASSERT_EQ(describe_wait_status(status), "exit 0");
+    std::ifstream in(log, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), before)
+        << "half a line was left in the log";
+    LogSpeaker speaker(log);
+    speaker.tone(523.25, 3.4125);
+    std::ifstream again(log, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before + "523.25 3.4125\n");
 }
 
 TEST(HostSpeaker, LogThatIsNoPlainFileDropsTheToneWithoutWaiting) {
