@@ -136,10 +136,16 @@ class RateEditor final : public FormHooks {
     std::string& row_text(int row) { return st_.rates.rows[static_cast<std::size_t>(row - 1)]; }
 
     // The row is rebuilt from its three fields after every change; an edited rate is
-    // noticed here, by its text no longer being the row's.
+    // noticed here, by its text no longer being the row's. A row nobody changed stays as
+    // it stands, even one a damaged file gave.
     void store_fields() {
         std::string& row = row_text(row_);
-        if (fit(fields_[kRate - 1], 9) != row_rate(row)) rate_edited_ = true;
+        const bool rate_changed = fit(fields_[kRate - 1], 9) != row_rate(row);
+        if (rate_changed) rate_edited_ = true;
+        if (!rate_changed && fit(fields_[kCode - 1], 2) == row_code(row) &&
+            fit(fields_[kFilter - 1], 14) == row_filter(row)) {
+            return;
+        }
         row = rate_row(fields_[kCode - 1], fields_[kFilter - 1], fields_[kRate - 1]);
     }
 

@@ -500,6 +500,14 @@ TEST_F(RateEditor, ADamagedFileShowsEachRowAsItStands) {
     EXPECT_EQ(pc.screen.text_at(6, 6, 33), fit(" C2 \xB3 NO END QUOTE", 33));
     EXPECT_EQ(code_rate_text(st->names, 'C', 3), "    3.000");
     EXPECT_EQ(code_rate_text(st->names, 'C', 1), "         ");
+    // Passing over the rows changes nothing: the file is saved as it was read, but for
+    // the final line end and the empty line, which is a row of blanks.
+    pc.keys.extended(scan::kDown).extended(scan::kDown).press(Key::character(27));
+    EXPECT_TRUE(edit());
+    EXPECT_EQ(file_text(), "\"" + fit(" C1 \xB3 SHORT", 33) + "\"\r\n\"" +
+                               fit(" C2 \xB3 NO END QUOTE", 33) + "\"\r\n\"" + blanks(33) +
+                               "\"\r\n\"" + fit("\x01\x02\x1B control", 33) + "\"\r\n\"" +
+                               rate_row("C3", "", "    3.000") + "\"\r\n");
 }
 
 TEST_F(RateEditor, MenuItemFiveOpensTheEditorAndEscReturnsToTheMenu) {
