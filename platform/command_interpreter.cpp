@@ -13,6 +13,11 @@ namespace {
 // How deep CALL may nest: DOS runs out of memory somewhere; a batch that calls itself
 // without end stops here instead of taking the machine with it.
 constexpr int kMaxCallDepth = 16;
+// Lines a batch may run before the keyboard is looked at for Ctrl+C between lines. Up to
+// then keys typed ahead stay for the programs and the menu; a batch that runs this long
+// is looping, and Ctrl+C is the way out of it, as in DOS.
+constexpr int kLinesBeforeBreakCheck = 256;
+constexpr std::uint8_t kCtrlC = 3;
 
 char upper_char(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -361,6 +366,29 @@ LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string
     return run_program(m, st, con, line, false);
 }
 
+namespace {
+// Ctrl+C typed while a batch runs: "Terminate batch job (Y/N)? ", answered with Y or N.
+bool break_requested(Machine& m, DosConsole& con) {
+    const auto key = m.keyboard.poll(0);
+    if (!key || !key->is_char(kCtrlC)) return false;
+    con.end_line();
+    con.write(kTerminateBatchJob);
+    for (;;) {
+        m.display.present(m.screen);
+        const auto answer = m.keyboard.poll(100);
+        if (!answer) continue;
+        if (answer->is_char('Y') || answer->is_char('y')) {
+            con.write("Y\r\n");
+            return true;
+        }
+        if (answer->is_char('N') || answer->is_char('n')) {
+            con.write("N\r\n");
+            return false;
+        }
+    }
+}
+}  // namespace
+
 BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path) {
     DosConsole con(m.screen);
     struct Frame {
@@ -380,7 +408,11 @@ BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path) {
     const auto first = full_path(m.disk, st, batch_path);
     if (!first || !open(*first)) return BatchEnd::kFinished;
 
+    int lines_run = 0;
     while (!frames.empty()) {
+        if (++lines_run > kLinesBeforeBreakCheck && break_requested(m, con)) {
+            return BatchEnd::kFinished;
+        }
         Frame& frame = frames.back();
         if (frame.next >= frame.lines.size()) {
             frames.pop_back();

@@ -24,6 +24,7 @@ inline constexpr std::string_view kBatchFileMissing = "Batch file missing";
 inline constexpr std::string_view kExecFailure = "EXEC failure";
 inline constexpr std::string_view kInsufficientMemory = "Insufficient memory";
 inline constexpr std::string_view kStrikeAKey = "Strike a key when ready . . . ";
+inline constexpr std::string_view kTerminateBatchJob = "Terminate batch job (Y/N)? ";
 
 // The interpreter's view of the drives: the current drive and each drive's current
 // directory ("\" or "\WORK\DATA"), as DOS keeps one per drive.

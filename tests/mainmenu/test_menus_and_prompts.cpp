@@ -46,6 +46,19 @@ TEST(MainMenuKeys, ASubMenuShowsItsEntriesRunsOneAndGoesBack) {
     EXPECT_EQ(back.pc.screen.text_at(3, 36, 9), "Main Menu");
 }
 
+TEST(MainMenuKeys, F10BlanksTheMenuAndBringsItBack) {
+    MainMenuPc m;
+    m.pc.keys.extended(scan::kF10);
+    m.run();
+    EXPECT_EQ(m.pc.screen.row_text(3), std::string(80, ' '));
+    EXPECT_EQ(m.pc.screen.cell(3, 36).attr, make_attr(0, 0));
+
+    MainMenuPc back;
+    back.pc.keys.extended(scan::kF10).extended(scan::kF10);
+    back.run();
+    EXPECT_EQ(back.pc.screen.text_at(3, 36, 9), "Main Menu");
+}
+
 TEST(MainMenuKeys, WStartsTheUtilities) {
     MainMenuPc m;
     m.pc.keys.type("w");

@@ -253,6 +253,16 @@ TEST(CommandInterpreter, ABatchThatCallsItselfStops) {
     EXPECT_TRUE(screen_holds(b.pc.screen, "Insufficient memory"));
 }
 
+TEST(CommandInterpreter, CtrlCEndsABatchThatRunsForever) {
+    Batch b;
+    b.pc.keys.press(Key::character(3)).type("y");
+    // T.BAT runs itself again and again, as DOS runs a batch file named in its own last
+    // line; only the keyboard stops it.
+    EXPECT_EQ(b.run("@ECHO OFF\r\nT\r\n"), BatchEnd::kFinished);
+    EXPECT_TRUE(screen_holds(b.pc.screen, "Terminate batch job (Y/N)? Y"));
+    EXPECT_TRUE(b.pc.keys.empty());
+}
+
 TEST(CommandInterpreter, PauseWaitsForOneKeyAndClsClears) {
     Batch b;
     b.pc.keys.type("xy");

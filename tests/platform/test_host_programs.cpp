@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <fstream>
 
+#include "platform/curses_display.h"
 #include "platform/headless.h"
 #include "platform/host/host_programs.h"
+#include "support/pty_terminal.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -61,6 +63,34 @@ TEST(HostPrograms, RunsInTheFolderWithTheArgumentsAndGivesTheTerminalBack) {
     const LaunchResult f = starter.run({*fails, {}, t.root(), {}});
     EXPECT_TRUE(f.started);
     EXPECT_EQ(f.exit_status, 1);
+}
+
+TEST(HostPrograms, TheProgramGetsTheTerminalInItsNormalStateAndItIsTakenBackAfter) {
+    TempTree t;
+    PtyTerminal pty(25, 80);
+    CursesDisplay display(pty.out(), pty.in(), "xterm");
+    TextScreen screen;
+    display.present(screen);
+    HostProgramStarter starter(display, screen);
+    const std::string tty = "/dev/fd/" + std::to_string(pty.slave_fd());
+    // The program looks at the terminal's modes, then leaves it raw and silent.
+    const std::string script = "stty -a <" + tty + " >seen; stty raw -echo <" + tty;
+    const LaunchResult r = starter.run({"/bin/sh", {"-c", script}, t.root(), {}});
+    ASSERT_TRUE(r.started);
+    ASSERT_EQ(r.exit_status, 0);
+    const std::string seen = slurp(t.root() / "seen");
+    EXPECT_NE(seen.find(" icanon"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("-icanon"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("-echo "), std::string::npos) << seen;
+
+    termios modes{};
+    ASSERT_EQ(tcgetattr(pty.slave_fd(), &modes), 0);
+    EXPECT_EQ(modes.c_lflag & ICANON, 0u);  // the PC's keyboard again: raw
+
+    display.restore();
+    ASSERT_EQ(tcgetattr(pty.slave_fd(), &modes), 0);
+    EXPECT_NE(modes.c_lflag & ICANON, 0u);  // as the host had it, whatever the program did
+    EXPECT_NE(modes.c_lflag & ECHO, 0u);
 }
 
 }  // namespace
