@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <fstream>
 
-#include "platform/curses_display.h"
 #include "platform/headless.h"
+#include "platform/host/curses_display.h"
 #include "platform/host/host_programs.h"
 #include "support/pty_terminal.h"
 #include "support/temp_tree.h"
