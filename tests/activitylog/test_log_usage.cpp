@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,24 @@ TEST_F(UsageFiles, SortKeepsLinesOfEqualKeysTogether) {
     sort_usage_file(pc.disk, 1);
     EXPECT_EQ(sorted(),
               crlf_lines({"C30001.000ACME", "B20003.000ACME", "A10004.000ACME", "A10002.000BETA"}));
+}
+
+// Lines of equal keys keep the order of the work file, however many there are: a report
+// lists one identification's activities in the order they were used.
+TEST_F(UsageFiles, ManyLinesOfEqualKeysKeepTheirOrder) {
+    std::vector<std::string> lines;
+    std::vector<std::string> acme, beta;
+    for (int i = 0; i < 200; ++i) {
+        char hours[16];
+        std::snprintf(hours, sizeof hours, "%04d.000", i);
+        const std::string line = std::string("A1") + hours + ((i * 7) % 3 == 0 ? "BETA" : "ACME");
+        lines.push_back(line);
+        ((i * 7) % 3 == 0 ? beta : acme).push_back(line);
+    }
+    write_usage(lines);
+    sort_usage_file(pc.disk, 1);
+    acme.insert(acme.end(), beta.begin(), beta.end());
+    EXPECT_EQ(sorted(), crlf_lines(acme));
 }
 
 TEST_F(UsageFiles, SortComparesCharacterCodes) {

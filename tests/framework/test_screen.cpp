@@ -251,23 +251,34 @@ TEST_F(Blanking, WhileNotAllowedTheDimmerDoesNotCountAndF10FollowsTheProgramsRul
     EXPECT_FALSE(rt.blanker.screen_blanked);
     EXPECT_EQ(rt.blanker.idle_seconds, 0);
 
+    // A blanked mark left from before (the options program's colour error came while the
+    // screen was blank) is cleared by the options policy and kept by the utilities one.
     struct Case {
         const char* name;
         BlankPolicy policy;
-        bool blanks;
+        bool blanked_before;
+        bool blanked_after;
         std::size_t tones;
-    } cases[] = {{"options", BlankPolicy::kIgnoreKey, false, 0},
-                 {"utilities", BlankPolicy::kToneOnly, false, 1},
-                 {"activity log", BlankPolicy::kAlwaysActs, true, 0}};
+    } cases[] = {{"options", BlankPolicy::kIgnoreKey, false, false, 0},
+                 {"options, marked blank", BlankPolicy::kIgnoreKey, true, false, 0},
+                 {"utilities", BlankPolicy::kToneOnly, false, false, 1},
+                 {"utilities, marked blank", BlankPolicy::kToneOnly, true, true, 1},
+                 {"activity log", BlankPolicy::kAlwaysActs, false, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rt.policy = c.policy;
-        rt.blanker.screen_blanked = false;
+        rt.blanker.screen_blanked = c.blanked_before;
+        rt.blanker.idle_seconds = 30;
         pc.speaker.tones.clear();
+        const std::string row5 = row(5);
         blank_toggle(rt);
-        EXPECT_EQ(rt.blanker.screen_blanked, c.blanks);
-        EXPECT_EQ(pc.speaker.tones.size(), c.tones);
-        if (rt.blanker.screen_blanked) blank_toggle(rt);
+        EXPECT_EQ(rt.blanker.screen_blanked, c.blanked_after);
+        EXPECT_EQ(tones_without_clicks().size(), c.tones);
+        EXPECT_EQ(rt.blanker.idle_seconds, 0);
+        if (c.policy != BlankPolicy::kAlwaysActs) {
+            EXPECT_EQ(row(5), row5);
+        }
+        if (c.policy == BlankPolicy::kAlwaysActs) blank_toggle(rt);
     }
 }
 
@@ -286,6 +297,27 @@ TEST_F(RuntimeFixture, PauseWaitsByTheClock) {
     pause_seconds(rt, 0.3);
     EXPECT_GE(seconds_since_midnight(pc.clock.now()) - start, 0.3 - 1e-9);
     EXPECT_LT(seconds_since_midnight(pc.clock.now()) - start, 0.35);
+}
+
+// A wait that would span midnight first waits for the new day, then waits its time: the
+// time of day starts again from 0 there.
+TEST_F(RuntimeFixture, PauseAcrossMidnightWaitsForTheNewDayFirst) {
+    pc.clock.set(DateTime{1992, 3, 14, 23, 59, 59, 900});
+    pause_seconds(rt, 0.3);
+    const DateTime end = pc.clock.now();
+    EXPECT_EQ(end.day, 15);
+    EXPECT_GE(seconds_since_midnight(end), 0.3 - 1e-9);
+    EXPECT_LT(seconds_since_midnight(end), 0.35);
+}
+
+// A wait that ends exactly at midnight ends there: the time of day jumping back is the
+// end of it, not a day more to wait.
+TEST_F(RuntimeFixture, PauseEndingAtMidnightEndsThere) {
+    pc.clock.set(DateTime{1992, 3, 14, 23, 59, 59, 750});
+    pause_seconds(rt, 0.25);
+    const DateTime end = pc.clock.now();
+    EXPECT_EQ(end.day, 15);
+    EXPECT_LT(seconds_since_midnight(end), 0.05);
 }
 
 }  // namespace

@@ -313,6 +313,21 @@ TEST(KeyParser, EscWaitsForTheGap) {
     EXPECT_TRUE(p.empty());
 }
 
+// A byte exactly one gap after the one before starts a new run: the gap is the first
+// moment that counts as late.
+TEST(KeyParser, ByteExactlyAGapLateStartsANewKey) {
+    KeyParser p;
+    p.feed(0x1b, 0);
+    p.feed('x', KeyParser::kSequenceGapMs);
+    EXPECT_EQ(p.next(KeyParser::kSequenceGapMs), ch(27));
+    EXPECT_EQ(p.next(2 * KeyParser::kSequenceGapMs), ch('x'));
+
+    KeyParser q;
+    q.feed(0x1b, 0);
+    q.feed('x', KeyParser::kSequenceGapMs - 1);
+    EXPECT_EQ(q.next(KeyParser::kSequenceGapMs - 1), sc(45));
+}
+
 TEST(KeyParser, LetterSoonAfterEscIsAlt) {
     KeyParser p;
     p.feed(0x1b, 0);
