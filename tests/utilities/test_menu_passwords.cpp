@@ -175,3 +175,33 @@ TEST_F(MenuPasswords, DelInThePasswordFieldChangesTheSystemPasswordToo) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(MenuPasswords, TheConfigurationFormHasOnlyTheDrivePathAndThePassword) {
+    start_with("BOSS");
+    pc.keys.type("3BOSS").press(kEnter).type("1").extended(scan::kUp).press(kEnter);
+    run();
+    EXPECT_EQ(text(19, 2, 38), "System Password ................... = ");
+    EXPECT_EQ(text(19, 40, 8), "****    ") << "the stored password, masked";
+    EXPECT_EQ(text(19, 49, 22), " Maintenance Enabled  ");
+    EXPECT_EQ(text(5, 40, 1), "W");
+    EXPECT_EQ(text(11, 40, 1), "1");
+    EXPECT_EQ(text(13, 40, 13), "Configuration");
+    EXPECT_EQ(text(17, 40, 4), "VANT");
+    EXPECT_EQ(text(23, 40, 23), "ESC Save Setup and Exit");
+    EXPECT_EQ(pc.screen.cursor_row(), 19);
+
+    // Up goes back to the drive:path and blanks the password; Enter and Up on field 9 and
+    // Up on field 7 go nowhere else.
+    pc.keys.type("3BOSS").press(kEnter).type("1").press(kEnter).extended(scan::kUp);
+    pc.keys.extended(scan::kUp).type("X");
+    run();
+    EXPECT_EQ(text(19, 40, 8), "        ");
+    EXPECT_EQ(pc.screen.cursor_row(), 15);
+    EXPECT_EQ(text(15, 40, 8), "X       ") << "typing at the first column replaces the text";
+}
+
+}  // namespace
+}  // namespace vk::test
