@@ -1,8 +1,8 @@
 // Activity log runs on generated logs of 10^4, 10^5 and 10^6 pairs: a usage report with
-// all three reports to a printer file, the name summary alone, and a delete run of half
-// the range, each as a child process of its own (so its peak memory is its own), against
-// the awk-and-sort pipeline a user would write for the same totals and `wc -l`, measured
-// in the same run on the same file.
+// all three reports to a printer file, the same as a usage/billing report priced by a full
+// rate table, the name summary alone, and a delete run of half the range, each as a child process
+// of its own (so its peak memory is its own), against the awk-and-sort pipeline a user would write
+// for the same totals and `wc -l`, measured in the same run on the same file.
 //
 // usage: vk_bench_log_runs [LARGEST_PAIRS]      (default 1000000; 10^4 and 10^5 always)
 // The generator and the reference come from VK_BENCH_INPUTS (default: the shared bench
@@ -21,11 +21,12 @@
 #include <vector>
 
 #include "activitylog/program.h"
+#include "activitylog/rate_table.h"
 #include "framework/setup.h"
 #include "framework/setup_options.h"
 #include "platform/dos_fs.h"
 #include "platform/headless.h"
-#include "platform/host_devices.h"
+#include "platform/host/host_printer.h"
 #include "platform/text_screen.h"
 
 namespace fs = std::filesystem;
@@ -113,8 +114,33 @@ int run_program(const fs::path& root, const fs::path& printer_file,
     return 0;
 }
 
-void report_keys(vk::ScriptedKeyboard& k, const std::string& answers) {
-    k.type("3").extended(vk::scan::kDown).extended(vk::scan::kDown);
+// A full rate table of 100 rows: rates for most codes (some twice, the first one counting),
+// filter rows, and the two wildcards last, so that every lookup runs the whole table.
+std::string full_rate_table() {
+    std::string text;
+    int rows = 0;
+    auto add = [&](const std::string& code, const std::string& filter, int rate) {
+        const std::string r = vk::activitylog::rate_row(
+            code, filter, std::to_string(rate) + "." + std::to_string(rate % 1000));
+        text += "\"" + r + "\"\r\n";
+        ++rows;
+    };
+    for (int d = 0; d < 22 && rows < 88; ++d) {
+        for (int s = 0; s < 4 && rows < 88; ++s) {
+            add(std::string{static_cast<char>('A' + d), static_cast<char>('0' + s)}, "",
+                10 + d * 4 + s);
+        }
+    }
+    const char* filters[] = {"SMITH",  "JONES",  "BROWN", "MILLER", "DAVIS",
+                             "GARCIA", "WILSON", "MOORE", "TAYLOR", "ANDERSON"};
+    for (const char* f : filters) add("", f, 40);
+    add("**", "", 5);
+    add("", std::string(14, '*'), 20);
+    return text;
+}
+
+void report_keys(vk::ScriptedKeyboard& k, const std::string& answers, const char* item = "3") {
+    k.type(item).extended(vk::scan::kDown).extended(vk::scan::kDown);
     for (std::size_t i = 0; i < answers.size(); ++i) {
         k.type(answers.substr(i, 1));
         if (i + 1 < answers.size()) k.extended(vk::scan::kDown);
@@ -130,7 +156,7 @@ void delete_keys(vk::ScriptedKeyboard& k) {
 
 struct Row {
     long pairs;
-    Measure full, names, del, reference, wc;
+    Measure full, billing, names, del, reference, wc;
 };
 
 void print_row(const Row& r) {
@@ -146,7 +172,13 @@ void print_row(const Row& r) {
         " | full per pair %.0f ns%s\n",
         r.full.seconds / r.reference.seconds, r.names.seconds / r.wc.seconds,
         r.full.seconds * 1e9 / static_cast<double>(r.pairs),
-        r.full.ok && r.names.ok && r.del.ok && r.reference.ok ? "" : "  (A RUN FAILED)");
+        r.full.ok && r.billing.ok && r.names.ok && r.del.ok && r.reference.ok ? ""
+                                                                              : "  (A RUN FAILED)");
+    std::printf(
+        "          billing | usage/billing %8.1f ms %7.1f MB | usage/billing / full %.3f "
+        "(goal <= 1.1)\n",
+        ms(r.billing), static_cast<double>(r.billing.peak_kb) / 1024,
+        r.billing.seconds / r.full.seconds);
 }
 
 }  // namespace
@@ -177,6 +209,7 @@ int main(int argc, char** argv) {
             vk::DosFs disk(drives, vant);
             vk::SetupRecord setup = bench_setup();
             vk::save_setup(disk, setup, vk::SetupWriter::kOptions);
+            disk.rewrite_file(vk::activitylog::kRateTableFile, full_rate_table());
         }
         const fs::path log = vant / "VKX-L002";
         const fs::path master = root / "log.master";
@@ -197,6 +230,10 @@ int main(int argc, char** argv) {
         r.wc = command("wc -l < '" + log.string() + "' > /dev/null");
         r.full = in_child(
             [&] { return run_program(root, printer, [](auto& k) { report_keys(k, "YYY"); }); });
+        fs::remove(printer);
+        r.billing = in_child([&] {
+            return run_program(root, printer, [](auto& k) { report_keys(k, "YYY", "4"); });
+        });
         fs::remove(printer);
         r.names = in_child(
             [&] { return run_program(root, printer, [](auto& k) { report_keys(k, "NYN"); }); });
