@@ -29,6 +29,8 @@ void give_rate(CodeNames& names, const RateTable& table, char main_code, int sub
     std::string& name = entry(names, main_code, sub_code);
     const std::string code{main_code, static_cast<char>('0' + sub_code)};
     name = fit(name, static_cast<int>(kNameWidth)) + first_rate_of(table, code);
+    names.rates[static_cast<std::size_t>(main_code - 'A')][static_cast<std::size_t>(sub_code)] =
+        rate_value(name.substr(kNameWidth));
 }
 }  // namespace
 

@@ -16,6 +16,9 @@ inline constexpr std::size_t kNameWidth = 36;
 struct CodeNames {
     // names[m][s]: main code m (0 = "A" ... 25 = "Z"), sub code s (0 to 8).
     std::array<std::array<std::string, 9>, 26> names;
+    // The value of each code's rate text, worked out once when the rates are attached,
+    // since the reports price every line by it; 0 for a code without a rate.
+    std::array<std::array<Thousandths, 9>, 26> rates{};
     Thousandths wildcard_code_rate = 0;    // the rate of the last "**" row
     Thousandths wildcard_filter_rate = 0;  // the rate of the last "**************" row
 };

@@ -52,14 +52,35 @@ std::int64_t round_decimals(std::int64_t value, int scale, int decimals) {
 }
 
 std::string picture(std::int64_t value, int scale, int integer_positions, int decimals) {
+    // Every line of a summary prints three or four of these, so the text is built right
+    // to left in one buffer and allocated once.
     const std::int64_t rounded = round_decimals(value, scale, decimals);
-    const std::int64_t magnitude = rounded < 0 ? -rounded : rounded;
-    std::string text = fixed_digits(magnitude, scale, decimals, 1);
-    if (rounded < 0) text.insert(0, 1, '-');
+    std::uint64_t magnitude =
+        rounded < 0 ? 0 - static_cast<std::uint64_t>(rounded) : static_cast<std::uint64_t>(rounded);
+    const auto unit = static_cast<std::uint64_t>(power_of_ten(scale));
+    std::uint64_t whole = magnitude / unit;
+    std::uint64_t fraction =
+        (magnitude % unit) / static_cast<std::uint64_t>(power_of_ten(scale - decimals));
+    char buf[48];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    for (int d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (rounded < 0) *--p = '-';
+    const auto length = static_cast<std::size_t>(end - p);
     const std::size_t width =
         static_cast<std::size_t>(integer_positions) + (decimals > 0 ? 1 + decimals : 0);
-    if (text.size() > width) return "%" + text;
-    return std::string(width - text.size(), ' ') + text;
+    if (length > width) return "%" + std::string(p, length);
+    std::string out(width, ' ');
+    out.replace(width - length, length, p, length);
+    return out;
 }
 
 std::int64_t decimal_text_value(std::string_view text, int scale) {

@@ -14,7 +14,8 @@ Thousandths priced(Thousandths hours, Thousandths rate, Thousandths wildcard) {
 
 Thousandths code_rate(const CodeNames& names, char main_code, int sub_code) {
     if (main_code < 'A' || main_code > 'Z' || sub_code < 0 || sub_code > 8) return 0;
-    return rate_value(code_rate_text(names, main_code, sub_code));
+    return names
+        .rates[static_cast<std::size_t>(main_code - 'A')][static_cast<std::size_t>(sub_code)];
 }
 
 Thousandths filter_rate(const RateTable& table, const IdFilter& filter) {
@@ -53,8 +54,9 @@ CodePricing name_summary_pricing(const CodeNames& names) {
 
 CodeLinePricing id_summary_pricing(const CodeNames& names, const IdPricing& pricing) {
     return [&names, pricing](const std::string& code, Thousandths hours) {
-        const std::string c = code + "  ";
-        return id_line_amount(names, pricing, c[0], c[1] - '0', hours);
+        const char main_code = code.empty() ? ' ' : code[0];
+        const int sub_code = code.size() < 2 ? -1 : code[1] - '0';
+        return id_line_amount(names, pricing, main_code, sub_code, hours);
     };
 }
 
