@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "activitylog/log_files.h"
 #include "activitylog/program.h"
+#include "activitylog/rate_table.h"
 #include "activitylog/usage_file.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
@@ -205,6 +208,29 @@ TEST_F(FilterScreenTest, UsageRunPrintsEveryReport) {
     EXPECT_EQ(std::count(pc.printer.output.begin(), pc.printer.output.end(), '\f'), 3);
 }
 
+TEST_F(FilterScreenTest, UsageBillingRunPricesBothSummaries) {
+    log(kSmallLog);
+    pc.disk.rewrite_file(activitylog::kRateTableFile,
+                         "\"" + activitylog::rate_row("A1", "", "   10.000") + "\"\r\n\"" +
+                             activitylog::rate_row("**", "", "    4.000") + "\"\r\n");
+    keys().type("4");
+    down(2);
+    keys().type("N");
+    down();
+    keys().type("Y");
+    down();
+    keys().type("Y");
+    keys().press(Key::character(ascii::kEnter));
+    ASSERT_FALSE(run().ended);
+    EXPECT_EQ(row(1), blanks(22) + "ACTIVITY LOG REPORTS - USAGE/BILLING" + blanks(22));
+    // A1: 2 pairs, 2.000 hours at 10.000; B2: 0.250 hours at the "**" rate of 4.000.
+    EXPECT_TRUE(printed_has("   A 1    2    2.000   88.9    20.000  " + fit("LETTERS", 36)));
+    EXPECT_TRUE(printed_has("   B 2    1    0.250   11.1     1.000  " + fit("BUDGET", 36)));
+    EXPECT_TRUE(printed_has("          3    2.250  100.0    21.000  Total"));
+    EXPECT_TRUE(printed_has("   SMITH             1    1.500    15.000"));
+    EXPECT_TRUE(printed_has(blanks(17) + "    3    2.250    21.000  Total"));
+}
+
 TEST_F(FilterScreenTest, TheProgramStaysUsableAfterARun) {
     log(kSmallLog);
     usage_with("NYN");
@@ -302,6 +328,37 @@ TEST_F(FilterScreenTest, MaintenanceAsksFirstAndDeletesTheRange) {
     EXPECT_EQ(pc.disk.read_file(kLogFile), crlf({fit(kSmallLog[4], 34), fit(kSmallLog[5], 34)}));
     EXPECT_TRUE(printed_has("   A 1  03-14-92  09:00:00  SMITH           DELETE"));
     EXPECT_FALSE(printed_has("   A 1  04-02-92  09:00:00                  DELETE"));
+}
+
+TEST_F(FilterScreenTest, AFullDiskDuringADeleteRunInterruptsItAndKeepsTheLog) {
+    std::vector<std::string> big;
+    for (int i = 0; i < 500; ++i) {
+        big.push_back("A102-14-199209:00:00LINE " + std::to_string(i));
+        big.push_back("**02-14-199210:00:00");
+    }
+    log(big);
+    keys().type("2").type("0301").type("92").press(Key::character(ascii::kEnter)).type("Y");
+    pc.disk.faults().full_after_bytes = 6000;
+    ASSERT_FALSE(run().ended);
+    pc.disk.faults().full_after_bytes.reset();
+    EXPECT_EQ(message(), message_window("Processing Interrupted"));
+    EXPECT_EQ(pc.disk.read_file(kLogFile), crlf(big));
+    EXPECT_EQ(printed().back(), "\f");
+}
+
+TEST_F(FilterScreenTest, NothingIsErasedInTheDrivesRoot) {
+    // Names the command interpreter's pipe files would have: the run never touches them.
+    std::filesystem::create_directories(pc.drive_c());
+    for (const char* name : {"0OWNER.TXT", "1OWNER.DAT"}) {
+        std::ofstream(pc.drive_c() / name) << "the owner's file";
+    }
+    log(kSmallLog);
+    usage_with("NNY");
+    keys().press(Key::character(ascii::kEnter));
+    ASSERT_FALSE(run().ended);
+    EXPECT_TRUE(printed_has("   SMITH             1    1.500"));
+    EXPECT_TRUE(std::filesystem::exists(pc.drive_c() / "0OWNER.TXT"));
+    EXPECT_TRUE(std::filesystem::exists(pc.drive_c() / "1OWNER.DAT"));
 }
 
 TEST_F(FilterScreenTest, MaintenanceWithThePrinterOffAsksOnlyOnce) {
