@@ -298,6 +298,22 @@ TEST_F(Scan, DamagedLinesAreSkippedAndCountedNowhere) {
     EXPECT_EQ(usage('B', '1').hours, 500);
 }
 
+TEST_F(Scan, LinesWithoutAnActivityCodeArePassedOver) {
+    // Neither "a1" nor "A9" names an activity: such a line is not reported, not paired,
+    // and a delete run keeps it.
+    const std::string odd1 = at("a1", "03-14-1992", "09:10:00");
+    const std::string odd2 = at("A9", "03-14-1992", "09:20:00");
+    log({at("B1", "03-14-1992", "09:00:00"), odd1, odd2, at("**", "03-14-1992", "09:30:00")});
+    fields[kModeField] = "D";
+    ASSERT_EQ(run(), ScanEnd::kDone);
+    EXPECT_EQ(body(), (std::vector<std::string>{
+                          shown("B1", "03-14-1992", "09:00:00") + "  DELETE",
+                          shown("**", "03-14-1992", "09:30:00") + "  DELETE",
+                          "\f",
+                      }));
+    EXPECT_EQ(log_text(), crlf({fit(odd1, 34), fit(odd2, 34)}));
+}
+
 TEST_F(Scan, MissingLogPrintsNothing) {
     EXPECT_EQ(run(), ScanEnd::kMissingLog);
     EXPECT_EQ(pc.printer.output, "");
