@@ -12,9 +12,8 @@
 //
 // The device is opened at the first tone that sounds. When none can be opened, or the one
 // opened stops, every tone goes to the fallback speaker (the terminal bell) from then on,
-// and the speaker's end
-// writes one note why on standard error, after the terminal is given back. Sound is never
-// worth failing or slowing a program for.
+// and the speaker's end writes one note why on standard error, after the terminal is given
+// back. Sound is never worth failing or slowing a program for.
 #include <chrono>
 #include <cstdint>
 #include <memory>
