@@ -385,3 +385,56 @@ TEST_F(ActivityDefinition, AMoveWhoseBatchFilesCannotFollowIsUndone) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Activity B's second sub activity chosen; "*" stands for the small diamond (character 4).
+constexpr const char* kScreenSubActivity[25] = {
+    "                              ACTIVITY DEFINITION                         ^CTRL ",
+    "                                                                                ",
+    "*VANTORIK Name ..................... = VANTORIK NAME                            ",
+    "                                                                                ",
+    " Main Menu Activity Code (A - X) ... = B                                        ",
+    "                                                                                ",
+    "*Main Menu Activity Name ........... = Games                                    ",
+    "                                                                                ",
+    " Sub Menu (Y or N) ................. = Y                                        ",
+    "                                            Code = 0 If No Sub Menu             ",
+    " Sub Menu Activity Code (0 - 8) .... = 2    Code = 0 If Menu Password           ",
+    "                                                                                ",
+    "*Sub Menu Activity Name ............ = Go                                       ",
+    "                                                                                ",
+    " Drive:Path ........................ = C:\\GAMES                                 ",
+    "                                                                                ",
+    " Command or Program ................ = GO                                       ",
+    "                                                                                ",
+    " Menu/Activity Password ............ =           Maintenance Disabled           ",
+    "                                                                                ",
+    "  For Prompt/Multiple Commands:                      Message Line               ",
+    "                                                                                ",
+    "  Depress F01 Key then ESC Key.        F05 View Main Menu  F01 Make Batch File  ",
+    "  Select Batch File Maintenance.                                                ",
+    "  See Batch File Maintenance Help.     F06 View Sub Menu   ESC Exit             ",
+};
+
+TEST_F(ActivityDefinition, TheWholeFormWithASubActivityChosen) {
+    open("b").press(kEnter).press(kEnter).press(kEnter).type("2");
+    run();
+    for (int r = 1; r <= 25; ++r) {
+        std::string t = row(r);
+        for (char& c : t) {
+            if (c == 4) c = '*';
+        }
+        EXPECT_EQ(t, kScreenSubActivity[r - 1]) << "row " << r;
+    }
+    EXPECT_EQ(attr(1, 75), make_attr(7, 1)) << "^CTRL in the title colours";
+    EXPECT_EQ(attr(13, 40), make_attr(7, 0)) << "fields in the message colours";
+    EXPECT_EQ(attr(23, 40), make_attr(7, 1)) << "legend key";
+    EXPECT_EQ(attr(23, 43), make_attr(0, 3)) << "legend meaning";
+    EXPECT_EQ(attr(21, 2), make_attr(7, 1)) << "hint lines";
+    EXPECT_EQ(pc.screen.cursor_row(), 11);
+}
+
+}  // namespace
+}  // namespace vk::test
