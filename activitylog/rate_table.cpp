@@ -52,7 +52,7 @@ RateTable load_rate_table(DosFs& disk) {
         // A save would drop the rows past the hundredth, so such a file is not taken;
         // empty lines after a full table lose nothing.
         if (table.count == kRateRows) {
-            if (row->find_first_not_of(' ') == std::string::npos) continue;
+            if (is_blank(*row)) continue;
             throw RateTableTooLong();
         }
         table.rows[static_cast<std::size_t>(table.count++)] = *row;

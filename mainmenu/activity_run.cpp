@@ -3,6 +3,7 @@
 #include "framework/chain.h"
 #include "framework/password_prompt.h"
 #include "framework/screen.h"
+#include "framework/text.h"
 #include "mainmenu/identification.h"
 #include "mainmenu/logging.h"
 #include "mainmenu/tables.h"
@@ -40,11 +41,7 @@ std::optional<LogDecision> decide_logging(MainMenuState& st, bool logged_at_all,
 }  // namespace
 
 std::string entry_title(std::string_view name) {
-    std::string text = trim(name);
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return centred(text, kScreenCols);
+    return centred(upper_ascii(trim(name)), kScreenCols);
 }
 
 bool entry_password_passes(MainMenuState& st, int activity, int entry, std::string_view name) {

@@ -24,8 +24,7 @@ constexpr int kLinesBetweenLooks = 256;
 constexpr std::int64_t kMillisBetweenLooks = 50;
 
 std::int64_t now_ms(Runtime& rt) {
-    const DateTime t = rt.machine.clock.now();
-    return seconds_of(t) * 1000 + t.millis;
+    return millis_of(rt.machine.clock.now());
 }
 
 // Between two lines of a step: the F1 and F10 traps get their keys, the screen shows the

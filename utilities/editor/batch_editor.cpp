@@ -1,6 +1,7 @@
 #include "utilities/editor/batch_editor.h"
 
 #include "framework/form.h"
+#include "framework/menu.h"
 #include "framework/printer.h"
 #include "framework/report.h"
 #include "framework/screen.h"
@@ -303,10 +304,7 @@ class BatchEditor final : public FormHooks {
     void file_delete(Form& form) {
         for (;;) {
             show_editor_text(rt_, kAreYouSure, true);
-            prompt_tone(rt_);
-            rt_.console.locate(1, 1);
-            rt_.console.show_cursor(false);
-            const Key k = upper(wait_key(rt_));
+            const Key k = read_menu_key(rt_);
             if (k.is_char('N') || k.is_char(ascii::kEsc)) return clear_editor_message(rt_);
             if (k.is_char('Y')) break;
         }

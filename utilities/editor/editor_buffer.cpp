@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "framework/text.h"
+
 namespace vk::utilities {
 
 namespace {
@@ -16,7 +18,7 @@ void EditorBuffer::clear() {
 }
 
 bool line_empty(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
+    return is_blank(line);
 }
 
 bool insert_line(EditorBuffer& b, int n) {
@@ -66,8 +68,7 @@ std::string batch_text(const EditorBuffer& b) {
     std::string out;
     for (int n = 1; n <= last; ++n) {
         const std::string& line = b.line(n);
-        const std::size_t end = line.find_last_not_of(' ');
-        if (end != std::string::npos) out.append(line, 0, end + 1);
+        out += rtrim(line);
         out += "\r\n";
     }
     return out;

@@ -4,6 +4,7 @@
 
 #include "framework/chain.h"
 #include "framework/screen.h"
+#include "framework/text.h"
 #include "utilities/batch_files.h"
 
 namespace vk::utilities {
@@ -11,11 +12,7 @@ namespace vk::utilities {
 namespace {
 
 std::string upper_text(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
+    return upper_ascii(s);
 }
 
 // The DOS devices answer to their names in every directory, with any extension.
