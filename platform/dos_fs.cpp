@@ -203,7 +203,18 @@ std::string DosFs::current_directory() const {
 std::optional<std::filesystem::path> DosFs::host_path(std::string_view dos_path) const {
     auto p = parse(dos_path);
     if (!p) return std::nullopt;
-    return locate(*p, Want::kFile);
+    auto host = locate(*p, Want::kFile);
+    if (host && !leads_inside(*host, *drives_.roots[static_cast<std::size_t>(p->drive)])) {
+        return std::nullopt;
+    }
+    return host;
+}
+
+void DosFs::keep_inside(const std::filesystem::path& host, int drive,
+                        std::string_view dos_path) const {
+    if (!leads_inside(host, *drives_.roots[static_cast<std::size_t>(drive)])) {
+        throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
+    }
 }
 
 bool DosFs::find_first(std::string_view pattern) const {
@@ -215,9 +226,11 @@ bool DosFs::find_first(std::string_view pattern) const {
         p->host_known = std::min(p->host_known, p->components.size());
         auto folder = locate(*p, Want::kFolder);
         if (!folder) return false;
-        auto is_normal_file = [](const fs::path& entry) {
+        const fs::path& root = *drives_.roots[static_cast<std::size_t>(p->drive)];
+        // A link to a file outside the drive leads nowhere a DOS path may go.
+        auto is_normal_file = [&root](const fs::path& entry) {
             std::error_code ec;
-            return fs::is_regular_file(fs::status(entry, ec));  // follows a link
+            return fs::is_regular_file(fs::status(entry, ec)) && leads_inside(entry, root);
         };
         std::error_code ec;
         fs::directory_iterator it(*folder, ec);
@@ -242,6 +255,7 @@ std::string DosFs::read_file(std::string_view dos_path) const {
     const Parsed p = parse_file_path(dos_path);
     auto host = locate(p, Want::kFile);
     if (!host) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
+    keep_inside(*host, p.drive, dos_path);
     FdGuard fd(::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) throw_dos_errno(errno, dos_path);
     struct stat st {};
@@ -296,6 +310,7 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
     if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     auto located = locate(p, Want::kFile);
     if (!located) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
+    keep_inside(*located, p.drive, dos_path);
     // A link stays a link: the file it points to is the one replaced.
     const fs::path target =
         rewrite_target(*located, *drives_.roots[static_cast<std::size_t>(p.drive)], dos_path);
@@ -307,10 +322,14 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
         throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     }
 
+    remove_stale_temporaries(target.parent_path(), target.filename().string());
     const mode_t mode = exists ? 0600 : creation_mode(access);
     TempFile temp(target.parent_path(), target.filename().string(), mode, dos_path);
     if (exists || access == FileAccess::kOwnerOnly) {
-        const mode_t wanted = exists ? static_cast<mode_t>(st.st_mode & 07777) : 0600;
+        // An owner-only file (the setup file, the passwords) copied in by hand or left
+        // by an older version may have been readable by others: the new one is not.
+        const mode_t wanted =
+            access == FileAccess::kOwnerOnly ? 0600 : static_cast<mode_t>(st.st_mode & 07777);
         if (::fchmod(temp.fd(), wanted) != 0) throw_dos_errno(errno, dos_path);
     }
     write_all(temp.fd(), content, name);
@@ -326,6 +345,7 @@ std::filesystem::path DosFs::host_file(std::string_view dos_path) const {
     if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     auto host = locate(p, Want::kFile);
     if (!host) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
+    keep_inside(*host, p.drive, dos_path);
     return *host;
 }
 
@@ -390,10 +410,12 @@ void DosFs::rename_file(std::string_view from, std::string_view to) {
     if (pf.drive != pt.drive) throw_dos_error(DosErrorCode::kAccessDenied, to);
     auto source = locate(pf, Want::kFile);
     if (!source) throw_dos_error(DosErrorCode::kPathNotFound, from);
+    keep_inside(*source, pf.drive, from);
     struct stat src_st {};
     if (::lstat(source->c_str(), &src_st) != 0) throw_dos_errno(errno, from);
     auto target = locate(pt, Want::kFile);
     if (!target) throw_dos_error(DosErrorCode::kPathNotFound, to);
+    keep_inside(*target, pt.drive, to);
 
     struct stat dst_st {};
     if (::lstat(target->c_str(), &dst_st) == 0) {

@@ -62,8 +62,14 @@ class DosFs {
     // The host path a DOS path names: existing components matched without regard to
     // case, a missing last component taken as written. Where a folder holds both a folder
     // and a file of the name, the file is the one a file operation means (as find_first
-    // reports it). nullopt when the drive or a folder on the way does not exist.
+    // reports it). nullopt when the drive or a folder on the way does not exist, or when
+    // the path leads out of its drive's host folder through a host link.
     std::optional<std::filesystem::path> host_path(std::string_view dos_path) const;
+    // The host file a file operation works on. Throws "Bad file name" or "Path not found"
+    // when the path names none, and "Access denied" when it leads out of its drive's host
+    // folder through a host link (to a file or a folder, existing or not): no file
+    // operation ever reaches outside a drive.
+    std::filesystem::path host_file(std::string_view dos_path) const;
 
     // DOS find-first with attribute 0: true when a normal file (a regular file, or a
     // link to one) matches; "*" and "?" match as DOS wildcards in the last component.
@@ -72,10 +78,12 @@ class DosFs {
     // Whole-file operations. Reading an absent file is "File not found".
     std::string read_file(std::string_view dos_path) const;
     // Replaces a file by writing a new one beside it and renaming it over, so a crash or
-    // a full disk leaves the old file whole. An existing file keeps its permissions; one
-    // that may not be written (read-only) is "Access denied", as DOS refuses it. A link
-    // stays a link: the file it points to is replaced, or made when it is not there yet,
-    // which a link pointing outside the drive's host folder may not do.
+    // a full disk leaves the old file whole; temporary files an earlier rewrite of the
+    // same file left behind (killed between writing and renaming) are removed first. An
+    // existing file keeps its permissions, except that an owner-only file is always left
+    // readable and writable by its owner alone; one that may not be written (read-only) is
+    // "Access denied", as DOS refuses it. A link stays a link: the file it points to is
+    // replaced, or made when it is not there yet, as long as it lies inside the drive.
     void rewrite_file(std::string_view dos_path, std::string_view content,
                       FileAccess access = FileAccess::kShared);
     // Appends all of content or, when the write fails, nothing.
@@ -105,8 +113,8 @@ class DosFs {
     // The path of a file operation: throws "Bad file name" or "Path not found".
     Parsed parse_file_path(std::string_view dos_path) const;
     std::optional<std::filesystem::path> locate(const Parsed& p, Want last) const;
-    // The host file a file operation works on; throws when the path names none.
-    std::filesystem::path host_file(std::string_view dos_path) const;
+    // Throws "Access denied" when host leads out of the drive's host folder.
+    void keep_inside(const std::filesystem::path& host, int drive, std::string_view dos_path) const;
     void write_all(int fd, std::string_view content, const std::string& name);
 
     DriveMap drives_;

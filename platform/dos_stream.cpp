@@ -19,9 +19,7 @@ namespace {
 }
 
 std::filesystem::path host_of(const DosFs& disk, std::string_view dos_path) {
-    auto host = disk.host_path(dos_path);
-    if (!host) throw DosError(DosErrorCode::kPathNotFound, std::string(dos_path));
-    return *host;
+    return disk.host_file(dos_path);
 }
 
 // A file without its owner's write permission is read-only, as the DOS attribute makes

@@ -26,18 +26,41 @@ int FdGuard::close_checked() {
     return ::close(fd) == 0 ? 0 : errno;
 }
 
+namespace {
+// A temporary file is named ".~" + the target's name (its first 200 bytes: a host name may
+// be up to 255) + "." + six of these characters.
+constexpr std::string_view kTempPrefix = ".~";
+constexpr std::size_t kTempStem = 200;
+constexpr std::size_t kTempSuffix = 6;
+constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+}  // namespace
+
+void remove_stale_temporaries(const fs::path& folder, const std::string& target_name) {
+    const std::string start = std::string(kTempPrefix) + target_name.substr(0, kTempStem) + ".";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != start.size() + kTempSuffix || !name.starts_with(start)) continue;
+        const std::string_view suffix = std::string_view(name).substr(start.size());
+        if (suffix.find_first_not_of(kChars) != std::string_view::npos) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
 TempFile::TempFile(const fs::path& folder, const std::string& target_name, mode_t mode,
                    std::string_view dos_name) {
-    // A host name may be up to 255 bytes; keep room for the prefix and the suffix.
-    const std::string stem = target_name.substr(0, 200);
-    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string stem = target_name.substr(0, kTempStem);
     std::random_device seed;
     std::mt19937 gen(seed());
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, 'X');
+        std::string suffix(kTempSuffix, 'X');
         for (char& c : suffix) c = kChars[pick(gen)];
-        fs::path candidate = folder / (".~" + stem + "." + suffix);
+        fs::path candidate = folder / (std::string(kTempPrefix) + stem + "." + suffix);
         // The kernel applies the umask to the mode, as for any file the program makes.
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -184,6 +207,22 @@ std::optional<std::string> match_entry(const fs::path& folder, const std::string
 
 // Hops a chain of links may take before it counts as a loop, as the kernel allows.
 constexpr int kMaxLinkHops = 40;
+
+bool leads_inside(const fs::path& host, const fs::path& drive_root) {
+    fs::path target = host;
+    for (int hops = 0;; ++hops) {
+        struct stat lst {};
+        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
+        // A loop, or a link that cannot be read, leads nowhere: the operation itself
+        // fails with the host's error.
+        if (hops == kMaxLinkHops) return true;
+        std::error_code ec;
+        const fs::path points_to = fs::read_symlink(target, ec);
+        if (ec) return true;
+        target = points_to.is_absolute() ? points_to : target.parent_path() / points_to;
+    }
+    return components_below(canonical_or_self(drive_root), canonical_or_self(target)).has_value();
+}
 
 // The file a rewrite of host replaces: host itself, or for a link the file at the end of
 // its chain. A link to a file not made yet (a dangling link) makes that file, which must

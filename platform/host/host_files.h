@@ -52,6 +52,11 @@ class TempFile {
     bool committed_ = false;
 };
 
+// Removes what a rewrite of target_name cut short left in folder: the temporary files a
+// kill or a power cut between their making and their rename leaves behind. Only plain
+// files of the temporaries' own name form go.
+void remove_stale_temporaries(const std::filesystem::path& folder, const std::string& target_name);
+
 // Makes a rename durable: the folder's entry is what a crash would otherwise lose.
 void sync_folder(const std::filesystem::path& folder);
 
@@ -79,6 +84,11 @@ enum class EntryKind { kPreferFile, kFolderOnly };
 // the order the host lists entries in.
 std::optional<std::string> match_entry(const std::filesystem::path& folder,
                                        const std::string& dos_name, EntryKind kind);
+
+// True when what host leads to, links followed (those on the way and the file's own, a
+// dangling one too), lies inside the drive's host folder. A link may point anywhere on the
+// host, but no DOS path may reach outside its drive through one.
+bool leads_inside(const std::filesystem::path& host, const std::filesystem::path& drive_root);
 
 // The file a rewrite of host replaces: host itself, or for a link the file at the end of
 // its chain. A link to a file not made yet (a dangling link) makes that file, which must

@@ -173,6 +173,46 @@ TEST_F(DosFsTest, NoPathReachesOutsideItsDrive) {
     EXPECT_EQ(slurp(tree.root() / "SECRET.TXT"), "outside");
 }
 
+// One rule for every host link: a path whose host target lies outside its drive's folder
+// is refused, whether the target exists or not, through a link to a file or to a folder.
+TEST_F(DosFsTest, LinksOutOfTheDriveAreAccessDeniedForEveryOperation) {
+    tree.file("ELSEWHERE/X", "theirs");
+    fs::create_symlink(tree.root() / "SECRET.TXT", vant() / "VKX-L001");
+    fs::create_symlink(tree.root() / "ELSEWHERE", drive_c() / "LINK");
+    fs::create_symlink("../../ELSEWHERE/NEW", vant() / "DANGLING");
+    DosFs fs_ = disk();
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+    };
+    const Case cases[] = {
+        {"read through a file link", [&] { (void)fs_.read_file("VKX-L001"); }},
+        {"rewrite through a file link", [&] { fs_.rewrite_file("VKX-L001", " 4 \r\n"); }},
+        {"append through a file link", [&] { fs_.append_file("VKX-L001", "line\r\n"); }},
+        {"touch through a file link", [&] { fs_.touch_file("VKX-L001"); }},
+        {"delete a file link", [&] { fs_.delete_file("VKX-L001"); }},
+        {"rename a file link", [&] { fs_.rename_file("VKX-L001", "OTHER"); }},
+        {"read through a folder link", [&] { (void)fs_.read_file("C:\\LINK\\X"); }},
+        {"rewrite through a folder link", [&] { fs_.rewrite_file("C:\\LINK\\X", "mine"); }},
+        {"new file through a folder link", [&] { fs_.rewrite_file("C:\\LINK\\VKX-L001", "x"); }},
+        {"append through a folder link", [&] { fs_.append_file("C:\\LINK\\VKX-L002", "x"); }},
+        {"rename into a folder link", [&] { fs_.rename_file("C:\\LINK\\X", "C:\\Y"); }},
+        {"rewrite through a dangling link", [&] { fs_.rewrite_file("DANGLING", "x"); }},
+        {"append through a dangling link", [&] { fs_.append_file("DANGLING", "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(error_of(c.op), DosErrorCode::kAccessDenied);
+    }
+    EXPECT_FALSE(fs_.find_first("VKX-L001"));
+    EXPECT_FALSE(fs_.find_first("C:\\LINK\\X"));
+    EXPECT_FALSE(fs_.host_path("C:\\LINK\\X").has_value());
+    EXPECT_EQ(slurp(tree.root() / "SECRET.TXT"), "outside");
+    EXPECT_EQ(entries_of(tree.root() / "ELSEWHERE"), std::set<std::string>{"X"});
+    EXPECT_EQ(slurp(tree.root() / "ELSEWHERE" / "X"), "theirs");
+    EXPECT_TRUE(fs::is_symlink(vant() / "VKX-L001"));
+}
+
 TEST_F(DosFsTest, FindFirstSeesNormalFilesOnly) {
     tree.file("C/VANT/VK5-B010.EXE", "x");
     tree.dir("C/VANT/SUBDIR");
@@ -435,13 +475,56 @@ TEST_F(DosFsTest, RewriteFileReplacesTheMatchedFile) {
 
 TEST_F(DosFsTest, RewriteFileKeepsPermissionsOfAnExistingFile) {
     const auto p = tree.file("C/VANT/SETUP.DAT", "old");
-    fs::permissions(p, static_cast<fs::perms>(0640));
-    DosFs fs_ = disk();
-    fs_.rewrite_file("SETUP.DAT", "new", FileAccess::kOwnerOnly);
-    EXPECT_EQ(mode_of(p), 0640u);
     fs::permissions(p, static_cast<fs::perms>(0604));
+    DosFs fs_ = disk();
     fs_.rewrite_file("SETUP.DAT", "newer", FileAccess::kShared);
     EXPECT_EQ(mode_of(p), 0604u);
+}
+
+// A kill between a rewrite's writing and its rename leaves the temporary file; the next
+// rewrite of the same file clears it away, and nothing else.
+TEST_F(DosFsTest, RewriteRemovesStaleTemporariesOfTheSameFile) {
+    tree.file("C/VANT/VK5-S001", "old");
+    tree.file("C/VANT/.~VK5-S001.AB12CD", "half a setup");
+    tree.file("C/VANT/.~VK5-S001.ZZ9Q0X", "another");
+    const std::set<std::string> kept = {
+        ".~VK5-S0011.AB12CD",  // another file's
+        ".~VK5-S001.AB12C",    // not of the form
+        ".~VK5-S001.ab12cd",   // not of the form
+        ".~VK5-S002.AB12CD",   // the passwords'
+        ".~VK5-S001.LINK00",   // a link, not a file this system made
+        ".~VK5-S001.FOLDER",   // a folder
+    };
+    for (const std::string& name : kept) {
+        if (name == ".~VK5-S001.LINK00") {
+            fs::create_symlink(tree.root() / "SECRET.TXT", vant() / name);
+        } else if (name == ".~VK5-S001.FOLDER") {
+            tree.dir("C/VANT/" + name);
+        } else {
+            tree.file("C/VANT/" + name, "x");
+        }
+    }
+    DosFs fs_ = disk();
+    fs_.rewrite_file("VK5-S001", "new", FileAccess::kOwnerOnly);
+    std::set<std::string> expected = kept;
+    expected.insert("VK5-S001");
+    EXPECT_EQ(entries_of(vant()), expected);
+    EXPECT_EQ(slurp(vant() / "VK5-S001"), "new");
+    EXPECT_EQ(slurp(tree.root() / "SECRET.TXT"), "outside");
+}
+
+// The setup file and the passwords may come from a hand copy or an older version with a
+// mode that lets others read them; after a rewrite only the owner can.
+TEST_F(DosFsTest, RewriteOfAnOwnerOnlyFileLeavesItOwnerOnly) {
+    for (const mode_t old_mode : {0644u, 0640u, 0666u, 0604u, 0600u, 0700u}) {
+        SCOPED_TRACE(old_mode);
+        const auto p = tree.file("C/VANT/VK5-S001", "old");
+        fs::permissions(p, static_cast<fs::perms>(old_mode));
+        DosFs fs_ = disk();
+        fs_.rewrite_file("VK5-S001", "new", FileAccess::kOwnerOnly);
+        EXPECT_EQ(mode_of(p), 0600u);
+        EXPECT_EQ(slurp(p), "new");
+    }
 }
 
 TEST_F(DosFsTest, NewFilesGetTheirAccessMode) {
