@@ -1,5 +1,7 @@
 #include "framework/host_main.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,40 @@ void report(std::string_view program, const std::exception& error) {
     const std::string line = error_report(program, error);
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nothing more can be done for an output that takes no bytes
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Ends the machine with what its devices write to standard error held back, and returns
+// that: the terminal still shows the alternate screen, where a note would be lost.
+std::string put_away_keeping_notes(std::unique_ptr<HostMachine>& host) {
+    std::fflush(stderr);
+    std::FILE* held = std::tmpfile();
+    const int saved = held != nullptr ? ::dup(STDERR_FILENO) : -1;
+    if (saved < 0 || ::dup2(::fileno(held), STDERR_FILENO) < 0) {
+        if (saved >= 0) ::close(saved);
+        if (held != nullptr) std::fclose(held);
+        host.reset();  // the notes go straight to the terminal
+        return {};
+    }
+    host.reset();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string notes;
+    std::rewind(held);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, held)) > 0) notes.append(buffer, n);
+    std::fclose(held);
+    return notes;
+}
+
 }  // namespace
 
 int host_main(std::string_view program_name, const ProgramMain& run) {
@@ -43,13 +79,23 @@ int host_main(std::string_view program_name, const ProgramMain& run) {
     }
 
     const auto file = host->machine().disk.host_path(next->dos_path);
-    host->restore_terminal();
+    // The next program takes the terminal over at once; the host's screen is not shown
+    // in between unless that program cannot start.
+    const std::string reset = host->terminal_reset_sequence();
+    host->hand_over_terminal();
     // The machine is put away before the next program replaces this one: the print job
     // still open is ended, the tones still queued are heard, and the devices' notes come
-    // after the terminal is back.
-    host.reset();
+    // after the terminal is back: when there are any, the host's screen is shown for them.
+    const std::string notes = put_away_keeping_notes(host);
+    if (!notes.empty()) {
+        write_all(STDOUT_FILENO, reset);
+        write_all(STDERR_FILENO, notes);
+    }
+    if (file) exec_program(*file);  // returns only when the start failed
+    const int start_error = errno;
+    if (notes.empty()) write_all(STDOUT_FILENO, reset);
+    errno = start_error;
     if (file) {
-        exec_program(*file);  // returns only when the start failed
         const DosErrorCode code = exec_failure_code(errno);
         report(program_name, DosError(code, next->dos_path));
     } else {

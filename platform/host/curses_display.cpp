@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,15 @@ const char* missing_capability() {
     if (capability("cup").empty()) return "move the cursor";
     if (capability("clear").empty()) return "clear the screen";
     return nullptr;
+}
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace
@@ -261,6 +271,17 @@ void CursesDisplay::restore() {
     curses_->select();
     endwin();
     std::fflush(out_);
+    restored_ = true;
+}
+
+void CursesDisplay::hand_over() {
+    if (restored_) return;
+    curses_->select();
+    std::fflush(out_);
+    std::string undo;
+    for (const char* name : {"sgr0", "op", "cnorm"}) undo += capability(name);
+    write_all(output_fd_, undo);
+    if (original_modes_) tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
     restored_ = true;
 }
 

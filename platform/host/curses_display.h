@@ -29,6 +29,12 @@ class CursesDisplay final : public Display {
 
     void present(const TextScreen& screen) override;
     void restore() override;
+    // For another program of the shell that takes the terminal over next: the terminal's
+    // modes, colours and cursor as they were, but the alternate screen kept, so that the
+    // host's screen does not show between the two programs. restore() does nothing
+    // afterwards; when the next program cannot start, reset_sequence() leaves the
+    // alternate screen.
+    void hand_over();
     void bell() override;
     bool screen_hidden() const override;
 

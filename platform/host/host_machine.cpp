@@ -57,6 +57,16 @@ Machine& HostMachine::machine() {
     return parts_->machine;
 }
 
+void HostMachine::hand_over_terminal() {
+    if (!parts_) return;
+    parts_->display.hand_over();
+    remove_terminal_restore();
+}
+
+std::string HostMachine::terminal_reset_sequence() const {
+    return parts_ ? parts_->display.reset_sequence() : std::string();
+}
+
 void HostMachine::restore_terminal() {
     if (!parts_) return;
     parts_->display.restore();
