@@ -266,6 +266,10 @@ bool PdfJobWriter::begin_job() {
     job->began = now_();
     job->surface =
         cairo_pdf_surface_create_for_stream(write_to_job, job.get(), kPageWidth, kPageHeight);
+    const std::string title =
+        "VANTORIK print job " + dos_date(job->began) + " " + dos_time(job->began);
+    cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_CREATOR, "VANTORIK");
     job->cr = cairo_create(job->surface);
     Job& j = *job;
     const Font& font = *font_;

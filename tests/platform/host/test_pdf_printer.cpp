@@ -182,8 +182,10 @@ TEST_F(PdfPrinterTest, LinesAndColumnsSitAtTheirPlaceOnTheForm) {
     const auto bottom = word_place(files[0], "Bottom");
     EXPECT_NEAR(bottom.first, 21.6 + 10 * 7.2, 0.1);
     EXPECT_NEAR(bottom.second, 65 * 12, 0.1);
-    EXPECT_NE(output_of("pdfinfo '" + files[0].string() + "'").find("612 x 792 pts"),
-              std::string::npos);
+    const std::string info = output_of("pdfinfo '" + files[0].string() + "'");
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("VANTORIK print job 03-14-2026 09:05:00"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         VANTORIK"), std::string::npos) << info;
 }
 
 TEST_F(PdfPrinterTest, EveryJobItsOwnFile) {
