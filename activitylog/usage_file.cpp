@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct TextLines {
 TextLines read_lines(DosFs& disk, std::string_view file) {
     DosReadStream in(disk, file);
     TextLines out;
+    // Room for the whole file at once, so that the lines are never moved as they grow.
+    std::error_code ec;
+    const auto host = disk.host_path(file);
+    const std::uintmax_t size = host ? std::filesystem::file_size(*host, ec) : 0;
+    if (!ec && size > 0) {
+        out.chars.reserve(static_cast<std::size_t>(size));
+        out.lines.reserve(static_cast<std::size_t>(size / (kUsageLineWidth + 2)) + 1);
+    }
     std::array<char, 65536> buf{};
     std::size_t start = 0;  // where the current line starts in out.chars
     bool after_cr = false;

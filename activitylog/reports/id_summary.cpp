@@ -42,11 +42,13 @@ std::string stored_name(const CodeNames& names, const std::string& code) {
 }
 
 // Adds a usage line to a group's sums.
-void add_line(IdGroup& g, const std::string& line) {
-    g.code = code_of(line);
-    g.identification = identification_of(line);
+void add_line(IdGroup& g, const std::string& line, Thousandths hours) {
+    if (g.pairs == 0) {
+        g.code = code_of(line);
+        g.identification = identification_of(line);
+    }
     ++g.pairs;
-    g.hours += hours_of(line);
+    g.hours += hours;
 }
 
 }  // namespace
@@ -96,11 +98,17 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
 
     IdGroup code_line, block, grand;
     if (billing) code_line.amount = block.amount = grand.amount = 0;
-    auto read_line = [&grand](const StreamItem& it) {
-        std::string line = fit(it.text, static_cast<int>(kUsageLineWidth));
+    // Reads an item into `into` as a 24-character line, reusing its storage.
+    Thousandths hours = 0;  // of the line read last
+    auto read_line = [&grand, &hours](const StreamItem& it, std::string& into) {
+        into.assign(it.text, 0, kUsageLineWidth);
+        into.resize(kUsageLineWidth, ' ');
+        hours = hours_of(into);
         ++grand.pairs;
-        grand.hours += hours_of(line);
-        return line;
+        grand.hours += hours;
+    };
+    auto same = [](const std::string& a, const std::string& b, std::size_t at, std::size_t n) {
+        return std::string_view(a).substr(at, n) == std::string_view(b).substr(at, n);
     };
     auto print_code_line = [&] {
         if (billing) {
@@ -120,9 +128,10 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
         report_counted_line(r);
     };
 
-    std::string current = read_line(item);
-    add_line(code_line, current);
-    add_line(block, current);
+    std::string current, line;
+    read_line(item, current);
+    add_line(code_line, current, hours);
+    add_line(block, current, hours);
     for (;;) {
         if (request.interrupt_requested && request.interrupt_requested()) {
             return IdSummaryEnd::kInterrupted;
@@ -133,22 +142,22 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
             close_block();
             break;
         }
-        std::string line = read_line(item);
-        if (code_of(line) == code_of(current) &&
-            identification_of(line) == identification_of(current)) {
-            add_line(code_line, line);
-            add_line(block, line);
-            current = std::move(line);
+        read_line(item, line);
+        const bool same_identification =
+            same(line, current, kIdentificationAt, kUsageLineWidth - kIdentificationAt);
+        if (same_identification && same(line, current, 0, kCodeWidth)) {
+            add_line(code_line, line, hours);
+            add_line(block, line, hours);
+            std::swap(current, line);
             continue;
         }
         // A group break: the code line ends; the block ends too unless the new line
         // carries the same identification.
-        const bool same_identification = identification_of(line) == identification_of(current);
         print_code_line();
         if (!same_identification) close_block();
-        add_line(code_line, line);
-        add_line(block, line);
-        current = std::move(line);
+        add_line(code_line, line, hours);
+        add_line(block, line, hours);
+        std::swap(current, line);
     }
     report_counted_line(r, id_dash_line(request.kind));
     report_counted_line(r, id_total_line(grand, request.total_label));

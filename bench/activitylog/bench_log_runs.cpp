@@ -39,6 +39,13 @@ struct Measure {
     bool ok = false;
 };
 
+// A terminal that takes the screen and shows nothing: the headless double keeps every
+// screen it is sent, which is a test's business, not a run's.
+class BenchDisplay final : public vk::Display {
+  public:
+    void present(const vk::TextScreen&) override {}
+};
+
 // Runs fn in a child process; its wall time and peak resident memory.
 Measure in_child(const std::function<int()>& fn) {
     const auto start = std::chrono::steady_clock::now();
@@ -96,7 +103,7 @@ int run_program(const fs::path& root, const fs::path& printer_file,
     vk::FakeClock clock(vk::DateTime{2026, 12, 20, 9, 0, 0, 0});
     vk::ScriptedKeyboard keys(clock);
     vk::RecordingSpeaker speaker;
-    vk::NullDisplay display;
+    BenchDisplay display;
     vk::HostPrinter printer(printer_file.string(), std::nullopt, &clock);
     vk::Machine machine{screen, display, keys, clock, speaker, printer, disk, vk::Bios::colour()};
     script(keys);
