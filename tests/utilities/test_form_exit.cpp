@@ -111,5 +111,20 @@ TEST_F(FormExit, TheShellPathIsRecomputed) {
     EXPECT_EQ(st->setup.shell_drive_path, "C:\\SHELL" + std::string(32, ' '));
 }
 
+TEST_F(FormExit, TheAlternateDirectoryFollowsTheShellsDirectory) {
+    const auto e = pc.add_drive('E');
+    std::filesystem::create_directories(e / "SHELL");
+    write_host_file(e / "SHELL" / "VK5-B000.EXE", "main");
+    std::filesystem::create_directories(pc.drive_c() / "SHELL");
+    write_host_file(pc.drive_c() / "SHELL" / "VK5-B000.EXE", "main");
+    st->setup.option(15) = "E";
+    st->setup.shell_drive_path = "C:\\SHELL";
+    ASSERT_TRUE(leave_form(*st, FormKind::kConfiguration));
+    EXPECT_EQ(st->setup.alternate_path, "E:\\SHELL\\");
+    EXPECT_TRUE(st->main_on_alternate);
+    EXPECT_EQ(last_line(host("VK5-S001")),
+              "\"C:\\SHELL\\\",\"C:\\SHELL\",\"E:\\SHELL\\\",\"        \"");
+}
+
 }  // namespace
 }  // namespace vk::test
