@@ -305,6 +305,7 @@ void DosFs::write_all(int fd, std::string_view content, const std::string& name)
 }
 
 void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, FileAccess access) {
+    slow_step();
     const std::string name(dos_path);
     const Parsed p = parse_file_path(dos_path);
     if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
@@ -350,6 +351,7 @@ std::filesystem::path DosFs::host_file(std::string_view dos_path) const {
 }
 
 void DosFs::append_file(std::string_view dos_path, std::string_view content, FileAccess access) {
+    slow_step();
     const std::string name(dos_path);
     const std::filesystem::path host = host_file(dos_path);
 
@@ -390,6 +392,7 @@ void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
 }
 
 void DosFs::delete_file(std::string_view dos_path) {
+    slow_step();
     const std::filesystem::path host = host_file(dos_path);
     struct stat st {};
     if (::lstat(host.c_str(), &st) != 0) throw_dos_errno(errno, dos_path);
@@ -398,6 +401,7 @@ void DosFs::delete_file(std::string_view dos_path) {
 }
 
 void DosFs::rename_file(std::string_view from, std::string_view to) {
+    slow_step();
     if (faults_.failing_rename && --*faults_.failing_rename == 0) {
         faults_.failing_rename.reset();
         throw_dos_error(DosErrorCode::kAccessDenied, to);

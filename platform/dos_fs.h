@@ -97,6 +97,12 @@ class DosFs {
 
     DiskFaults& faults() { return faults_; }
 
+    // Runs first in every operation that changes a file, a step that may take time (a
+    // rewrite, an append, a delete, a rename). The PC shows what a program writes to the
+    // screen at once; the machine sends its screen here, so that what the program shows
+    // during the step ("Saving VANTORIK Setup") is seen.
+    void before_slow_step(std::function<void()> step) { before_slow_step_ = std::move(step); }
+
   private:
     struct Parsed {
         int drive = -1;                       // 0 = A
@@ -120,7 +126,12 @@ class DosFs {
     DriveMap drives_;
     int current_drive_ = 2;
     std::vector<std::string> current_dir_;  // host entries below the drive's root
+    void slow_step() const {
+        if (before_slow_step_) before_slow_step_();
+    }
+
     DiskFaults faults_;
+    std::function<void()> before_slow_step_;
 };
 
 }  // namespace vk

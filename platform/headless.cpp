@@ -113,7 +113,13 @@ DriveMap drive_c_at(const std::filesystem::path& root) {
 HeadlessMachine::HeadlessMachine()
     : root_(make_temp_root()),
       disk(drive_c_at(root_), root_ / "C" / "VANT"),
-      machine_{screen, display, keys, clock, speaker, printer, disk, Bios::colour(), programs} {}
+      machine_{screen, display, keys, clock, speaker, printer, disk, Bios::colour(), programs} {
+    send_screen_before_slow_steps();
+}
+
+void HeadlessMachine::send_screen_before_slow_steps() {
+    disk.before_slow_step([this] { display.present(screen); });
+}
 
 HeadlessMachine::~HeadlessMachine() {
     std::error_code ec;
@@ -131,6 +137,7 @@ std::filesystem::path HeadlessMachine::add_drive(char letter) {
         if (std::filesystem::exists(root_ / std::string(1, l))) d.set(l, root_ / std::string(1, l));
     }
     disk = DosFs(d, root_ / "C" / "VANT");
+    send_screen_before_slow_steps();
     return dir;
 }
 

@@ -136,6 +136,9 @@ class HeadlessMachine {
     RecordingStarter programs;
 
   private:
+    // As the host machine does: the screen is sent before a file changes.
+    void send_screen_before_slow_steps();
+
     std::filesystem::path root_;
 
   public:

@@ -47,6 +47,7 @@ struct HostMachine::Parts {
 
 HostMachine::HostMachine() : parts_(std::make_unique<Parts>()) {
     install_terminal_restore(parts_->display);
+    parts_->disk.before_slow_step([p = parts_.get()] { p->display.present(p->screen); });
 }
 
 HostMachine::~HostMachine() {

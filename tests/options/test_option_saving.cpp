@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "options/program.h"
 #include "options/tables.h"
 #include "support/options_session.h"
 
@@ -133,6 +134,20 @@ TEST(SaveOptions, ShowTheBlinkingSavingMessageOnScreen2) {
     s.edit_until_saved(2);
     EXPECT_EQ(s.hm.screen.text_at(13, 2, 41), "          Saving VANTORIK Setup          ");
     EXPECT_TRUE(attr_blink(s.cell(13, 15).attr));
+}
+
+// The message stands on the terminal while the file is written, not only in the screen
+// model, which the menu has painted over before the next key is read.
+TEST(SaveOptions, TheSavingMessageReachesTheTerminalBeforeTheFileIsWritten) {
+    Session s;
+    s.write_setup(named_colour_setup());
+    s.keys("1<esc>");
+    try {
+        run_options(s.hm.machine());
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_TRUE(s.hm.display.showed("Saving VANTORIK Setup"));
+    EXPECT_EQ(s.hm.screen.text_at(1, 38, 7), "OPTIONS") << "back at the menu";
 }
 
 TEST(SaveOptions, RecomputeTheColoursFromTheSavedOptions) {
