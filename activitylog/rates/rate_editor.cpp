@@ -48,6 +48,13 @@ std::string typed_code(Form& form, int col, char ch) {
     return v;
 }
 
+// The code Del at col would leave: the rest of the field moves left.
+std::string code_after_delete(Form& form, int col) {
+    const std::string v = field_value(form, form.current_field);
+    const auto pos = static_cast<std::size_t>(col - form.first_col());
+    return v.substr(0, pos) + v.substr(pos + 1) + " ";
+}
+
 class RateEditor final : public FormHooks {
   public:
     explicit RateEditor(ActivityLogState& st) : st_(st) {}
@@ -123,6 +130,13 @@ class RateEditor final : public FormHooks {
                 return delete_row(form);
             case scan::kAltP:
                 return print(form);
+            case scan::kDel:
+                // Closing the code up may not pull its digit into the first position.
+                if (form.current_field == kCode &&
+                    !valid_code(code_after_delete(form, form.cursor_col))) {
+                    return refused(form);
+                }
+                break;
             case scan::kAltF:
             case scan::kAltL:
                 return printer_key(form, k.scan == scan::kAltF);

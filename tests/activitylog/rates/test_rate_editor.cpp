@@ -351,6 +351,31 @@ TEST_F(RateEditor, InsertModeCannotPushALetterIntoTheSubCode) {
     EXPECT_EQ(pc.screen.text_at(5, 7, 2), "C1") << "a C pushed into the second place is refused";
 }
 
+// Del closes the code up; what it would leave must still be a code.
+TEST_F(RateEditor, DelInTheCodeFieldLeavesOnlyACode) {
+    struct Case {
+        const char* code;
+        int right;  // positions moved right before Del
+        const char* left;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"C1", 0, "C1", 1},  // "1 " would put a digit first
+        {"*1", 0, "*1", 1}, {"C1", 1, "C ", 0}, {"*C", 0, "C ", 0}, {"**", 0, "* ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " Del at " + std::to_string(c.right + 1));
+        pc.speaker.tones.clear();
+        write_table({rate_row(c.code, "", "")});
+        start();
+        for (int i = 0; i < c.right; ++i) pc.keys.extended(scan::kRight);
+        pc.keys.extended(scan::kDel);
+        edit();
+        EXPECT_EQ(pc.screen.text_at(5, 7, 2), c.left);
+        EXPECT_EQ(prompt_tones(pc) - 1, c.refusals);
+    }
+}
+
 TEST_F(RateEditor, TheFilterFieldTakesAnyPrintableCharacter) {
     write_table({});
     start();
