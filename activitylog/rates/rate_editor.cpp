@@ -339,6 +339,11 @@ class RateEditor final : public FormHooks {
         Runtime& rt = st_.rt;
         PrintState ps;
         if (!printer_ready(rt)) {
+            // ALT L only marks the printer as failed; ALT F says so.
+            if (!form_feed_key) {
+                st_.print.printer_failed = true;
+                return KeyOutcome::kTaken;
+            }
             show_rate_message(st_, message_text("Select or Turn Printer Online"), true);
             error_tone(rt);
             form.skip_prompt_once = true;

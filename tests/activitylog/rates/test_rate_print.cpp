@@ -35,6 +35,13 @@ class FailingPrinter final : public Printer {
     int good_writes_;
 };
 
+// The error tone's silent parts (32767 Hz), three to a tone.
+int pauses_of_error_tone(const HeadlessMachine& pc) {
+    int n = 0;
+    for (const Tone& t : pc.speaker.tones) n += t.frequency_hz == 32767;
+    return n;
+}
+
 struct RatePrint : ::testing::Test {
     HeadlessMachine pc;
     std::unique_ptr<ActivityLogState> st;
@@ -141,16 +148,27 @@ TEST_F(RatePrint, FormFeedAndLineFeedKeys) {
     EXPECT_EQ(pc.printer.output, "\f\r\n\r\n\r\n");
     EXPECT_EQ(trim(pc.screen.text_at(3, 40, 40)), "Message Line");
 
-    for (const std::uint8_t key : {scan::kAltF, scan::kAltL}) {
-        SCOPED_TRACE(key == scan::kAltF ? "ALT F" : "ALT L");
-        pc.printer.output.clear();
-        pc.printer.status_byte = 0x18;
-        pc.keys.extended(key);
-        edit();
-        EXPECT_EQ(pc.printer.output, "");
-        EXPECT_EQ(pc.screen.text_at(3, 40, 40), "     Select or Turn Printer Online      ");
-        EXPECT_EQ(pc.screen.cell(3, 40).attr, make_attr(7 + 16, 0));
-    }
+    // A printer that is not ready: ALT F says so with the error tone; ALT L only marks
+    // the printer as failed.
+    pc.printer.status_byte = 0x18;
+    pc.printer.output.clear();
+    pc.speaker.tones.clear();
+    pc.keys.extended(scan::kAltF);
+    edit();
+    EXPECT_EQ(pc.printer.output, "");
+    EXPECT_EQ(pc.screen.text_at(3, 40, 40), "     Select or Turn Printer Online      ");
+    EXPECT_EQ(pc.screen.cell(3, 40).attr, make_attr(7 + 16, 0));
+    EXPECT_EQ(pauses_of_error_tone(pc), 3);
+
+    start(pc.machine());
+    pc.printer.output.clear();
+    pc.speaker.tones.clear();
+    pc.keys.extended(scan::kAltL);
+    edit();
+    EXPECT_EQ(pc.printer.output, "");
+    EXPECT_EQ(trim(pc.screen.text_at(3, 40, 40)), "Message Line");
+    EXPECT_EQ(pauses_of_error_tone(pc), 0);
+    EXPECT_TRUE(st->print.printer_failed);
 }
 
 }  // namespace
