@@ -1,5 +1,6 @@
 #include "activitylog/reports/id_summary.h"
 
+#include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
 #include "framework/item_stream.h"
 #include "framework/screen.h"
@@ -11,16 +12,6 @@ namespace {
 constexpr std::size_t kCodeWidth = 2;
 constexpr std::size_t kIdentificationAt = 10;  // 0-based start of the identification
 const std::string kNotIdentified = "Not Identified";
-
-std::string count_form(std::int64_t n) {
-    return picture(n, 0, 5, 0);
-}
-std::string hours_form(Thousandths h) {
-    return picture(h, 3, 5, 3);
-}
-std::string amount_form(Thousandths a) {
-    return picture(a, 3, 6, 3);
-}
 
 std::string code_of(const std::string& line) {
     return line.substr(0, kCodeWidth);

@@ -1,22 +1,14 @@
 #include "activitylog/reports/name_summary.h"
 
+#include "activitylog/reports/summary_forms.h"
 #include "framework/screen.h"
 
 namespace vk::activitylog {
 
 namespace {
 
-std::string count_form(std::int64_t n) {
-    return picture(n, 0, 5, 0);
-}
-std::string hours_form(Thousandths h) {
-    return picture(h, 3, 5, 3);
-}
 std::string percent_form(std::int64_t tenths) {
     return picture(tenths, 1, 3, 1);
-}
-std::string amount_form(Thousandths a) {
-    return picture(a, 3, 6, 3);
 }
 
 // Two blanks on the usage report; the amount and two blanks on the usage/billing report.
