@@ -129,13 +129,19 @@ AudioSpeaker::AudioSpeaker(std::unique_ptr<Speaker> fallback, std::string driver
 
 AudioSpeaker::~AudioSpeaker() {
     if (device_id_ != 0) {
-        // The tones still to be heard are let finish, the device's own buffer after the
-        // queue, but never for longer than the queue lasts: a speaker that went quiet long
-        // ago closes at once.
+        // The tones still to be heard are let finish: the queue, for no longer than it
+        // lasts, then the device's own buffer. A speaker that went quiet long ago closes at
+        // once.
         const auto buffer = std::chrono::duration_cast<SteadyClock::duration>(
             std::chrono::duration<double>(2.0 * kDeviceBufferSamples / kSampleRate));
-        const auto latest = after_seconds(queued_seconds() + 0.1) + buffer;
-        std::this_thread::sleep_until(std::min(sound_ends_ + buffer, latest));
+        const bool queued = queued_seconds() > 0;
+        const auto latest = after_seconds(queued_seconds() + 0.1);
+        while (queued_seconds() > 0 && SteadyClock::now() < latest) pause_briefly();
+        if (queued) {
+            std::this_thread::sleep_for(buffer);
+        } else {
+            std::this_thread::sleep_until(sound_ends_ + buffer);
+        }
         SDL_CloseAudioDevice(device_id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
