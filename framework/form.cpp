@@ -208,14 +208,12 @@ void run_form(Form& form) {
             prompt_tone(rt);
         }
         for (;;) {
-            form.scan = 0;
             form.key_refused = false;
             rt.console.locate(form.row, form.cursor_col);
             rt.console.show_cursor(true);
             Key k = wait_key(rt);
             if (form.hooks.upper_case(form.current_field)) k = upper(k);
             form.key = k;
-            if (k.is_extended()) form.scan = k.scan;
             const KeyOutcome outcome = form.hooks.program_key(form);
             if (outcome == KeyOutcome::kEndForm) return;
             if (outcome == KeyOutcome::kNotTaken) edit_key(form);

@@ -89,7 +89,6 @@ struct Form {
     int cursor_col = 0;
     bool insert_mode = false;
     Key key{};
-    int scan = 0;
     bool key_refused = false;
     bool skip_prompt_once = false;
 

@@ -36,7 +36,6 @@ struct FormTest : RuntimeFixture {
     void key(Key k) {
         form.key_refused = false;
         form.key = k;
-        form.scan = k.is_extended() ? k.scan : 0;
         edit_key(form);
     }
     void keys(std::string_view text) {

@@ -222,13 +222,11 @@ void DefinitionLoop::run() {
         if (tone) prompt_tone(rt);
         refresh_caps();
         form_.key_refused = false;
-        form_.scan = 0;
         rt.console.locate(form_.row, form_.cursor_col);
         rt.console.show_cursor(!cursor_hidden());
         Key k = wait_key(rt);
         if (is_letter(k) && capitals_in(form_.current_field)) k = upper(k);
         form_.key = k;
-        if (k.is_extended()) form_.scan = k.scan;
         if (take_key() == Pass::kEnd) return;
         // The field editor draws what it edits in plain text; a password is covered again
         // before the screen is shown.
@@ -336,7 +334,6 @@ DefinitionLoop::Pass DefinitionLoop::field_key() {
 
 void DefinitionLoop::type_into_sub_code(char digit) {
     form_.key = Key::character(static_cast<std::uint8_t>(digit));
-    form_.scan = 0;
     edit_key(form_);
     if (!form_.key_refused) restore_message_area(df_);
 }
