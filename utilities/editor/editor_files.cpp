@@ -49,6 +49,9 @@ bool write_one(DosFs& disk, std::string_view name, std::string_view text) {
 bool single_file_name(std::string_view name) {
     if (name.empty()) return false;
     if (name.find_first_of("*?") != std::string_view::npos) return false;
+    // A colon belongs to the drive letter only: "CON:" and "LPT1:" are the devices, and a
+    // colon further on is no part of a file name.
+    if (name.find(':', 2) != std::string_view::npos || name.front() == ':') return false;
     return !device_name(name);
 }
 

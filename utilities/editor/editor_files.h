@@ -16,7 +16,8 @@ enum class FileOutcome {
     kTooLarge,   // the file does not fit the editor: nothing was loaded
 };
 
-// A name the editor may work on: not empty, no wildcard, not a DOS device.
+// A name the editor may work on: not empty, no wildcard, no colon but the drive's, not a
+// DOS device.
 bool single_file_name(std::string_view name);
 
 // The lines of the named file (name as typed: blanks around it do not count).

@@ -86,6 +86,8 @@ TEST(BatchEditorFiles, NamesThatAreNoSingleFileGiveTheNameError) {
         {"save with a wildcard", "*.BAT", ext(scan::kF3)},
         {"save over a folder", "SUB", ext(scan::kF3)},
         {"save to a device", "PRN", ext(scan::kF3)},
+        {"save to a device named with its colon", "CON:", ext(scan::kF3)},
+        {"save to a name with a colon inside", "AB:C.BAT", ext(scan::kF3)},
         {"save in a missing folder", "C:\\NOWHERE\\X.BAT", ext(scan::kF3)},
         {"save of an empty name", "", ext(scan::kF3)},
     };
@@ -101,6 +103,8 @@ TEST(BatchEditorFiles, NamesThatAreNoSingleFileGiveTheNameError) {
         EXPECT_EQ(s.read("T1.BAT"), "CLS\r\n") << c.what;
         EXPECT_TRUE(std::filesystem::is_directory(s.pc.vant_dir() / "SUB")) << c.what;
         EXPECT_FALSE(s.exists("PRN")) << c.what;
+        EXPECT_FALSE(s.exists("CON:")) << c.what;
+        EXPECT_FALSE(s.exists("AB:C.BAT")) << c.what;
         EXPECT_FALSE(s.exists("*.BAT")) << c.what;
     }
 }
