@@ -139,6 +139,13 @@ HoursText hours_text_of(Thousandths hours) {
     return out;  // not reached: the loop returns at 0 decimals
 }
 
+Thousandths hours_shown(Thousandths hours) {
+    // Within these the text keeps all three decimals.
+    constexpr Thousandths kLargestWhole = 9999999, kSmallestWhole = -999999;
+    if (hours >= kSmallestWhole && hours <= kLargestWhole) return hours;
+    return hours_text_of(hours).value;
+}
+
 Thousandths thousandths_of_seconds(double seconds) {
     const double magnitude = std::fabs(seconds);
     Thousandths t = 0;

@@ -40,7 +40,7 @@ std::optional<std::string> normalise_line(std::string_view item) {
 }
 
 bool is_end_line(std::string_view line) {
-    return line.substr(0, 2) == "**";
+    return line.size() >= 2 && line[0] == '*' && line[1] == '*';
 }
 
 std::string activity_code(std::string_view line) {

@@ -24,5 +24,7 @@ bool has_leap_february(std::string_view line);
 // The hours of the pair of normalised lines A (activity) and E (end), rounded half up to
 // thousandths. When the two-digit years differ, E is taken to lie in the year after A's.
 PairHours pair_hours(std::string_view activity_line, std::string_view end_line);
+// The same value without its text.
+Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line);
 
 }  // namespace vk::activitylog

@@ -63,13 +63,13 @@ struct Scan {
             return slot_step(line);
         }
         if (p.detail) print_selected(line);
-        if (p.name_summary || p.id_summary) {
+        if (usage) {
             const PairHours h = pair_hours(slot0, line);
             totals.add(slot0[0], slot0[1], h.value);
-            if (usage) {
-                usage_line_into(text, slot0, h.text);
-                usage->write_line(text);
-            }
+            usage_line_into(text, slot0, h.text);
+            usage->write_line(text);
+        } else if (p.name_summary || p.id_summary) {
+            totals.add(slot0[0], slot0[1], pair_hours_value(slot0, line));
         }
         match = false;
         pending = false;
@@ -85,7 +85,12 @@ bool countable_codes(const std::string& line) {
 // The line's date key (YYMMDD) against a range key, as text.
 int compare_date_key(const std::string& line, const std::string& range_key) {
     const char key[6] = {line[10], line[11], line[2], line[3], line[5], line[6]};
-    return std::string_view(key, 6).compare(range_key);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto a = static_cast<unsigned char>(key[i]);
+        const auto b = static_cast<unsigned char>(range_key[i]);
+        if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -204,6 +204,11 @@ TEST_F(FilterScreenTest, UsageRunPrintsEveryReport) {
     EXPECT_TRUE(printed_has("   Not Identified    2    0.750"));
     EXPECT_FALSE(pc.disk.find_first(activitylog::kUsageFile));
     EXPECT_FALSE(pc.disk.find_first(activitylog::kSortedUsageFile));
+    // Each step told on the message line as it started.
+    for (const char* step :
+         {"Processing Detail Records", "Generating Summary Report", "Sorting Detail Records"}) {
+        EXPECT_TRUE(pc.display.showed(message_window(step))) << step;
+    }
     // Three reports, each ended by its form feed.
     EXPECT_EQ(std::count(pc.printer.output.begin(), pc.printer.output.end(), '\f'), 3);
 }

@@ -70,6 +70,9 @@ TEST(Hours, OfPairs) {
             pair_hours(line("C3", c.start_date, c.start_time), line("**", c.end_date, c.end_time));
         EXPECT_EQ(h.text, c.text);
         EXPECT_EQ(h.value, c.value);
+        EXPECT_EQ(pair_hours_value(line("C3", c.start_date, c.start_time),
+                                   line("**", c.end_date, c.end_time)),
+                  c.value);
     }
 }
 
@@ -130,6 +133,11 @@ TEST(HoursText, EightCharactersThatNeverLoseADigit) {
         EXPECT_EQ(h.text, c.text);
         EXPECT_EQ(h.text.size(), 8u);
         EXPECT_EQ(h.value, c.shown);
+        EXPECT_EQ(hours_shown(c.hours), c.shown);
+    }
+    for (const Thousandths edge :
+         {9999999, 10000000, 10000004, 10000005, -999999, -1000000, -1000004, -1000005}) {
+        EXPECT_EQ(hours_shown(edge), hours_text_of(edge).value) << edge;
     }
 }
 
