@@ -83,7 +83,14 @@ class RateEditor final : public FormHooks {
         }
         if (ch != ' ' && ch != '.' && !is_digit(ch)) return false;
         free_text_type(form, ch);
+        rate_edited_ = true;
         return true;
+    }
+
+    // Backspace and Del edit the rate as typing does.
+    void text_changed(Form& form, int field) override {
+        (void)form;
+        if (field == kRate) rate_edited_ = true;
     }
 
     KeyOutcome program_key(Form& form) override {
@@ -149,13 +156,11 @@ class RateEditor final : public FormHooks {
   private:
     std::string& row_text(int row) { return st_.rates.rows[static_cast<std::size_t>(row - 1)]; }
 
-    // The row is rebuilt from its three fields after every change; an edited rate is
-    // noticed here, by its text no longer being the row's. A row nobody changed stays as
-    // it stands, even one a damaged file gave.
+    // The row is rebuilt from its three fields after every change. A row nobody changed
+    // stays as it stands, even one a damaged file gave.
     void store_fields() {
         std::string& row = row_text(row_);
         const bool rate_changed = fit(fields_[kRate - 1], 9) != row_rate(row);
-        if (rate_changed) rate_edited_ = true;
         if (!rate_changed && fit(fields_[kCode - 1], 2) == row_code(row) &&
             fit(fields_[kFilter - 1], 14) == row_filter(row)) {
             return;

@@ -469,6 +469,34 @@ TEST_F(RateEditor, AnUneditedRateIsLeftAsItStands) {
     EXPECT_EQ(file_text(), "\"" + rate_row("C1", "", "12.5") + "\"\r\n");
 }
 
+// Typing into the rate is an edit even where the character typed is the one that stood
+// there, and so is Del; the rate is normalised when the cursor leaves it.
+TEST_F(RateEditor, ARateRetypedAsItStoodIsNormalisedToo) {
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedKeyboard&)> keys;
+    };
+    const Case cases[] = {
+        {"the same digit", [](ScriptedKeyboard& k) { k.extended(scan::kRight).type("2"); }},
+        {"Del on a blank",
+         [](ScriptedKeyboard& k) {
+             for (int i = 0; i < 8; ++i) k.extended(scan::kRight);
+             k.extended(scan::kDel);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_table({rate_row("C1", "", "12.5")});
+        start();
+        pc.keys.type("\t\t");
+        c.keys(pc.keys);
+        pc.keys.extended(scan::kDown);
+        edit();
+        EXPECT_EQ(row_rate(table_row(1)), "   12.500");
+        EXPECT_EQ(pc.screen.text_at(5, 29, 9), "   12.500");
+    }
+}
+
 TEST_F(RateEditor, EscSavesTheTableCompactedAndAttachesTheRatesAgain) {
     write_table({rate_row("C1", "", "   10.000"), rate_row("C2", "ACME", ""),
                  rate_row("C3", "", "    3.000"), rate_row("**", "", "    5.000")});
