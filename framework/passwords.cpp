@@ -8,12 +8,6 @@ namespace vk {
 
 namespace {
 
-// The scrambler table: a permutation of 1 to 8 and an offset. T(k) + K is at least 3, so a
-// blank becomes at least "#" and no printable character becomes a control character or a
-// double quote. The main menu program reads the same files with the same table.
-constexpr std::array<int, kPasswordLength> kT = {5, 2, 7, 4, 1, 8, 3, 6};
-constexpr int kK = 2;
-
 std::string fit8(std::string_view text) {
     std::string s(text.substr(0, std::min<std::size_t>(text.size(), kPasswordLength)));
     s.resize(kPasswordLength, ' ');
@@ -34,7 +28,11 @@ bool password_active(std::string_view system_password) {
     return !is_blank_password(system_password) && system_password.front() != '*';
 }
 
-std::string scramble(std::string_view plain) {
+// T(k) + K is at least 3 for every key the machine accepts, so a blank becomes at least
+// "#" and no printable character becomes a control character or a double quote.
+std::string scramble(std::string_view plain, const ScramblerKey& key) {
+    const auto& kT = key.table;
+    const int kK = key.offset;
     const std::string p = fit8(plain);
     std::string q(kPasswordLength, ' ');
     for (int k = 0; k < kPasswordLength; ++k) {
@@ -49,7 +47,9 @@ std::string scramble(std::string_view plain) {
     return out;
 }
 
-std::string unscramble(std::string_view scrambled) {
+std::string unscramble(std::string_view scrambled, const ScramblerKey& key) {
+    const auto& kT = key.table;
+    const int kK = key.offset;
     const std::string s = fit8(scrambled);
     std::string q(kPasswordLength, ' ');
     for (int k = 0; k < kPasswordLength; ++k) {
@@ -70,7 +70,7 @@ PasswordTable blank_passwords() {
     return t;
 }
 
-PasswordTable parse_password_file(std::string_view text) {
+PasswordTable parse_password_file(std::string_view text, const ScramblerKey& key) {
     PasswordTable t = blank_passwords();
     ItemReader reader{std::string(text), std::string(kPasswordFile)};
     for (std::string& value : t) {
@@ -82,29 +82,30 @@ PasswordTable parse_password_file(std::string_view text) {
         }
     }
     for (std::string& value : t) {
-        if (!is_blank_password(value)) value = unscramble(value);
+        if (!is_blank_password(value)) value = unscramble(value, key);
     }
     return t;
 }
 
-std::string format_password_file(const PasswordTable& passwords) {
+std::string format_password_file(const PasswordTable& passwords, const ScramblerKey& key) {
     std::string out;
     out.reserve(passwords.size() * 12);
     for (const std::string& value : passwords) {
         out += '"';
-        if (!is_blank_password(value)) out += scramble(value);
+        if (!is_blank_password(value)) out += scramble(value, key);
         out += "\"\r\n";
     }
     return out;
 }
 
-PasswordTable read_password_file(DosFs& disk) {
+PasswordTable read_password_file(DosFs& disk, const ScramblerKey& key) {
     disk.touch_file(kPasswordFile, FileAccess::kOwnerOnly);
-    return parse_password_file(disk.read_file(kPasswordFile));
+    return parse_password_file(disk.read_file(kPasswordFile), key);
 }
 
-void write_password_file(DosFs& disk, const SetupRecord& setup, const PasswordTable& passwords) {
-    const std::string text = format_password_file(passwords);
+void write_password_file(DosFs& disk, const SetupRecord& setup, const PasswordTable& passwords,
+                         const ScramblerKey& key) {
+    const std::string text = format_password_file(passwords, key);
     disk.rewrite_file(kPasswordFile, text, FileAccess::kOwnerOnly);
     // The alternate directory's copy is refreshed, never created, and never the file itself.
     if (setup.alternate_copy != 1 || setup.alternate_path.empty()) return;
@@ -114,9 +115,9 @@ void write_password_file(DosFs& disk, const SetupRecord& setup, const PasswordTa
     disk.rewrite_file(copy, text, FileAccess::kOwnerOnly);
 }
 
-std::string plain_system_password(const SetupRecord& setup) {
+std::string plain_system_password(const SetupRecord& setup, const ScramblerKey& key) {
     const std::string stored = fit8(setup.system_password);
-    return is_blank_password(stored) ? stored : unscramble(stored);
+    return is_blank_password(stored) ? stored : unscramble(stored, key);
 }
 
 }  // namespace vk

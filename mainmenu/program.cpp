@@ -14,8 +14,8 @@ std::optional<NextProgram> run_main_menu(Machine& m) {
     const bool loaded = start_with_setup(st.rt, st.setup);
     // No setup yet: the utilities program's first run defines the shell.
     if (!loaded || is_first_run(st.setup)) return NextProgram{std::string(kUtilitiesProgram)};
-    st.passwords_active = password_active(plain_system_password(st.setup));
-    if (st.passwords_active) st.passwords = read_password_file(m.disk);
+    st.passwords_active = password_active(plain_system_password(st.setup, m.scrambler));
+    if (st.passwords_active) st.passwords = read_password_file(m.disk, m.scrambler);
     start_shell_log(st);
     return main_menu(st);
 }

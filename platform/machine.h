@@ -3,6 +3,7 @@
 #include "platform/devices.h"
 #include "platform/dos_fs.h"
 #include "platform/program_start.h"
+#include "platform/scrambler_key.h"
 #include "platform/text_screen.h"
 
 namespace vk {
@@ -18,6 +19,8 @@ struct Machine {
     Bios bios;
     // A machine put together without one starts no programs at all.
     ProgramStarter& programs = no_program_starter();
+    // The key of the password scrambler: one for every program of the machine.
+    ScramblerKey scrambler = kStandardScramblerKey;
 };
 
 }  // namespace vk

@@ -13,7 +13,7 @@ namespace vk::utilities {
 void save_utilities_setup(UtilitiesState& st) {
     SetupRecord& s = st.setup;
     const std::string plain = fit(s.system_password, kPasswordLength);
-    s.system_password = is_blank_password(plain) ? plain : scramble(plain);
+    s.system_password = is_blank_password(plain) ? plain : scramble(plain, st.rt.machine.scrambler);
     try {
         save_setup(st.rt.machine.disk, s, SetupWriter::kUtilities);
     } catch (...) {
@@ -25,7 +25,7 @@ void save_utilities_setup(UtilitiesState& st) {
 
 void write_passwords_if_marked(UtilitiesState& st) {
     if (!st.passwords_must_be_written) return;
-    write_password_file(st.rt.machine.disk, st.setup, st.passwords);
+    write_password_file(st.rt.machine.disk, st.setup, st.passwords, st.rt.machine.scrambler);
     st.passwords_must_be_written = false;
 }
 

@@ -1,8 +1,8 @@
 #include "utilities/start.h"
 
 #include "framework/activities.h"
-#include "framework/setup_options.h"
 #include "framework/passwords.h"
+#include "framework/setup_options.h"
 #include "framework/startup.h"
 #include "framework/text.h"
 #include "utilities/paths.h"
@@ -58,9 +58,9 @@ bool start_utilities(UtilitiesState& st) {
         apply_setup(rt, st.setup);
         return false;
     }
-    st.setup.system_password = plain_system_password(st.setup);
+    st.setup.system_password = plain_system_password(st.setup, rt.machine.scrambler);
     st.password_active = password_active(st.setup.system_password);
-    st.passwords = read_password_file(rt.machine.disk);
+    st.passwords = read_password_file(rt.machine.disk, rt.machine.scrambler);
     st.passwords[password_index(kActivityWNumber, 1)] = st.setup.system_password;
     derive_program_paths(st.setup);
     st.main_on_alternate = derive_alternate_path(st.setup, rt.machine.disk);

@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/dos_fs.h"
 #include "platform/host/curses_display.h"
+#include "platform/host/environment.h"
 #include "platform/host/host_bios.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/host_printer.h"
@@ -26,6 +28,18 @@ struct FileSizeLimitIsAWriteError {
     FileSizeLimitIsAWriteError() { signal(SIGXFSZ, SIG_IGN); }
 };
 
+ScramblerKey scrambler_key_from_environment() {
+    const auto setting = environment_value("VANTORIK_SCRAMBLER");
+    if (!setting) return kStandardScramblerKey;
+    const auto key = scrambler_key_from_setting(*setting);
+    if (!key) {
+        throw std::invalid_argument(
+            "VANTORIK_SCRAMBLER must be a permutation of 1 to 8, a colon and an offset from 2 "
+            "to 20 (the standard key is 52741836:2)");
+    }
+    return *key;
+}
+
 }  // namespace
 
 // The parts are built in dependency order: nothing is written before the file size limit
@@ -37,12 +51,14 @@ struct HostMachine::Parts {
     DosFs disk{DriveMap::from_environment(), std::filesystem::current_path()};
     std::unique_ptr<HostPrinter> printer = HostPrinter::from_environment(&clock);
     Bios bios = bios_from_environment();
+    ScramblerKey scrambler = scrambler_key_from_environment();
     TextScreen screen;
     CursesDisplay display;
     TerminalKeyboard keyboard{0};
     std::unique_ptr<Speaker> speaker = speaker_from_environment(display);
     HostProgramStarter programs{display, screen};
-    Machine machine{screen, display, keyboard, clock, *speaker, *printer, disk, bios, programs};
+    Machine machine{screen,   display, keyboard, clock,    *speaker,
+                    *printer, disk,    bios,     programs, scrambler};
 };
 
 HostMachine::HostMachine() : parts_(std::make_unique<Parts>()) {

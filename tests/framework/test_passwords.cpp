@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "framework/password_prompt.h"
 #include "framework/passwords.h"
 #include "support/runtime_fixture.h"
+#include "support/standard_scrambler.h"
 
 namespace vk::test {
 namespace {
@@ -47,6 +49,45 @@ TEST(Scrambler, MovesCharactersAndChangesThem) {
     // itself everywhere.
     EXPECT_GT(std::set<char>(s.begin(), s.end()).size(), 4u);
     EXPECT_EQ(scramble("AB"), scramble("AB      ")) << "a short text is filled with blanks";
+}
+
+TEST(ScramblerKey, SettingsAreAPermutationAndAnOffset) {
+    struct Case {
+        const char* what;
+        const char* setting;
+        std::optional<ScramblerKey> key;
+    };
+    const Case cases[] = {
+        {"the standard key", "52741836:2", kStandardScramblerKey},
+        {"another key", "87654321:11", ScramblerKey{{8, 7, 6, 5, 4, 3, 2, 1}, 11}},
+        {"the largest offset", "12345678:20", ScramblerKey{{1, 2, 3, 4, 5, 6, 7, 8}, 20}},
+        {"a digit twice", "52741835:2", std::nullopt},
+        {"a nine", "52749836:2", std::nullopt},
+        {"a zero", "52740836:2", std::nullopt},
+        {"seven digits", "5274183:2", std::nullopt},
+        {"no colon", "52741836 2", std::nullopt},
+        {"no offset", "52741836:", std::nullopt},
+        {"an offset below 2: a blank could become a quote", "52741836:1", std::nullopt},
+        {"an offset above 20", "52741836:21", std::nullopt},
+        {"a negative offset", "52741836:-2", std::nullopt},
+        {"text after the offset", "52741836:2x", std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scrambler_key_from_setting(c.setting), c.key) << c.what;
+    }
+}
+
+TEST(ScramblerKey, AnotherKeyScramblesOtherwiseAndReadsItsOwnFiles) {
+    const ScramblerKey other{{8, 7, 6, 5, 4, 3, 2, 1}, 11};
+    EXPECT_NE(vk::scramble("SECRET", other), scramble("SECRET"));
+    EXPECT_EQ(vk::unscramble(vk::scramble("SECRET", other), other), "SECRET  ");
+    PasswordTable t = blank_passwords();
+    t[3] = "OPEN    ";
+    const std::string text = vk::format_password_file(t, other);
+    EXPECT_EQ(vk::parse_password_file(text, other), t);
+    EXPECT_NE(parse_password_file(text), t) << "the standard key cannot read it";
+    for (char ch : text) EXPECT_NE(static_cast<unsigned char>(ch), 0) << "no NUL is written";
 }
 
 TEST(PasswordRules, ActiveOnlyForASetPasswordWithoutAStar) {

@@ -2,6 +2,7 @@
 
 #include "framework/passwords.h"
 #include "mainmenu/main_menu_fixture.h"
+#include "support/standard_scrambler.h"
 
 namespace vk::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "framework/activities.h"
 #include "framework/passwords.h"
+#include "support/standard_scrambler.h"
 #include "support/utilities_fixture.h"
 #include "utilities/program.h"
 

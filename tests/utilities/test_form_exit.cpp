@@ -3,6 +3,7 @@
 #include "framework/activities.h"
 #include "framework/passwords.h"
 #include "framework/screen.h"
+#include "support/standard_scrambler.h"
 #include "support/utilities_fixture.h"
 #include "utilities/form_exit.h"
 

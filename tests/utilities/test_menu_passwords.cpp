@@ -2,6 +2,7 @@
 
 #include "framework/activities.h"
 #include "framework/passwords.h"
+#include "support/standard_scrambler.h"
 #include "support/utilities_fixture.h"
 #include "utilities/program.h"
 
@@ -45,6 +46,22 @@ TEST_F(MenuPasswords, ItemOneAsksForTheSystemPasswordWrongThenRight) {
     EXPECT_EQ(text(15, 2, 10), "Drive:Path") << "the configuration form is open";
     EXPECT_EQ(text(19, 49, 22), " Maintenance Enabled  ");
     EXPECT_EQ(pc.screen.cursor_row(), 15);
+}
+
+TEST_F(MenuPasswords, AMachineWithAKeyOfItsOwnReadsAndWritesWithIt) {
+    const ScramblerKey own{{3, 1, 4, 8, 2, 6, 5, 7}, 9};
+    pc.machine().scrambler = own;
+    stored.system_password = vk::scramble("BOSS", own);
+    PasswordTable t = blank_passwords();
+    t[password_index(kActivityWNumber, 2)] = "OPT     ";
+    write_host_file(pc.vant_dir() / "VK5-S002", vk::format_password_file(t, own));
+    start();
+    EXPECT_EQ(st->setup.system_password, "BOSS    ");
+    EXPECT_EQ(st->passwords[password_index(kActivityWNumber, 2)], "OPT     ");
+    pc.keys.type("1").type("BOSS").press(kEnter).press(kEsc);
+    run();
+    EXPECT_NE(host("VK5-S001").find("\"" + vk::scramble("BOSS", own) + "\"\r\n"), std::string::npos)
+        << "the setup file keeps the system password in the machine's key";
 }
 
 TEST_F(MenuPasswords, EscapingThePromptRedrawsTheMenu) {
