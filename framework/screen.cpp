@@ -226,6 +226,7 @@ std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
         return held;
     }
     std::optional<Key> key = rt.machine.keyboard.poll(wait_ms);
+    if (rt.machine.keyboard.take_overflow()) prompt_tone(rt);
     if (!key) return std::nullopt;
     // Behind the notice of a too small terminal nothing may act unseen, F10 included.
     if (rt.machine.display.screen_hidden()) return std::nullopt;

@@ -33,6 +33,9 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // The next key if one is available within wait_ms milliseconds (0: do not wait).
     virtual std::optional<Key> poll(int wait_ms) = 0;
+    // True, once, when typed keys have been dropped because the type-ahead was full: the
+    // program answers a run of them with one prompt tone.
+    virtual bool take_overflow() { return false; }
 };
 
 class Clock {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/calendar.h"
+
 namespace vk {
 
 FakeClock::FakeClock(DateTime start) {
@@ -40,14 +42,30 @@ ScriptedKeyboard& ScriptedKeyboard::then(std::function<void()> event) {
     return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::flood(std::string bytes) {
+    script_.push_back(Flood{std::move(bytes)});
+    return *this;
+}
+
 std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
     ++polls_;
+    // Past every sequence gap: what a flood left is complete by now.
+    const auto decoded_by = [this] {
+        return seconds_of(clock_.now()) * 1000 + KeyParser::kSequenceGapMs + 1000;
+    };
+    if (auto key = parser_.next(decoded_by())) return key;
     // A look without waiting finds no key where the script has none (yet).
     if (wait_ms == 0 && (script_.empty() || std::holds_alternative<Idle>(script_.front()))) {
         return std::nullopt;
     }
     if (script_.empty()) throw ScriptExhausted();
     auto& front = script_.front();
+    if (auto* flood = std::get_if<Flood>(&front)) {
+        const std::int64_t now = seconds_of(clock_.now()) * 1000;
+        for (const char c : flood->bytes) parser_.feed(static_cast<std::uint8_t>(c), now);
+        script_.pop_front();
+        return parser_.next(decoded_by());
+    }
     if (auto* k = std::get_if<Key>(&front)) {
         Key key = *k;
         script_.pop_front();

@@ -13,6 +13,7 @@
 
 #include "platform/devices.h"
 #include "platform/dos_fs.h"
+#include "platform/key_parser.h"
 #include "platform/machine.h"
 #include "platform/recording_starter.h"
 
@@ -47,6 +48,11 @@ class ScriptedKeyboard final : public Keyboard {
     // Something that happens to the machine at this point of the script (a resize, say);
     // the poll that reaches it returns no key.
     ScriptedKeyboard& then(std::function<void()> event);
+    // Bytes a terminal sends all at once while the program is busy (a paste, a flood):
+    // decoded as the terminal keyboard decodes them, into the PC's type-ahead, which
+    // drops what it cannot hold. The keys it kept come before the rest of the script.
+    ScriptedKeyboard& flood(std::string bytes);
+    bool take_overflow() override { return parser_.take_overflow(); }
     bool empty() const { return script_.empty(); }
     std::size_t polls() const { return polls_; }
 
@@ -60,7 +66,11 @@ class ScriptedKeyboard final : public Keyboard {
         int seconds;
     };
     FakeClock& clock_;
-    std::deque<std::variant<Key, Idle, std::function<void()>>> script_;
+    struct Flood {
+        std::string bytes;
+    };
+    std::deque<std::variant<Key, Idle, std::function<void()>, Flood>> script_;
+    KeyParser parser_;
     std::size_t polls_ = 0;
 };
 

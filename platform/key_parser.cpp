@@ -15,9 +15,6 @@ namespace {
 constexpr std::uint8_t kEscByte = 0x1B;
 // Longer than any key sequence; a run this long is noise and is dropped whole.
 constexpr std::size_t kLongestSequence = 64;
-// The most keys that bytes still waiting for the rest of their sequence can turn into when
-// nothing more comes: ESC ESC O is an Esc and an Alt+O.
-constexpr std::size_t kMostKeysOfAWaitingRun = 2;
 
 // Modifier bits as xterm numbers them in its parameter (value - 1).
 constexpr unsigned kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
@@ -426,6 +423,7 @@ std::optional<Key> KeyParser::next(std::int64_t now_ms) {
     if (keys_.empty()) return std::nullopt;
     const Key key = keys_.front();
     keys_.pop_front();
+    if (keys_.empty()) dropping_ = false;
     return key;
 }
 
@@ -457,8 +455,12 @@ void KeyParser::decode(std::int64_t now_ms) {
         pending_.erase(pending_.begin(),
                        pending_.begin() + static_cast<std::ptrdiff_t>(outcome.used));
         if (outcome.kind == Outcome::kSkipRest) skipping_ = true;
-        if (outcome.kind == Outcome::kKey && keys_.size() < kTypeAheadKeys) {
-            keys_.push_back(outcome.key);
+        if (outcome.kind == Outcome::kKey) {
+            if (keys_.size() < kTypeAheadKeys) {
+                keys_.push_back(outcome.key);
+            } else if (!std::exchange(dropping_, true)) {
+                overflow_signal_ = true;
+            }
         }
     }
 }
@@ -466,12 +468,6 @@ void KeyParser::decode(std::int64_t now_ms) {
 std::optional<std::int64_t> KeyParser::deadline() const {
     if (pending_.empty()) return std::nullopt;
     return pending_.back().at_ms + kSequenceGapMs;
-}
-
-std::size_t KeyParser::room() const {
-    // Each byte fed makes at most one key beyond what the waiting bytes make.
-    const std::size_t taken = keys_.size() + (pending_.empty() ? 0 : kMostKeysOfAWaitingRun);
-    return taken >= kTypeAheadKeys ? 0 : kTypeAheadKeys - taken;
 }
 
 }  // namespace vk

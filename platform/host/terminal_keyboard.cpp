@@ -18,8 +18,7 @@ std::int64_t TerminalKeyboard::now_ms() {
 }
 
 void TerminalKeyboard::read_available(int timeout_ms) {
-    const std::size_t budget = std::min(kReadBudget, parser_.room());
-    if (budget == 0) return;  // the type-ahead is full: the next poll takes a key from it
+    const std::size_t budget = kPollBudget;
     pollfd p{fd_, POLLIN, 0};
     int ready = ::poll(&p, 1, timeout_ms);
     if (ready < 0) return;  // interrupted (a resize signal, say): the caller waits again
@@ -37,7 +36,7 @@ void TerminalKeyboard::read_available(int timeout_ms) {
             more_waiting_ = true;
             return;
         }
-        const ssize_t n = ::read(fd_, buffer.data(), budget - taken);
+        const ssize_t n = ::read(fd_, buffer.data(), std::min(buffer.size(), budget - taken));
         if (n == 0) {
             at_end_ = true;
             more_waiting_ = false;

@@ -13,9 +13,13 @@ namespace vk {
 
 class TerminalKeyboard final : public Keyboard {
   public:
-    // The most bytes one poll reads. Fewer are read while decoded keys wait: what the
-    // type-ahead cannot take stays in the terminal, which holds it back from the sender.
+    // Bytes are read as they arrive, whatever the program is doing with its keys, and
+    // what the type-ahead cannot take is dropped then, as the PC drops the keys typed into
+    // a full buffer: a flood of input is over when it stops coming, not seconds later.
+    // One read takes at most kReadBudget bytes; one poll at most kPollBudget, so that
+    // input that never stops still lets the poll return.
     static constexpr std::size_t kReadBudget = 4096;
+    static constexpr std::size_t kPollBudget = 64 * kReadBudget;
     static constexpr const char* kClosedText = "the keyboard has closed";
 
     explicit TerminalKeyboard(int fd = 0) : fd_(fd) {}
@@ -24,11 +28,12 @@ class TerminalKeyboard final : public Keyboard {
     // it has passed, even when that falls inside the wait. Throws std::runtime_error
     // (kClosedText) once the input has ended and every key it gave has been taken.
     std::optional<Key> poll(int wait_ms) override;
+    bool take_overflow() override { return parser_.take_overflow(); }
 
   private:
     static std::int64_t now_ms();
-    // Feeds what the descriptor has ready, as much as the parser has room for; waits up to
-    // timeout_ms for the first byte.
+    // Feeds what the descriptor has ready (up to kPollBudget); waits up to timeout_ms for
+    // the first byte.
     void read_available(int timeout_ms);
     // The moment the parser decodes at: while bytes wait unread, what was read last is
     // not the end of anything yet, so time stands still at the moment they were there.

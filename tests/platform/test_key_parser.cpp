@@ -448,7 +448,7 @@ TEST(KeyParser, KeysBeyondTheTypeAheadAreDropped) {
     for (const char c : alphabet) p.feed(static_cast<std::uint8_t>(c), 0);
     std::string got;
     while (auto k = p.next(0)) got.push_back(static_cast<char>(k->ch));
-    EXPECT_EQ(got, alphabet.substr(0, KeyParser::kTypeAheadKeys));
+    EXPECT_EQ(got, "abcdefghijklmno") << "the PC's type-ahead holds 15 keys";
     EXPECT_TRUE(p.empty());
     p.feed('z', 10);
     EXPECT_EQ(p.next(10), ch('z')) << "taking the keys makes room again";
@@ -490,29 +490,23 @@ TEST(KeyParser, FloodOfInputKeepsOnlyTheTypeAhead) {
     EXPECT_EQ(left, KeyParser::kTypeAheadKeys);
 }
 
-TEST(KeyParser, RoomIsWhatCanBeFedWithoutLosingAKey) {
-    struct RoomCase {
-        const char* name;
-        std::string first;  // fed before room is asked
-        char filler;        // then room() of these
-        std::size_t keys;   // all the keys that come out
-    };
-    const RoomCase cases[] = {
-        {"nothing waiting", "", 'a', 16},         {"keys waiting", "abcdefghij", 'k', 16},
-        {"a lone Esc waiting", "\x1b", '\r', 15}, {"two Escs waiting", "\x1b\x1b", '\r', 16},
-        {"a sequence begun", "\x1b[1;", 'C', 14},
-    };
-    for (const RoomCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        KeyParser p;
-        for (const char b : c.first) p.feed(static_cast<std::uint8_t>(b), 0);
-        const std::size_t room = p.room();
-        for (std::size_t i = 0; i < room; ++i) p.feed(static_cast<std::uint8_t>(c.filler), 1);
-        std::size_t keys = 0;
-        while (p.next(1 + KeyParser::kSequenceGapMs)) ++keys;
-        EXPECT_EQ(keys, c.keys);
-        EXPECT_TRUE(p.empty());
+// A run of dropped keys is told once; it ends when the program has taken every key.
+TEST(KeyParser, DroppedKeysAreToldOncePerRun) {
+    KeyParser p;
+    EXPECT_FALSE(p.take_overflow());
+    for (std::size_t i = 0; i < KeyParser::kTypeAheadKeys; ++i) p.feed('a', 0);
+    EXPECT_FALSE(p.take_overflow()) << "a full type-ahead has dropped nothing yet";
+    for (int i = 0; i < 1000; ++i) p.feed('b', 0);
+    EXPECT_TRUE(p.take_overflow());
+    EXPECT_FALSE(p.take_overflow()) << "told once";
+    p.next(0);
+    p.feed('c', 0);  // fills the place just freed
+    p.feed('d', 0);  // dropped within the same run
+    EXPECT_FALSE(p.take_overflow()) << "the run goes on while keys wait";
+    while (p.next(0)) {
     }
+    for (std::size_t i = 0; i <= KeyParser::kTypeAheadKeys; ++i) p.feed('e', 0);
+    EXPECT_TRUE(p.take_overflow()) << "a new run once the type-ahead had emptied";
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ TEST(TerminalKeyboard, ClosedInputGivesItsLastKeysAndThenEndsTheProgram) {
          "a\x1b",
          {Key::character('a'), Key::character(ascii::kEsc)}},
         {"a sequence cut short leaves no characters", "\x1b[1;5", {}},
-        {"keys beyond the type-ahead", std::string(40, 'k'),
-         std::vector<Key>(40, Key::character('k'))},
+        {"keys beyond the type-ahead go", std::string(40, 'k'),
+         std::vector<Key>(KeyParser::kTypeAheadKeys, Key::character('k'))},
     };
     for (const ClosedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,28 +159,33 @@ TEST(TerminalKeyboard, ClosingDuringAWaitEndsIt) {
     closer.join();
 }
 
-TEST(TerminalKeyboard, FloodOfInputIsReadAPortionAtATime) {
+// A flood is read as it comes and what the type-ahead cannot hold is dropped then, with
+// one signal, so the key typed after it is the next one the program gets.
+TEST(TerminalKeyboard, FloodOfInputIsDroppedAsItArrives) {
     PipeKeys keys;
     TerminalKeyboard keyboard(keys.fd());
     const std::size_t typed = keys.fill('x');
-    ASSERT_GT(typed, TerminalKeyboard::kReadBudget);
-    const auto start = Clock::now();
+    ASSERT_GT(typed, KeyParser::kTypeAheadKeys);
     EXPECT_EQ(keyboard.poll(0), Key::character('x'));
-    EXPECT_LT(millis_since(start), 1000);
-    EXPECT_GE(keys.unread(), typed - TerminalKeyboard::kReadBudget)
-        << "one poll read more than its share";
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(keyboard.poll(0), Key::character('x'));
+    EXPECT_EQ(keys.unread(), 0u) << "the flood waits in the terminal";
+    EXPECT_TRUE(keyboard.take_overflow());
+    EXPECT_FALSE(keyboard.take_overflow()) << "one signal for the whole flood";
+    keys.type("\x1b[A");
+    std::size_t x_keys = 1;
+    std::optional<Key> k;
+    while ((k = keyboard.poll(200)) && *k == Key::character('x')) ++x_keys;
+    EXPECT_EQ(x_keys, KeyParser::kTypeAheadKeys);
+    EXPECT_EQ(k, Key::extended(scan::kUp)) << "the key after the flood";
 }
 
-TEST(TerminalKeyboard, KeysTypedAheadOfTheProgramAreAllDelivered) {
+TEST(TerminalKeyboard, KeysTypedAheadOfTheProgramAreDeliveredUpToTheTypeAhead) {
     PipeKeys keys;
     TerminalKeyboard keyboard(keys.fd());
-    std::string typed;
-    for (int i = 0; i < 300; ++i) typed.push_back(static_cast<char>('a' + i % 26));
-    keys.type(typed);
+    keys.type("abcdefghijklmnopqrstuvwxyz");
     std::string got;
     while (auto k = keyboard.poll(0)) got.push_back(static_cast<char>(k->ch));
-    EXPECT_EQ(got, typed) << "keys the terminal held were lost";
+    EXPECT_EQ(got, "abcdefghijklmno");
+    EXPECT_TRUE(keyboard.take_overflow());
 }
 
 TEST(TerminalKeyboard, SequencesLeftInTheInputByASlowProgramStayWhole) {
