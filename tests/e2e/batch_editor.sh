@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Batch file maintenance in a real terminal: item 5 of the utilities menu loads a
-# generated A0.BAT, a line "PAUSE" is inserted before the command, the file is saved and
-# holds eight lines; Alt+H shows the help and gives the editor back.
+# Batch file maintenance in a real terminal: item 5 of the utilities menu loads the
+# A0.BAT that item 4 generated, a line "PAUSE" is inserted before the command, the file is
+# saved and holds eight lines; Alt+H shows the help and gives the editor back.
 BIN_DIR=${1:?folder of the programs}
 source "$(dirname "$0")/lib/tmux.sh"
 vk_new_machine
 
 vk_first_run
-printf 'C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' >"$VK_VANT/A0.BAT"
-
 vk_keys w
 vk_wait_for "Sub Menu W"
+
+# Activity A runs C:\WP\WP; F1 of the activity definition writes its A0.BAT.
+vk_keys 4
+vk_wait_for "Depress Any Key to Clear Main Menu"
+vk_keys a
+vk_wait_for "Sub Menu (Y or N)"
+vk_keys Enter
+vk_type 'Writer'
+vk_keys Enter n Enter Enter
+vk_type 'c:\wp'
+vk_keys Enter
+vk_type 'wp'
+vk_keys F1
+generated=$(printf 'C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)
+for i in $(seq 1 50); do
+  [ -f "$VK_VANT/A0.BAT" ] && [ "$(od -c <"$VK_VANT/A0.BAT")" = "$generated" ] && break
+  sleep 0.1
+done
+[ "$(od -c <"$VK_VANT/A0.BAT")" = "$generated" ] || vk_fail "A0.BAT was not generated"
+vk_keys Escape
+vk_wait_for "Sub Menu W"
+
 vk_keys 5
 vk_wait_for "BATCH FILE MAINTENANCE"
 vk_row 3 | grep -qF " DRIVE:PATH\\FILENAME.EXT =" || vk_fail "file name label"
