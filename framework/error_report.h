@@ -7,17 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_text.h"
+
 namespace vk {
 
 inline constexpr std::size_t kMaxNameChars = 80;
-// A message from the host side (a bad machine setting) is held to this length.
-inline constexpr std::size_t kMaxHostTextChars = 240;
-
 // A DOS name (PC characters) as UTF-8 for the host's terminal, cut when too long.
 std::string shown_name(std::string_view cp437);
-// Host text with anything but printable ASCII as \xNN, cut when too long.
-std::string shown_host_text(std::string_view text);
-
 // "PROGRAM: message\n" for an error that ended the program: a DosError as its DOS text,
 // the file and the line; anything else as host text.
 std::string error_report(std::string_view program, const std::exception& error);

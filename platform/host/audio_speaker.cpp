@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/host_text.h"
+
 namespace vk {
 
 namespace {
@@ -145,7 +147,7 @@ AudioSpeaker::~AudioSpeaker() {
         SDL_CloseAudioDevice(device_id_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (!note_.empty()) std::fprintf(stderr, "%s\n", note_.c_str());
+    if (!note_.empty()) std::fprintf(stderr, "%s\n", shown_host_text(note_).c_str());
 }
 
 bool AudioSpeaker::open_device() {

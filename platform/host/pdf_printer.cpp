@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/host_text.h"
 #include "platform/paper_feed.h"
 
 namespace vk {
@@ -229,7 +230,9 @@ PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now)
 PdfJobWriter::~PdfJobWriter() {
     end_job();
     if (!problem_.empty()) {
-        std::fprintf(stderr, "VANTORIK_PRINTER=pdf:%s: %s\n", folder_.c_str(), problem_.c_str());
+        const std::string line =
+            shown_host_text("VANTORIK_PRINTER=pdf:" + folder_.string() + ": " + problem_);
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 

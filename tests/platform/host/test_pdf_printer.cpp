@@ -1,14 +1,17 @@
 // The PDF printer: each job a file of pages whose text is what was sent, named so that no
 // job overwrites another; a folder that cannot take files is a printer that is not ready.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,6 +265,29 @@ TEST_F(PdfPrinterTest, AFolderThatCannotTakeFilesIsNotReady) {
     EXPECT_TRUE(w.end_job());
     EXPECT_EQ(files_in(tree.root() / "LATER").size(), 1u);
     ::chmod(locked.c_str(), 0700);
+}
+
+// The folder's name goes into the note on standard error; the bytes of a hostile name
+// must not reach the terminal raw.
+TEST_F(PdfPrinterTest, TheNoteOnStandardErrorShowsControlBytesAsHex) {
+    const fs::path log = tree.root() / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    {
+        PdfJobWriter w(tree.root() / "MISSING\x1b]0;PWNED\x07", [this] { return now; });
+        EXPECT_FALSE(w.ready());
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(file);
+    std::ifstream in(log, std::ios::binary);
+    const std::string note((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(note.find("MISSING\\x1B]0;PWNED\\x07"), std::string::npos) << note;
+    EXPECT_EQ(note.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
 }
 
 TEST_F(PdfPrinterTest, AFullDiskLeavesNoFileAndIsReported) {
