@@ -63,7 +63,9 @@ HeadingFilter heading_filter(const RunParameters& p) {
         h.filter_text = p.filter_field + "  " + std::string(short_text(p.match_mode));
     h.from_date = p.from_date;
     h.thru_date = p.thru_date;
-    h.ruler = p.filter.active;
+    // The ruler stands under the identification column of the reports; a deletion
+    // report shows the filter without it.
+    h.ruler = p.filter.active && !p.delete_mode;
     return h;
 }
 

@@ -93,6 +93,29 @@ TEST_F(Scan, DetailReportHeadingByteForByte) {
     EXPECT_EQ(fields[kThruField], "99-99-99");
 }
 
+TEST_F(Scan, DeletionReportHeadingShowsTheFilterWithoutTheRuler) {
+    log({at("A1", "03-14-1992", "09:00:00", "ACME"), at("**", "03-14-1992", "10:30:00")});
+    fields[kModeField] = "D";
+    fields[kNameSummaryField] = "N";
+    fields[kIdFilterField] = "ACME          ";
+    ASSERT_EQ(run(), ScanEnd::kDone);
+    const std::vector<std::string> lines = printed_lines(pc.printer.output);
+    const std::vector<std::string> head = {
+        kSep,
+        " 03-14-92" + blanks(12) + "    ACTIVITY RECORD DELETION REPORT    " +
+            "           PAGE   1",
+        "",
+        "   ACME            MW        00-00-00 THRU 99-99-99",
+        kSep,
+        "",
+        "   M S",
+        "   M M    DATE      TIME    IDENTIFICATION",
+        "",
+    };
+    ASSERT_GE(lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), head);
+}
+
 TEST_F(Scan, TwoPairs) {
     log({at("A1", "03-14-1992", "09:00:00"), at("**", "03-14-1992", "10:30:00"),
          at("B2", "03-14-1992", "11:00:00"), at("**", "03-14-1992", "11:15:00")});
