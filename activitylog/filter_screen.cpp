@@ -274,8 +274,10 @@ void maintenance(ActivityLogState& st, FilterFields& fields) {
     for (;;) {
         if (!edit(st, FilterScreen::kMaintenance, fields, current, quiet)) return;
         quiet = false;
-        if (!asked && !confirmed(st)) continue;
+        // From the accepted ENTER on, the run holds the screen: it may not blank while
+        // the question waits for its answer.
         st.busy = true;
+        if (!asked && !confirmed(st)) continue;
         if (!printer_check(st)) {
             // The next accepted ENTER goes straight to the printer check.
             asked = true;

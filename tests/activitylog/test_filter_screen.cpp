@@ -335,6 +335,18 @@ TEST_F(FilterScreenTest, MaintenanceAsksFirstAndDeletesTheRange) {
     EXPECT_FALSE(printed_has("   A 1  04-02-92  09:00:00                  DELETE"));
 }
 
+TEST_F(FilterScreenTest, TheScreenStaysShownWhileTheDeletionWaitsForItsAnswer) {
+    setup.option(kDimmer) = "1 ";
+    rewrite_setup();
+    log(kSmallLog);
+    keys().type("2").press(Key::character(ascii::kEnter)).idle_seconds(90).type("N");
+    ASSERT_FALSE(run().ended);
+    EXPECT_FALSE(pc.screen.text_at(1, 1, 80) == blanks(80));
+    // The answer was taken as such, not spent on waking the screen.
+    EXPECT_EQ(message(), " WARNING:  Above Records Will Be Deleted ");
+    EXPECT_EQ(pc.disk.read_file(kLogFile), crlf(kSmallLog));
+}
+
 TEST_F(FilterScreenTest, AFullDiskDuringADeleteRunInterruptsItAndKeepsTheLog) {
     std::vector<std::string> big;
     for (int i = 0; i < 500; ++i) {
