@@ -52,6 +52,13 @@ std::int64_t round_decimals(std::int64_t value, int scale, int decimals) {
 }
 
 std::string picture(std::int64_t value, int scale, int integer_positions, int decimals) {
+    std::string out;
+    append_picture(out, value, scale, integer_positions, decimals);
+    return out;
+}
+
+void append_picture(std::string& out, std::int64_t value, int scale, int integer_positions,
+                    int decimals) {
     // Every line of a summary prints three or four of these, so the text is built right
     // to left in one buffer and allocated once.
     const std::int64_t rounded = round_decimals(value, scale, decimals);
@@ -77,10 +84,13 @@ std::string picture(std::int64_t value, int scale, int integer_positions, int de
     const auto length = static_cast<std::size_t>(end - p);
     const std::size_t width =
         static_cast<std::size_t>(integer_positions) + (decimals > 0 ? 1 + decimals : 0);
-    if (length > width) return "%" + std::string(p, length);
-    std::string out(width, ' ');
-    out.replace(width - length, length, p, length);
-    return out;
+    if (length > width) {
+        out += '%';
+        out.append(p, length);
+        return;
+    }
+    out.append(width - length, ' ');
+    out.append(p, length);
 }
 
 std::int64_t decimal_text_value(std::string_view text, int scale) {
@@ -122,6 +132,25 @@ HoursText hours_text_of(Thousandths hours) {
     constexpr int kScale = 3;
     const bool negative = hours < 0;
     const std::int64_t magnitude = negative ? -hours : hours;
+    if (magnitude <= (negative ? 999999 : 9999999)) {
+        // Every decimal fits, as nearly every pair's does: the digits straight into place.
+        HoursText out;
+        out.text.assign(8, '0');
+        std::uint64_t m = static_cast<std::uint64_t>(magnitude);
+        for (std::size_t at = 7; at > 0; --at) {
+            if (at == 4) continue;
+            out.text[at] = static_cast<char>('0' + m % 10);
+            m /= 10;
+        }
+        out.text[4] = '.';
+        if (negative) {
+            out.text[0] = '-';
+        } else {
+            out.text[0] = static_cast<char>('0' + m % 10);
+        }
+        out.value = hours;
+        return out;
+    }
     // A positive text keeps four integer digits; a negative one gives its first to the sign.
     const std::size_t width = negative ? 7 : 8;
     const std::size_t min_integer_digits = negative ? 3 : 4;

@@ -24,6 +24,9 @@ std::int64_t round_decimals(std::int64_t value, int scale, int decimals);
 // point ("    0.000"), a "-" in front of a negative value taking a position. A value too
 // wide for its form is printed whole with a "%" in front, so no digit is ever cut.
 std::string picture(std::int64_t value, int scale, int integer_positions, int decimals);
+// The same, added to the end of out.
+void append_picture(std::string& out, std::int64_t value, int scale, int integer_positions,
+                    int decimals);
 
 // The exact value of a decimal number text in units of 10^-scale: blanks anywhere are
 // passed over, then an optional sign, digits and one point; the first other character

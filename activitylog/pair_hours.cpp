@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "activitylog/log_line.h"
 #include "activitylog/number_text.h"
@@ -31,9 +32,53 @@ bool whole(double v) {
     return v == std::floor(v);
 }
 
+bool leap(long y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// The date and time of a line as the log holds them: plain digits in every place.
+struct Moment {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Columns 3-20 read as digits, the separators whatever they are; false where a place that
+// holds a digit holds something else, which the general reading below deals with.
+bool plain_moment(std::string_view line, Moment& m) {
+    if (line.size() < 20) return false;
+    const char* c = line.data();
+    unsigned bad = 0;
+    auto digit = [c, &bad](std::size_t at) {
+        const unsigned d = static_cast<unsigned char>(c[at]) - unsigned{'0'};
+        bad |= d > 9 ? 1U : 0U;
+        return static_cast<int>(d);
+    };
+    m.month = digit(2) * 10 + digit(3);
+    m.day = digit(5) * 10 + digit(6);
+    m.year = ((digit(8) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11);
+    m.hour = digit(12) * 10 + digit(13);
+    m.minute = digit(15) * 10 + digit(16);
+    m.second = digit(18) * 10 + digit(19);
+    return bad == 0;
+}
+
+// Days of the months before January 1 + m (m from 0 to 12) in a common year.
+constexpr std::array<int, 13> kDaysBefore = {0,   31,  59,  90,  120, 151, 181,
+                                             212, 243, 273, 304, 334, 365};
+
+// seconds_into_year of a plain moment, in whole seconds (the same value, exactly).
+std::int64_t plain_seconds(const Moment& m) {
+    const int months_before = m.month < 1 ? 0 : (m.month > 13 ? 12 : m.month - 1);
+    std::int64_t days = kDaysBefore[static_cast<std::size_t>(months_before)];
+    if (m.month > 2 && leap(m.year)) ++days;
+    const std::int64_t hours = 24 * days + 24 * (m.day - 1) + m.hour;
+    return 3600 * hours + 60 * m.minute + m.second;
+}
+
 }  // namespace
 
 bool has_leap_february(std::string_view line) {
+    Moment m;
+    if (plain_moment(line, m)) return leap(m.year);
     const double year = field(line, 9, 4);
     if (year == std::floor(year) && std::fabs(year) < 1e9) {
         const auto y = static_cast<long>(year);
@@ -43,6 +88,8 @@ bool has_leap_february(std::string_view line) {
 }
 
 double seconds_into_year(std::string_view line) {
+    Moment plain;
+    if (plain_moment(line, plain)) return static_cast<double>(plain_seconds(plain));
     const double month = field(line, 3, 2);
     const double day = field(line, 6, 2);
     double days_before = 0;
@@ -56,6 +103,16 @@ double seconds_into_year(std::string_view line) {
 namespace {
 // The span from A to E, rounded half up to thousandths of an hour.
 Thousandths span_of(std::string_view activity_line, std::string_view end_line) {
+    Moment a, e;
+    if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
+        // Both as the log holds them: whole seconds throughout.
+        const std::int64_t start = plain_seconds(a);
+        const std::int64_t end = plain_seconds(e);
+        const bool same_year = a.year % 100 == e.year % 100;
+        const std::int64_t year_seconds = (leap(a.year) ? 8784 : 8760) * std::int64_t{3600};
+        const std::int64_t span = same_year ? end - start : (year_seconds - start) + end;
+        return thousandths_of_seconds(static_cast<double>(span));
+    }
     const double start = seconds_into_year(activity_line);
     const double end = seconds_into_year(end_line);
     // The two-digit years decide, as the date keys do.

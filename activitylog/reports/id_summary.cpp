@@ -1,5 +1,7 @@
 #include "activitylog/reports/id_summary.h"
 
+#include <algorithm>
+
 #include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
 #include "framework/item_stream.h"
@@ -25,11 +27,28 @@ Thousandths hours_of(const std::string& line) {
 
 // The stored name of a code line's code: the main activity's for sub code "0", the sub
 // activity's otherwise; blanks for a code the names do not hold.
-std::string stored_name(const CodeNames& names, const std::string& code) {
-    const char m = code[0];
-    const char s = code[1];
-    if (m < 'A' || m > 'Z' || s < '0' || s > '8') return blanks(static_cast<int>(kNameWidth));
-    return code_name(names, m, s - '0');
+void append_stored_name(std::string& out, const CodeNames& names, const std::string& code) {
+    const char m = code.size() > 0 ? code[0] : ' ';
+    const char s = code.size() > 1 ? code[1] : ' ';
+    if (m < 'A' || m > 'Z' || s < '0' || s > '8') {
+        out.append(kNameWidth, ' ');
+        return;
+    }
+    const std::string& name =
+        names.names[static_cast<std::size_t>(m - 'A')][static_cast<std::size_t>(s - '0')];
+    const std::size_t kept = std::min(name.size(), kNameWidth);
+    out.append(name, 0, kept);
+    out.append(kNameWidth - kept, ' ');
+}
+
+// A code line into out, reusing its storage: one for nearly every usage line read.
+void code_line_into(std::string& out, const IdGroup& g, const CodeNames& names) {
+    out.assign(17, ' ');
+    append_count_form(out, g.pairs);
+    append_hours_form(out, g.hours);
+    if (g.amount) append_amount_form(out, *g.amount);
+    out += "  ";
+    append_stored_name(out, names, g.code);
 }
 
 // Adds a usage line to a group's sums.
@@ -49,8 +68,9 @@ std::string id_summary_title(const std::string& sort_name) {
 }
 
 std::string id_code_line(const IdGroup& g, const CodeNames& names) {
-    return blanks(17) + count_form(g.pairs) + hours_form(g.hours) +
-           (g.amount ? amount_form(*g.amount) + "  " : "  ") + stored_name(names, g.code);
+    std::string out;
+    code_line_into(out, g, names);
+    return out;
 }
 
 std::string id_block_line(const IdGroup& g) {
@@ -88,6 +108,7 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
     start_report_body(r);
 
     IdGroup code_line, block, grand;
+    std::string printed;  // a code line, built in place
     if (billing) code_line.amount = block.amount = grand.amount = 0;
     // Reads an item into `into` as a 24-character line, reusing its storage.
     Thousandths hours = 0;  // of the line read last
@@ -107,8 +128,11 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
             *block.amount += *code_line.amount;
             *grand.amount += *code_line.amount;
         }
-        report_counted_line(r, id_code_line(code_line, *request.names));
-        code_line = IdGroup{};
+        code_line_into(printed, code_line, *request.names);
+        report_counted_line(r, printed);
+        code_line.pairs = 0;
+        code_line.hours = 0;
+        code_line.amount.reset();
         if (billing) code_line.amount = 0;
     };
     auto close_block = [&] {

@@ -107,6 +107,38 @@ TEST(Hours, LeapFebruaryRule) {
     }
 }
 
+// Digits in every place are read straight; a blank before a digit sends a line through
+// the general number reading. Both must give the same moment, the odd dates included.
+TEST(Hours, PlainDigitsReadAsTheGeneralReadingDoes) {
+    const std::vector<std::string> months = {"00", "01", "02", "03", "09", "12", "13", "14", "99"};
+    const std::vector<std::string> days = {"00", "01", "29", "39"};
+    const std::vector<std::string> years = {"1900", "1992", "1993", "2000"};
+    for (const auto& m : months) {
+        for (const auto& d : days) {
+            for (const auto& y : years) {
+                const std::string date = m + "-" + d + "-" + y;
+                SCOPED_TRACE(date);
+                const std::string plain = line("A0", date, "07:05:09");
+                std::string general = plain;
+                general[2] = general[2] == '0' ? ' ' : general[2];
+                general[12] = ' ';  // hour " 7"
+                EXPECT_DOUBLE_EQ(seconds_into_year(plain), seconds_into_year(general));
+                EXPECT_EQ(has_leap_february(plain), has_leap_february(general));
+                const std::string end = line("**", "03-01-" + y, "00:00:00");
+                std::string general_end = end;
+                general_end[2] = ' ';
+                EXPECT_EQ(pair_hours(plain, end).text, pair_hours(general, general_end).text);
+                EXPECT_EQ(pair_hours_value(plain, end), pair_hours_value(general, general_end));
+                const std::string next_year = line("**", "01-02-1994", "00:00:00");
+                std::string general_next = next_year;
+                general_next[2] = ' ';
+                EXPECT_EQ(pair_hours(plain, next_year).text,
+                          pair_hours(general, general_next).text);
+            }
+        }
+    }
+}
+
 TEST(HoursText, EightCharactersThatNeverLoseADigit) {
     struct Case {
         const char* name;
