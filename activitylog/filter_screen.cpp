@@ -311,7 +311,12 @@ void reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             quiet = true;
             continue;
         }
-        const int status = run_reports(st, fields, billing);
+        int status = run_reports(st, fields, billing);
+        // A job that fails only at its end (a print command that exits with an error, a
+        // printer file that cannot be completed) leaves the reports unprinted: the run
+        // failed. A delete run has replaced the log by then, so it is not judged again.
+        end_print_job(st.rt, st.print);
+        if (status == kRunDone && st.print.printer_failed) status = kRunInterrupted;
         redraw_values(st, fields);
         quiet = status != kRunDone;
         if (status != kRunDone) {

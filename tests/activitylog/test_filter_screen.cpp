@@ -319,6 +319,15 @@ TEST_F(FilterScreenTest, PrinterFailingDuringARunInterruptsIt) {
     EXPECT_EQ(message(), message_window("Processing Interrupted"));
 }
 
+TEST_F(FilterScreenTest, APrintJobThatFailsAtItsEndInterruptsTheRun) {
+    log(kSmallLog);
+    pc.printer.fail_job_ends = true;  // a print command that exits with an error
+    usage_with("YNN");
+    keys().press(Key::character(ascii::kEnter));
+    run();
+    EXPECT_EQ(message(), message_window("Processing Interrupted"));
+}
+
 TEST_F(FilterScreenTest, MaintenanceAsksFirstAndDeletesTheRange) {
     log(kSmallLog);
     keys().type("2").type("0301").type("92");
