@@ -185,6 +185,35 @@ TEST_F(ActivityDefinition, FieldRules) {
     }
 }
 
+TEST_F(ActivityDefinition, CursorKeysMoveInTheBuiltInActivitiesFields) {
+    const Key kRight = Key::extended(scan::kRight);
+    const Key kHome = Key::extended(scan::kHome);
+    const Key kEnd = Key::extended(scan::kEnd);
+    const Key kDel = Key::extended(scan::kDel);
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;  // after "w" and Enter: the cursor is on W's name
+        int cursor_col;
+        std::string shown;
+    } cases[] = {
+        {"Home goes back to the first column", {kRight, kRight, kHome}, 40, "Utilities"},
+        {"End is refused", {kRight, kEnd}, 41, "Utilities"},
+        {"Del is refused", {kDel}, 40, "Utilities"},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4w");
+        m.keys.press(kEnter);
+        for (Key k : c.keys) m.keys.press(k);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(m.screen.cursor_row(), 7) << c.name;
+        EXPECT_EQ(m.screen.cursor_col(), c.cursor_col) << c.name;
+        EXPECT_EQ(m.screen.text_at(7, 40, 9), c.shown) << c.name;
+    }
+}
+
 TEST_F(ActivityDefinition, PasswordFieldsNeedMaintenanceAndASystemPassword) {
     // Maintenance off: the command field is the last one reachable.
     open("a");

@@ -44,9 +44,10 @@ class DefinitionHooks final : public FormHooks {
     KeyOutcome program_key(Form&) override { return KeyOutcome::kNotTaken; }
     bool accept_char(Form& form, int f, int, char ch) override;
     bool allows_edit_keys(int f) override {
-        // The code fields hold one character: Home, End, Ins and Del are for the texts.
-        if (f == field::kMainCode || f == field::kSubMenu || f == field::kSubCode) return false;
-        return editable(f);
+        // The code fields hold one character: Home, End, Ins and Del are for the texts. In
+        // a text that may not be changed Home still moves the cursor; the form loop refuses
+        // Del and Ins there, and End for the built-in activities.
+        return f != field::kMainCode && f != field::kSubMenu && f != field::kSubCode;
     }
 
     // Whether a field's value may be changed at all now: the built-in activities, the
