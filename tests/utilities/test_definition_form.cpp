@@ -214,6 +214,36 @@ TEST_F(ActivityDefinition, CursorKeysMoveInTheBuiltInActivitiesFields) {
     }
 }
 
+TEST_F(ActivityDefinition, TheFormsOwnKeysEndInsertModeFirst) {
+    const Key kRight = Key::extended(scan::kRight);
+    const Key kIns = Key::extended(scan::kIns);
+    const Key kX = Key::character('x');
+    struct Case {
+        const char* name;
+        const char* activity;
+        std::vector<Key> keys;  // pressed on the system name's second letter in insert mode
+        std::string name_shown;
+    } cases[] = {
+        {"the sub menu view opened and closed", "b", {kF6, kEnter}, "VANTORIK NAME "},
+        {"a refused sub menu view", "v", {kF6, kX}, "VxNTORIK NAME "},
+        {"the main menu preview", "b", {kF5, kF5, kX}, "VxNTORIK NAME "},
+        {"make batch file", "b", {kF1, kX}, "VxNTORIK NAME "},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4").type(c.activity);
+        m.keys.press(kUp).press(kRight).press(kIns);
+        for (Key k : c.keys) m.keys.press(k);
+        run_program(m, utilities::run_utilities);
+        // Overwrite mode again: nothing is left reversed and a letter replaces the one under
+        // the cursor.
+        EXPECT_EQ(m.screen.cell(3, 41).attr, make_attr(7, 0)) << c.name;
+        EXPECT_EQ(m.screen.text_at(3, 40, 14), c.name_shown) << c.name;
+    }
+}
+
 TEST_F(ActivityDefinition, PasswordFieldsNeedMaintenanceAndASystemPassword) {
     // Maintenance off: the command field is the last one reachable.
     open("a");

@@ -248,6 +248,11 @@ void DefinitionLoop::refresh_caps() {
 
 DefinitionLoop::Pass DefinitionLoop::take_key() {
     const Key k = form_.key;
+    // Every extended key but Ins ends insert mode first, the form's own function keys too,
+    // before a window saves the screen or the cursor leaves the field.
+    const bool window_open = df_.view_open || df_.preview_open;
+    if (form_.insert_mode && k.is_extended() && !k.is_scan(scan::kIns) && !window_open)
+        end_insert_mode(form_);
     if (df_.activity_definition()) {
         if (df_.view_open) {
             if (k.is_scan(scan::kPgDn)) {
