@@ -93,7 +93,25 @@ void append_picture(std::string& out, std::int64_t value, int scale, int integer
     out.append(p, length);
 }
 
+namespace {
+// "dddd.ddd" or "-ddd.ddd", the hours text of a usage line, as thousandths.
+bool hours_text_thousandths(std::string_view text, std::int64_t& value) {
+    if (text.size() != 8 || text[4] != '.') return false;
+    const bool negative = text[0] == '-';
+    std::int64_t v = 0;
+    for (std::size_t i = negative ? 1 : 0; i < 8; ++i) {
+        if (i == 4) continue;
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+}  // namespace
+
 std::int64_t decimal_text_value(std::string_view text, int scale) {
+    if (std::int64_t v = 0; scale == 3 && hours_text_thousandths(text, v)) return v;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;

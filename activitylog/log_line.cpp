@@ -1,5 +1,7 @@
 #include "activitylog/log_line.h"
 
+#include <cstring>
+
 #include "framework/text.h"
 
 namespace vk::activitylog {
@@ -78,16 +80,23 @@ void append_print_line(std::string& out, std::string_view line) {
         const std::string whole = columns(line, 1, kLogLineWidth);
         return append_print_line(out, whole);
     }
-    out += line[0];
-    out += ' ';
-    out += line[1];
-    out += "  ";
-    out.append(line.substr(2, 6));
-    out.append(line.substr(10, 2));
-    out += "  ";
-    out.append(line.substr(12, 8));
-    out += "  ";
-    out.append(line.substr(20, kIdentificationWidth));
+    // Built in place and added at once: the detail report prints one for every line read.
+    char p[39];
+    const char* l = line.data();
+    p[0] = l[0];
+    p[1] = ' ';
+    p[2] = l[1];
+    p[3] = ' ';
+    p[4] = ' ';
+    std::memcpy(p + 5, l + 2, 6);    // MM-DD-
+    std::memcpy(p + 11, l + 10, 2);  // YY
+    p[13] = ' ';
+    p[14] = ' ';
+    std::memcpy(p + 15, l + 12, 8);  // HH:MM:SS
+    p[23] = ' ';
+    p[24] = ' ';
+    std::memcpy(p + 25, l + 20, kIdentificationWidth);
+    out.append(p, sizeof p);
 }
 
 bool normalise_into(std::string_view item, std::size_t length, std::string& line) {

@@ -67,8 +67,8 @@ TextLines read_lines(DosFs& disk, std::string_view file) {
                 continue;
             }
             after_cr = false;
-            const std::size_t e = chunk.find_first_of("\r\n", i);
-            const std::size_t stop = e == std::string_view::npos ? chunk.size() : e;
+            std::size_t stop = i;
+            while (stop < chunk.size() && chunk[stop] != '\r' && chunk[stop] != '\n') ++stop;
             out.chars.append(chunk.substr(i, stop - i));
             if (stop == chunk.size()) break;
             after_cr = chunk[stop] == '\r';

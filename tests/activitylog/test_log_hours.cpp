@@ -173,6 +173,30 @@ TEST(HoursText, EightCharactersThatNeverLoseADigit) {
     }
 }
 
+TEST(HoursText, ReadBackExactly) {
+    struct Case {
+        const char* text;
+        Thousandths value;
+    };
+    for (const Case& c : std::vector<Case>{{"0002.250", 2250},
+                                           {"9999.999", 9999999},
+                                           {"0000.000", 0},
+                                           {"-048.000", -48000},
+                                           {"-000.001", -1},
+                                           {"17520.00", 17520000},
+                                           {"-8759.01", -8759010},
+                                           {"123456.8", 123456800},
+                                           {"00a2.250", 0},
+                                           {"12-4.500", 12000},
+                                           {"0 02.250", 2250},
+                                           {" 002.250", 2250}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decimal_text_value(c.text, 3), c.value);
+    }
+    EXPECT_EQ(decimal_text_value("0002.250", 2), 225);
+    EXPECT_EQ(decimal_text_value("0002.255", 2), 226);
+}
+
 TEST(HoursText, DecimalTextOfADouble) {
     struct Case {
         const char* name;
