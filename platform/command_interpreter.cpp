@@ -1,5 +1,6 @@
 #include "platform/command_interpreter.h"
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -18,6 +19,8 @@ constexpr int kMaxCallDepth = 16;
 // is looping, and Ctrl+C is the way out of it, as in DOS.
 constexpr int kLinesBeforeBreakCheck = 256;
 constexpr std::uint8_t kCtrlC = 3;
+// The exit status of a host program that the keyboard's interrupt (Ctrl+C) ended.
+constexpr int kEndedByBreak = 128 + SIGINT;
 
 char upper_char(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -187,6 +190,32 @@ void pause(Machine& m, DosConsole& con) {
     con.write("\r\n");
 }
 
+// "Terminate batch job (Y/N)? ", answered with Y or N: true for Y.
+bool terminate_batch_job(Machine& m, DosConsole& con) {
+    con.end_line();
+    con.write(kTerminateBatchJob);
+    for (;;) {
+        m.display.present(m.screen);
+        const auto answer = m.keyboard.poll(100);
+        if (!answer) continue;
+        if (answer->is_char('Y') || answer->is_char('y')) {
+            con.write("Y\r\n");
+            return true;
+        }
+        if (answer->is_char('N') || answer->is_char('n')) {
+            con.write("N\r\n");
+            return false;
+        }
+    }
+}
+
+// Ctrl+C typed while a batch runs.
+bool break_requested(Machine& m, DosConsole& con) {
+    const auto key = m.keyboard.poll(0);
+    if (!key || !key->is_char(kCtrlC)) return false;
+    return terminate_batch_job(m, con);
+}
+
 struct FoundProgram {
     enum Kind { kBatch, kHost } kind;
     std::string dos_path;        // kBatch: the batch file
@@ -251,7 +280,15 @@ LineOutcome run_program(Machine& m, DosShellState& st, DosConsole& con, std::str
     m.display.present(m.screen);
     const LaunchResult r = m.programs.run(ProgramLaunch{
         program->host, split_arguments(rest), folder ? *folder : std::filesystem::path("/"), {}});
-    if (!r.started) con.write_line(kExecFailure);
+    if (!r.started) {
+        con.write_line(kExecFailure);
+        return {};
+    }
+    // Ctrl+C ended the program: the keyboard's break belongs to the batch as well, and DOS
+    // asks whether to go on with it.
+    if (r.exit_status == kEndedByBreak && terminate_batch_job(m, con)) {
+        return {LineOutcome::kBreak, {}};
+    }
     return {};
 }
 
@@ -366,29 +403,6 @@ LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string
     return run_program(m, st, con, line, false);
 }
 
-namespace {
-// Ctrl+C typed while a batch runs: "Terminate batch job (Y/N)? ", answered with Y or N.
-bool break_requested(Machine& m, DosConsole& con) {
-    const auto key = m.keyboard.poll(0);
-    if (!key || !key->is_char(kCtrlC)) return false;
-    con.end_line();
-    con.write(kTerminateBatchJob);
-    for (;;) {
-        m.display.present(m.screen);
-        const auto answer = m.keyboard.poll(100);
-        if (!answer) continue;
-        if (answer->is_char('Y') || answer->is_char('y')) {
-            con.write("Y\r\n");
-            return true;
-        }
-        if (answer->is_char('N') || answer->is_char('n')) {
-            con.write("N\r\n");
-            return false;
-        }
-    }
-}
-}  // namespace
-
 BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path) {
     DosConsole con(m.screen);
     struct Frame {
@@ -425,6 +439,8 @@ BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path) {
                 break;
             case LineOutcome::kVant:
                 return BatchEnd::kVant;
+            case LineOutcome::kBreak:
+                return BatchEnd::kFinished;
             case LineOutcome::kTransfer:
                 frames.pop_back();
                 if (!open(out.batch)) return BatchEnd::kFinished;

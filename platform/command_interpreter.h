@@ -51,7 +51,8 @@ BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path);
 
 // One line, as a batch runs it (exposed for the batch runner's tests).
 struct LineOutcome {
-    enum Kind { kNext, kVant, kTransfer, kCall } kind = kNext;
+    // kBreak: the batch is ended at the user's request.
+    enum Kind { kNext, kVant, kTransfer, kCall, kBreak } kind = kNext;
     std::string batch;  // for kTransfer and kCall: the batch file's DOS path
 };
 LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string_view line);

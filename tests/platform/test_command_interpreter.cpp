@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "platform/command_interpreter.h"
@@ -261,6 +262,33 @@ TEST(CommandInterpreter, CtrlCEndsABatchThatRunsForever) {
     EXPECT_EQ(b.run("@ECHO OFF\r\nT\r\n"), BatchEnd::kFinished);
     EXPECT_TRUE(screen_holds(b.pc.screen, "Terminate batch job (Y/N)? Y"));
     EXPECT_TRUE(b.pc.keys.empty());
+}
+
+TEST(CommandInterpreter, CtrlCThatEndsAProgramAsksWhetherTheBatchGoesOn) {
+    struct Case {
+        const char* name;
+        int exit_status;
+        const char* answer;
+        bool goes_on;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"broken off, Y ends the batch", 128 + SIGINT, "y", false, true},
+        {"broken off, N goes on", 128 + SIGINT, "n", true, true},
+        {"a program's own failure is not a break", 1, "", true, false},
+    };
+    for (const Case& c : cases) {
+        Batch b;
+        const int status = c.exit_status;
+        b.pc.programs.action = [status](const ProgramLaunch&) {
+            return LaunchResult{true, status, 0};
+        };
+        b.pc.keys.type(c.answer);
+        b.run("@ECHO OFF\r\nMARK\r\nECHO after\r\n");
+        EXPECT_EQ(screen_holds(b.pc.screen, "Terminate batch job (Y/N)? "), c.asked) << c.name;
+        EXPECT_EQ(screen_holds(b.pc.screen, "after"), c.goes_on) << c.name;
+        EXPECT_TRUE(b.pc.keys.empty()) << c.name;
+    }
 }
 
 TEST(CommandInterpreter, PauseWaitsForOneKeyAndClsClears) {
