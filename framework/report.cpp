@@ -1,5 +1,7 @@
 #include "framework/report.h"
 
+#include <algorithm>
+
 #include "framework/text.h"
 #include "platform/devices.h"
 
@@ -8,8 +10,20 @@ namespace vk {
 const std::string kSeparatorLine = " " + std::string(78, '=');
 
 std::string report_date(const DateTime& t) {
-    const std::string d = dos_date(t);
-    return d.substr(0, 6) + d.substr(8, 2);
+    if (t.month < 0 || t.day < 0 || t.year < 0) {
+        const std::string d = dos_date(t);
+        return d.substr(0, 6) + d.substr(8, 2);
+    }
+    // Every continued page prints it: the digits put in place, as the DOS date has them.
+    auto two = [](int v, char* at) {
+        at[0] = static_cast<char>('0' + v % 100 / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    std::string d = "00-00-00";
+    two(t.month, d.data());
+    two(t.day, d.data() + 3);
+    two(t.year, d.data() + 6);
+    return d;
 }
 
 namespace {
@@ -43,7 +57,14 @@ void report_separator(Report& r) {
 }
 
 std::string dated_heading(Report& r, int gap, std::string_view tail) {
-    return " " + report_date(r.rt.machine.clock.now()) + blanks(gap) + r.title + std::string(tail);
+    std::string line;
+    line.reserve(9 + static_cast<std::size_t>(std::max(gap, 0)) + r.title.size() + tail.size());
+    line += ' ';
+    line += report_date(r.rt.machine.clock.now());
+    line.append(static_cast<std::size_t>(std::max(gap, 0)), ' ');
+    line += r.title;
+    line += tail;
+    return line;
 }
 
 std::string first_page_heading(Report& r) {

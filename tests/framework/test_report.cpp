@@ -19,6 +19,8 @@ struct ReportTest : RuntimeFixture {
 TEST(ReportConventions, DateAndSeparator) {
     EXPECT_EQ(report_date(DateTime{1992, 3, 14, 9, 5, 0, 0}), "03-14-92");
     EXPECT_EQ(report_date(DateTime{2001, 12, 1, 0, 0, 0, 0}), "12-01-01");
+    EXPECT_EQ(report_date(DateTime{2000, 1, 9, 0, 0, 0, 0}), "01-09-00");
+    EXPECT_EQ(report_date(DateTime{2026, 10, 31, 23, 59, 59, 0}), "10-31-26");
     EXPECT_EQ(kSeparatorLine, " " + std::string(78, '='));
 }
 
