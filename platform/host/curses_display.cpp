@@ -68,6 +68,12 @@ const char* missing_capability() {
     return nullptr;
 }
 
+// Mouse reports (X10, button and any-motion tracking; UTF-8, SGR and urxvt coordinates),
+// focus reports and bracketed paste off; normal cursor keys; autowrap on.
+constexpr std::string_view kHostModesOff =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
+    "\x1b[?1004l\x1b[?2004l\x1b[?1l\x1b[?7h";
+
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -236,7 +242,11 @@ void CursesDisplay::place_cursor(const TextScreen& screen) {
 void CursesDisplay::present(const TextScreen& screen) {
     curses_->select();
     if (restored_) {
-        // Back from the host: the terminal shows whatever it showed meanwhile.
+        // Back from the host: the terminal shows whatever it showed meanwhile, and keeps
+        // the modes a host program switched on and left on. Mouse or focus reports and
+        // bracketed pastes would arrive as keys (a click as letters that start
+        // activities), so they are switched off again, and lines wrap as they did.
+        write_all(output_fd_, kHostModesOff);
         restored_ = false;
         shown_valid_ = false;
         cursor_mode_ = -1;

@@ -40,5 +40,25 @@ TEST(TerminalHandOver, AnotherProgramOfTheShellGetsTheTerminalWithoutTheHostScre
     EXPECT_NE(display.reset_sequence().find(kLeaveAlternateScreen), std::string::npos);
 }
 
+TEST(TerminalHandOver, TakenBackFromAHostProgramWithoutTheModesItLeftOn) {
+    PtyTerminal pty(25, 80);
+    CursesDisplay display(pty.out(), pty.in(), "xterm");
+    TextScreen screen;
+    display.present(screen);
+    display.restore();  // a host program runs; say it switched mouse reports on
+    pty.take();
+    display.present(screen);
+    const std::string sent = pty.take();
+    for (std::string_view off :
+         {"\x1b[?1000l", "\x1b[?1002l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?2004l", "\x1b[?7h"}) {
+        EXPECT_NE(sent.find(off), std::string::npos) << "not sent: " << off.substr(1);
+    }
+
+    // Later screens send them no more.
+    screen.put(1, 1, 'A', 7);
+    display.present(screen);
+    EXPECT_EQ(pty.take().find("\x1b[?1000l"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vk::test
