@@ -449,6 +449,14 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
                         case 1:     // cursor keys mode
                         case 12:    // cursor blinking
                         case 1034:  // eighth bit as meta
+                        case 1000:  // mouse reports: X10, button and any-motion tracking,
+                        case 1002:  // with UTF-8, SGR or urxvt coordinates; nothing here
+                        case 1003:  // sends any
+                        case 1005:
+                        case 1006:
+                        case 1015:
+                        case 1004:  // focus reports
+                        case 2004:  // bracketed paste
                             break;
                         default:
                             note_unknown(whole);
