@@ -103,9 +103,13 @@ bool normalise_into(std::string_view item, std::size_t length, std::string& line
     if (length != item.size() || length < kShortestLogLine || length > kLogLineWidth) {
         return false;
     }
-    const std::size_t first = item.find_first_not_of(' ');
-    line.assign(first == std::string_view::npos ? std::string_view{} : item.substr(first));
-    line.resize(kLogLineWidth, ' ');
+    std::size_t first = 0;
+    while (first < length && item[first] == ' ') ++first;
+    // The line keeps its 34 characters from one line to the next; only they are written.
+    const std::size_t kept = length - first;
+    line.resize(kLogLineWidth);
+    std::memcpy(line.data(), item.data() + first, kept);
+    std::memset(line.data() + kept, ' ', kLogLineWidth - kept);
     return true;
 }
 

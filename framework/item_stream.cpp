@@ -16,29 +16,12 @@ bool ends_plain_item(char c) {
     return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileMark;
 }
 
-// The first character from start on that ends an unquoted item, or end. A line end is
-// looked for near the start first, so that a short item is found in a few searches.
+// The first character from start on that ends an unquoted item, or end. Every character
+// that ends one lies at or below ',', so most characters are passed with one comparison.
 const char* plain_end(const char* start, const char* end) {
-    constexpr std::size_t kNear = 128;
-    const auto n = static_cast<std::size_t>(end - start);
-    const std::size_t near = std::min(n, kNear);
-    const char* bound = static_cast<const char*>(std::memchr(start, '\n', near));
-    const auto before = [start](const char* b) { return static_cast<std::size_t>(b - start); };
-    if (const void* cr = std::memchr(start, '\r', bound ? before(bound) : near)) {
-        bound = static_cast<const char*>(cr);
-    }
-    if (bound == nullptr) {
-        const char* p = start;
-        while (p != end && !ends_plain_item(*p)) ++p;
-        return p;
-    }
-    if (const void* comma = std::memchr(start, ',', before(bound))) {
-        bound = static_cast<const char*>(comma);
-    }
-    if (const void* mark = std::memchr(start, kEndOfFileMark, before(bound))) {
-        bound = static_cast<const char*>(mark);
-    }
-    return bound;
+    const char* p = start;
+    while (p != end && (static_cast<unsigned char>(*p) > ',' || !ends_plain_item(*p))) ++p;
+    return p;
 }
 }  // namespace
 
