@@ -20,6 +20,7 @@
 #include "mainmenu/program.h"
 #include "options/program.h"
 #include "platform/headless.h"
+#include "platform/host/device_modules.h"
 #include "utilities/program.h"
 
 namespace {
@@ -79,8 +80,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("vk-bench-" + std::to_string(getpid()));
     fs::create_directories(root / "C" / "VANT");
-    for (const char* exe : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE"}) {
-        fs::copy_file(fs::path(VK_BIN_DIR) / exe, root / "C" / "VANT" / exe,
+    for (const char* file : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE",
+                             vk::kPdfPrinterModule, vk::kAudioSpeakerModule}) {
+        fs::copy_file(fs::path(VK_BIN_DIR) / file, root / "C" / "VANT" / file,
                       fs::copy_options::overwrite_existing);
     }
     {

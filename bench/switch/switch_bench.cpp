@@ -23,6 +23,7 @@
 
 #include "framework/setup.h"
 #include "platform/dos_fs.h"
+#include "platform/host/device_modules.h"
 
 namespace {
 
@@ -174,8 +175,10 @@ int main() {
     const fs::path root = fs::temp_directory_path() / ("vk-switch-" + std::to_string(getpid()));
     const fs::path vant = root / "C" / "VANT";
     fs::create_directories(vant);
-    for (const char* exe : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE"}) {
-        fs::copy_file(fs::path(VK_BIN_DIR) / exe, vant / exe, fs::copy_options::overwrite_existing);
+    for (const char* file : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE",
+                             vk::kPdfPrinterModule, vk::kAudioSpeakerModule}) {
+        fs::copy_file(fs::path(VK_BIN_DIR) / file, vant / file,
+                      fs::copy_options::overwrite_existing);
     }
     {
         vk::DriveMap drives;

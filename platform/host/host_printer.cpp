@@ -85,7 +85,8 @@ std::optional<std::uint8_t> parse_printer_status(std::string_view text) {
 
 HostPrinter::HostPrinter(const std::optional<std::string>& output,
                          const std::optional<std::string>& status_file, Clock* clock,
-                         std::chrono::milliseconds command_limit)
+                         std::chrono::milliseconds command_limit,
+                         std::filesystem::path module_folder)
     : command_limit_(command_limit) {
     constexpr std::string_view kPdf = "pdf:";
     if (output && output->starts_with(kPdf)) {
@@ -95,7 +96,8 @@ HostPrinter::HostPrinter(const std::optional<std::string>& output,
         } else {
             now = [host = HostClock(std::nullopt)]() mutable { return host.now(); };
         }
-        pdf_ = std::make_unique<PdfJobWriter>(output->substr(kPdf.size()), std::move(now));
+        pdf_ = std::make_unique<ModulePdfPrinter>(output->substr(kPdf.size()), std::move(now),
+                                                  std::move(module_folder));
     } else if (output && !output->empty() && output->front() == '|') {
         piped_ = true;
         command_ = output->substr(1);
@@ -284,7 +286,7 @@ bool HostPrinter::write_all(std::string_view bytes) {
 
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
-    if (pdf_) return pdf_->write(bytes);
+    if (pdf_) return pdf_->write(bytes.data(), bytes.size());
     if (!open_output()) return false;
     if (!write_all(bytes)) {
         // The next write starts afresh: the file may be writable again, a new command may

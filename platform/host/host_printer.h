@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/devices.h"
-#include "platform/host/pdf_printer.h"
+#include "platform/host/module_devices.h"
 
 namespace vk {
 
@@ -25,7 +25,8 @@ class HostPrinter final : public Printer {
 
     // output: a host file appended to byte for byte, "|COMMAND" that each print job is
     // piped to (its own output goes to /dev/null, never onto the screen), or "pdf:FOLDER"
-    // where each print job becomes a PDF file (PdfJobWriter), named by clock's time (the
+    // where each print job becomes a PDF file (the PDF printer's module, loaded from
+    // module_folder at the first status test or print), named by clock's time (the
     // host's local time without one); nullopt: LPT1.TXT in the current directory. status_file: when
     // that file exists its first word is the status byte in hex, read afresh at every status test
     // (only from a plain file, and only its first 64 bytes; anything else there is not ready). A
@@ -38,7 +39,8 @@ class HostPrinter final : public Printer {
     static constexpr std::chrono::milliseconds kCommandLimit{10'000};
     HostPrinter(const std::optional<std::string>& output,
                 const std::optional<std::string>& status_file, Clock* clock = nullptr,
-                std::chrono::milliseconds command_limit = kCommandLimit);
+                std::chrono::milliseconds command_limit = kCommandLimit,
+                std::filesystem::path module_folder = program_folder());
     static std::unique_ptr<HostPrinter> from_environment(Clock* clock = nullptr);
     ~HostPrinter() override;
     HostPrinter(const HostPrinter&) = delete;
@@ -62,7 +64,7 @@ class HostPrinter final : public Printer {
     void reap_strays();
 
     bool piped_ = false;
-    std::unique_ptr<PdfJobWriter> pdf_;
+    std::unique_ptr<PdfJobs> pdf_;
     std::filesystem::path file_;
     std::string command_;
     std::optional<std::filesystem::path> status_file_;

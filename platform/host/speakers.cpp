@@ -7,7 +7,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/host/audio_speaker.h"
 #include "platform/host/environment.h"
 
 namespace vk {
@@ -70,7 +69,8 @@ void LogSpeaker::tone(double frequency_hz, double duration_ticks) {
 }
 
 std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& setting,
-                                              Display& display) {
+                                              Display& display,
+                                              std::filesystem::path module_folder) {
     if (setting) {
         if (*setting == "off") return std::make_unique<SilentSpeaker>();
         constexpr std::string_view kLog = "log:";
@@ -78,7 +78,8 @@ std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& 
             return std::make_unique<LogSpeaker>(setting->substr(kLog.size()));
         }
         if (*setting == "speaker") {
-            return std::make_unique<AudioSpeaker>(std::make_unique<BellSpeaker>(display));
+            return std::make_unique<ModuleAudioSpeaker>(std::make_unique<BellSpeaker>(display),
+                                                        std::move(module_folder));
         }
     }
     return std::make_unique<BellSpeaker>(display);

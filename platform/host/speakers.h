@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/host/module_devices.h"
 
 namespace vk {
 
@@ -48,10 +49,12 @@ class LogSpeaker final : public Speaker {
     std::filesystem::path file_;
 };
 
-// From the value of VANTORIK_SOUND: "off", "log:FILE", "speaker" (the host's audio, the
-// bell when it has no device), otherwise the bell.
-std::unique_ptr<Speaker> speaker_from_setting(const std::optional<std::string>& setting,
-                                              Display& display);
+// From the value of VANTORIK_SOUND: "off", "log:FILE", "speaker" (the host's audio through
+// the audio speaker's module in module_folder, the bell when it has no device or the
+// module cannot be loaded), otherwise the bell.
+std::unique_ptr<Speaker> speaker_from_setting(
+    const std::optional<std::string>& setting, Display& display,
+    std::filesystem::path module_folder = program_folder());
 std::unique_ptr<Speaker> speaker_from_environment(Display& display);
 
 }  // namespace vk

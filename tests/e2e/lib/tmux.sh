@@ -17,7 +17,8 @@ vk_cleanup() {
   if [ -n "${VK_ROOT:-}" ]; then rm -rf "$VK_ROOT"; fi
 }
 
-# A fresh machine: drive C with the four programs in C:\VANT and nothing else.
+# A fresh machine: drive C with the four programs and their device modules in C:\VANT and
+# nothing else.
 vk_new_machine() {
   VK_ROOT=$(mktemp -d /tmp/vk-e2e.XXXXXX)
   VK_SOCKET="vk-e2e-$$-$RANDOM"
@@ -26,6 +27,10 @@ vk_new_machine() {
   for exe in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE; do
     [ -x "$BIN_DIR/$exe" ] || vk_fail "$BIN_DIR/$exe was not built"
     cp "$BIN_DIR/$exe" "$VK_ROOT/C/VANT/"
+  done
+  for module in vk_pdf_printer.so vk_audio_speaker.so; do
+    [ -f "$BIN_DIR/$module" ] || vk_fail "$BIN_DIR/$module was not built"
+    cp "$BIN_DIR/$module" "$VK_ROOT/C/VANT/"
   done
   VK_VANT="$VK_ROOT/C/VANT"
 }

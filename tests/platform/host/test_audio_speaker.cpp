@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "platform/host/audio_speaker.h"
+#include "platform/host/modules/audio_speaker.h"
 #include "platform/host/speakers.h"
 #include "support/temp_tree.h"
 
@@ -152,8 +152,8 @@ TEST(AudioSpeaker, TonesAreQueuedAndTheClickIsQuiet) {
 
 TEST(AudioSpeaker, ChosenBySpeakerAndFallingBackToTheTerminalBell) {
     NullDisplay display;
-    auto speaker = speaker_from_setting(std::string("speaker"), display);
-    auto* audio = dynamic_cast<AudioSpeaker*>(speaker.get());
+    auto speaker = speaker_from_setting(std::string("speaker"), display, VK_MODULE_DIR);
+    auto* audio = dynamic_cast<ModuleAudioSpeaker*>(speaker.get());
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->fell_back()) << "nothing is opened before a tone";
     // With no audio driver to be had, the terminal rings for the tones that ring it.

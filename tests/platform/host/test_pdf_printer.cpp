@@ -18,7 +18,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/host_printer.h"
-#include "platform/host/pdf_printer.h"
+#include "platform/host/modules/pdf_printer.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -324,7 +324,8 @@ TEST_F(PdfPrinterTest, LptOneSetToPdf) {
         void sleep_ms(int) override {}
     } clock;
     const fs::path status = tree.root() / "STATUS";
-    HostPrinter printer("pdf:" + folder.string(), status.string(), &clock);
+    HostPrinter printer("pdf:" + folder.string(), status.string(), &clock,
+                        HostPrinter::kCommandLimit, VK_MODULE_DIR);
     EXPECT_EQ(printer.status(), HostPrinter::kReady);
     ASSERT_TRUE(printer.write("From LPT1\r\n\f"));
     printer.end_job();
@@ -350,7 +351,8 @@ TEST_F(PdfPrinterTest, LptOneSetToPdf) {
     EXPECT_EQ(printer.status(), HostPrinter::kReady);
 
     for (const char* setting : {"pdf:", "pdf:/no/such/folder"}) {
-        HostPrinter none(std::string(setting), std::nullopt);
+        HostPrinter none(std::string(setting), std::nullopt, nullptr, HostPrinter::kCommandLimit,
+                         VK_MODULE_DIR);
         EXPECT_EQ(none.status(), HostPrinter::kOffline) << setting;
         EXPECT_FALSE(none.write("x")) << setting;
     }

@@ -1,4 +1,4 @@
-#include "platform/host/pdf_printer.h"
+#include "platform/host/modules/pdf_printer.h"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

@@ -1,4 +1,4 @@
-#include "platform/host/audio_speaker.h"
+#include "platform/host/modules/audio_speaker.h"
 
 #include <SDL.h>
 #include <fcntl.h>
