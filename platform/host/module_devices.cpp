@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/host_text.h"
+
 namespace vk {
 
 namespace fs = std::filesystem;
@@ -51,7 +53,9 @@ ModulePdfPrinter::ModulePdfPrinter(const fs::path& folder, std::function<DateTim
 ModulePdfPrinter::~ModulePdfPrinter() {
     device_.reset();
     if (!problem_.empty()) {
-        std::fprintf(stderr, "VANTORIK_PRINTER=pdf:%s: %s\n", folder_.c_str(), problem_.c_str());
+        const std::string line =
+            shown_host_text("VANTORIK_PRINTER=pdf:" + folder_ + ": " + problem_);
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 
@@ -101,7 +105,7 @@ ModuleAudioSpeaker::ModuleAudioSpeaker(std::unique_ptr<Speaker> fallback, fs::pa
 
 ModuleAudioSpeaker::~ModuleAudioSpeaker() {
     device_.reset();
-    if (!note_.empty()) std::fprintf(stderr, "%s\n", note_.c_str());
+    if (!note_.empty()) std::fprintf(stderr, "%s\n", shown_host_text(note_).c_str());
 }
 
 void ModuleAudioSpeaker::fallback_tone(void* context, double frequency_hz, double duration_ticks) {

@@ -14,6 +14,7 @@
 #include "platform/host/host_printer.h"
 #include "platform/host/module_devices.h"
 #include "platform/host/speakers.h"
+#include "platform/host_text.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -126,7 +127,7 @@ TEST(ModuleDevices, AudioSpeakerWithoutItsModuleRingsTheBellAndSaysWhy) {
                              "loaded ("))
             << note;
         EXPECT_TRUE(note.ends_with("), the terminal bell sounded instead")) << note;
-        EXPECT_EQ(said, note + "\n") << "the note, once, when the speaker goes";
+        EXPECT_EQ(said, shown_host_text(note) + "\n") << "the note, once, when the speaker goes";
     }
 }
 
