@@ -181,15 +181,6 @@ void echo(DosShellState& st, DosConsole& con, std::string_view rest) {
     }
 }
 
-void pause(Machine& m, DosConsole& con) {
-    con.write(kStrikeAKey);
-    m.screen.show_cursor(true);
-    m.display.present(m.screen);
-    while (!m.keyboard.poll(100)) {
-    }
-    con.write("\r\n");
-}
-
 // "Terminate batch job (Y/N)? ", answered with Y or N: true for Y.
 bool terminate_batch_job(Machine& m, DosConsole& con) {
     con.end_line();
@@ -214,6 +205,23 @@ bool break_requested(Machine& m, DosConsole& con) {
     const auto key = m.keyboard.poll(0);
     if (!key || !key->is_char(kCtrlC)) return false;
     return terminate_batch_job(m, con);
+}
+
+// PAUSE: one key goes on; Ctrl+C breaks in, as anywhere in a batch. True when the batch
+// is to end.
+bool pause(Machine& m, DosConsole& con) {
+    con.write(kStrikeAKey);
+    m.screen.show_cursor(true);
+    m.display.present(m.screen);
+    std::optional<Key> key;
+    while (!(key = m.keyboard.poll(100))) {
+    }
+    if (key->is_char(kCtrlC)) {
+        con.write("^C");
+        return terminate_batch_job(m, con);
+    }
+    con.write("\r\n");
+    return false;
 }
 
 struct FoundProgram {
@@ -385,7 +393,7 @@ LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string
         return {};
     }
     if (starts_with_word(line, "PAUSE", " \t")) {
-        pause(m, con);
+        if (pause(m, con)) return {LineOutcome::kBreak, {}};
         return {};
     }
     if (starts_with_word(line, "REM", " \t")) return {};

@@ -291,6 +291,21 @@ TEST(CommandInterpreter, CtrlCThatEndsAProgramAsksWhetherTheBatchGoesOn) {
     }
 }
 
+TEST(CommandInterpreter, CtrlCAtPauseAsksWhetherTheBatchGoesOn) {
+    Batch ended;
+    ended.pc.keys.press(Key::character(3)).type("y");
+    ended.run("@ECHO OFF\r\nPAUSE\r\nECHO after\r\n");
+    EXPECT_EQ(ended.pc.screen.row_text(1).substr(0, 32), "Strike a key when ready . . . ^C");
+    EXPECT_EQ(ended.pc.screen.row_text(2).substr(0, 28), "Terminate batch job (Y/N)? Y");
+    EXPECT_FALSE(screen_holds(ended.pc.screen, "after"));
+
+    Batch goes_on;
+    goes_on.pc.keys.press(Key::character(3)).type("n");
+    goes_on.run("@ECHO OFF\r\nPAUSE\r\nECHO after\r\n");
+    EXPECT_TRUE(screen_holds(goes_on.pc.screen, "after"));
+    EXPECT_TRUE(goes_on.pc.keys.empty());
+}
+
 TEST(CommandInterpreter, PauseWaitsForOneKeyAndClsClears) {
     Batch b;
     b.pc.keys.type("xy");
