@@ -62,24 +62,23 @@ void append_picture(std::string& out, std::int64_t value, int scale, int integer
     // Every line of a summary prints three or four of these, so the text is built right
     // to left in one buffer and allocated once.
     const std::int64_t rounded = round_decimals(value, scale, decimals);
-    std::uint64_t magnitude =
+    // The digits come off the magnitude one by one (a division by the constant ten): the
+    // places past the decimals shown (zeros once rounded), the decimals, then the whole part.
+    std::uint64_t digits =
         rounded < 0 ? 0 - static_cast<std::uint64_t>(rounded) : static_cast<std::uint64_t>(rounded);
-    const auto unit = static_cast<std::uint64_t>(power_of_ten(scale));
-    std::uint64_t whole = magnitude / unit;
-    std::uint64_t fraction =
-        (magnitude % unit) / static_cast<std::uint64_t>(power_of_ten(scale - decimals));
+    for (int d = decimals; d < scale; ++d) digits /= 10;
     char buf[48];
     char* const end = buf + sizeof buf;
     char* p = end;
     for (int d = 0; d < decimals; ++d) {
-        *--p = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
     }
     if (decimals > 0) *--p = '.';
     do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits > 0);
     if (rounded < 0) *--p = '-';
     const auto length = static_cast<std::size_t>(end - p);
     const std::size_t width =
