@@ -287,11 +287,15 @@ bool HostPrinter::write_all(std::string_view bytes) {
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
     if (pdf_) return pdf_->write(bytes.data(), bytes.size());
-    if (!open_output()) return false;
+    if (!open_output()) {
+        job_failed_ = true;
+        return false;
+    }
     if (!write_all(bytes)) {
         // The next write starts afresh: the file may be writable again, a new command may
-        // run.
+        // run. The job has lost these bytes all the same.
         close_output();
+        job_failed_ = true;
         return false;
     }
     return true;
@@ -299,7 +303,7 @@ bool HostPrinter::write(std::string_view bytes) {
 
 bool HostPrinter::end_job() {
     reap_strays();
-    bool ok = true;
+    bool ok = !std::exchange(job_failed_, false);
     if (pdf_ && !pdf_->end_job()) {
         last_job_failed_ = true;
         ok = false;

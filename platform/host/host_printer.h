@@ -73,6 +73,8 @@ class HostPrinter final : public Printer {
     std::chrono::milliseconds command_limit_;
     std::vector<pid_t> strays_;
     bool last_job_failed_ = false;  // until the next status test reports it
+    // A write of the job in progress failed: the job has lost bytes, whatever its end does.
+    bool job_failed_ = false;
 };
 
 // The status byte a status file holds: its first word in hex ("90", "d0", "0x38",

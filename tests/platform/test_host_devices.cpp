@@ -514,6 +514,14 @@ TEST(HostPrinter, FailedCommandMakesTheNextStatusTestNotReadyOnce) {
     }
 }
 
+// A command that goes away without its job, even with a good exit, has lost the job: the
+// job fails at its end too, not only the write that found the command gone.
+TEST(HostPrinter, AJobWhoseWriteFailedFailsAtItsEnd) {
+    HostPrinter printer("|exec <&-; exit 0", std::nullopt);
+    EXPECT_FALSE(printer.write(std::string(1 << 20, 'x'))) << "nobody reads the job";
+    EXPECT_FALSE(printer.end_job());
+}
+
 // A print command that never ends, or never reads its input, must not hold the program:
 // past the limit its job has failed and the command is left to finish on its own.
 TEST(HostPrinter, CommandPastItsLimitFailsTheJobWithoutHoldingTheProgram) {
