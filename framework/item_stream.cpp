@@ -1,6 +1,7 @@
 #include "framework/item_stream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -17,11 +18,26 @@ bool ends_plain_item(char c) {
 }
 
 // The first character from start on that ends an unquoted item, or end. Every character
-// that ends one lies at or below ',', so most characters are passed with one comparison.
+// that ends one lies below '-', so eight characters at a time are passed over while none
+// of them does; a word that holds one (or a blank or a '*') is looked at one by one.
 const char* plain_end(const char* start, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const char* p = start;
-    while (p != end && (static_cast<unsigned char>(*p) > ',' || !ends_plain_item(*p))) ++p;
-    return p;
+    for (;;) {
+        while (end - p >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            // Non-zero exactly when some character of the word is below '-'.
+            if (((word - kOnes * '-') & ~word & kHighs) != 0) break;
+            p += 8;
+        }
+        const char* const stop = end - p >= 8 ? p + 8 : end;
+        for (; p != stop; ++p) {
+            if (static_cast<unsigned char>(*p) <= ',' && ends_plain_item(*p)) return p;
+        }
+        if (p == end) return p;
+    }
 }
 }  // namespace
 

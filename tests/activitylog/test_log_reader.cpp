@@ -71,6 +71,27 @@ TEST(LogReader, ReadsItemsLikeSequentialInput) {
     }
 }
 
+// Items are passed over several characters at a time: every kind of item end at every
+// place of such a stretch, behind letters, blanks, '*', '-' and characters above 127.
+TEST(LogReader, AnItemEndsAtItsFirstEndWhereverItStands) {
+    const std::string fillers[] = {"ABCDEFGHIJKLMNOPQRST", "**01-01-2025 A B*-.+",
+                                   "\x80\xFF\xB3\xC4\xDB\xE9\xFE\x90\x81\xA0\xAA\xBB\xCC\xDD"
+                                   "\xEE\xF0\xF1\xF2\xF3\xF4"};
+    const std::string ends[] = {",", "\r\n", "\n", "\r"};
+    for (const std::string& filler : fillers) {
+        for (const std::string& end : ends) {
+            for (std::size_t at = 0; at <= 19; ++at) {
+                SCOPED_TRACE("end " + std::to_string(at) + " of " + filler);
+                const std::string first = filler.substr(0, at);
+                const std::string text = "Z9" + first + end + "Q7" + filler + "\r\n";
+                EXPECT_EQ(all_items(text), (std::vector<std::string>{"Z9" + first, "Q7" + filler}));
+                EXPECT_EQ(all_items("Z9" + first + "\x1A" + filler),
+                          (std::vector<std::string>{"Z9" + first}));
+            }
+        }
+    }
+}
+
 TEST(LogReader, ItemsAcrossTheReadBufferAndAHugeLine) {
     // Lines long enough that items cross the reader's 64 KB buffer, and a line of a
     // megabyte, which is measured whole but kept only in part.
