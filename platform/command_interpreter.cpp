@@ -181,12 +181,18 @@ void echo(DosShellState& st, DosConsole& con, std::string_view rest) {
     }
 }
 
+// What the batch has written comes in sight: on the DOS screen, or, while a program's
+// output stays on the host terminal, there already as it was written.
+void show_console(Machine& m) {
+    if (!m.programs.handed_over()) m.display.present(m.screen);
+}
+
 // "Terminate batch job (Y/N)? ", answered with Y or N: true for Y.
 bool terminate_batch_job(Machine& m, DosConsole& con) {
     con.end_line();
     con.write(kTerminateBatchJob);
     for (;;) {
-        m.display.present(m.screen);
+        show_console(m);
         const auto answer = m.keyboard.poll(100);
         if (!answer) continue;
         if (answer->is_char('Y') || answer->is_char('y')) {
@@ -212,7 +218,7 @@ bool break_requested(Machine& m, DosConsole& con) {
 bool pause(Machine& m, DosConsole& con) {
     con.write(kStrikeAKey);
     m.screen.show_cursor(true);
-    m.display.present(m.screen);
+    show_console(m);
     std::optional<Key> key;
     while (!(key = m.keyboard.poll(100))) {
     }
@@ -285,8 +291,8 @@ LineOutcome run_program(Machine& m, DosShellState& st, DosConsole& con, std::str
         return {called ? LineOutcome::kCall : LineOutcome::kTransfer, program->dos_path};
     }
     const auto folder = m.disk.host_path(st.current_directory());
-    m.display.present(m.screen);
-    const LaunchResult r = m.programs.run(ProgramLaunch{
+    show_console(m);
+    const LaunchResult r = m.programs.run_from_batch(ProgramLaunch{
         program->host, split_arguments(rest), folder ? *folder : std::filesystem::path("/"), {}});
     if (!r.started) {
         con.write_line(kExecFailure);
@@ -386,6 +392,7 @@ LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string
     }
     if (starts_with_word(line, "CLS", " \t")) {
         con.cls();
+        m.programs.take_back();  // the cleared DOS screen, drawn again
         return {};
     }
     if (starts_with_word(line, "ECHO", " \t.")) {
@@ -411,8 +418,27 @@ LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string
     return run_program(m, st, con, line, false);
 }
 
+namespace {
+
+// Whatever way a batch ends, the shell gets its screen back.
+class TerminalTakenBackAtEnd {
+  public:
+    explicit TerminalTakenBackAtEnd(ProgramStarter& programs) : programs_(programs) {}
+    ~TerminalTakenBackAtEnd() { programs_.take_back(); }
+    TerminalTakenBackAtEnd(const TerminalTakenBackAtEnd&) = delete;
+    TerminalTakenBackAtEnd& operator=(const TerminalTakenBackAtEnd&) = delete;
+
+  private:
+    ProgramStarter& programs_;
+};
+
+}  // namespace
+
 BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path) {
+    const TerminalTakenBackAtEnd taken_back(m.programs);
     DosConsole con(m.screen);
+    // While a program's output stays on the host terminal, the batch's own text follows it.
+    con.copy_to([&m](std::string_view text) { m.programs.write_text(text); });
     struct Frame {
         std::vector<std::string> lines;
         std::size_t next = 0;

@@ -36,6 +36,7 @@ void DosConsole::put(std::uint8_t ch) {
 }
 
 void DosConsole::write(std::string_view text) {
+    if (copy_) copy_(text);
     for (const char c : text) {
         const auto ch = static_cast<std::uint8_t>(c);
         if (ch == '\r') {

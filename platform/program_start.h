@@ -36,6 +36,19 @@ class ProgramStarter {
     virtual std::filesystem::path login_shell() = 0;
     // Runs the program and waits for it to end.
     virtual LaunchResult run(const ProgramLaunch& launch) = 0;
+
+    // A program a batch file runs, as DOS runs it: the program writes on the same screen
+    // as the batch. The starter that hands the terminal over shows the DOS screen's lines
+    // there first and keeps the terminal handed over after, so that what the program wrote
+    // stays in sight while the batch goes on, until take_back().
+    virtual LaunchResult run_from_batch(const ProgramLaunch& launch) { return run(launch); }
+    // The terminal is with the host between two programs of a batch: the batch's own
+    // output goes to it through write_text(), and the DOS screen is not drawn meanwhile.
+    virtual bool handed_over() const { return false; }
+    // CP437 text of the DOS console, written on the handed-over terminal (nothing else).
+    virtual void write_text(std::string_view) {}
+    // Takes the terminal back and draws the DOS screen again.
+    virtual void take_back() {}
 };
 
 // The starter of a machine that runs no programs: nothing is on its PATH and nothing

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace vk {
 
 namespace {
@@ -51,7 +53,58 @@ class KeyboardSignalsToChild {
     struct sigaction old_quit_ {};
 };
 
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Home and clear: the host's screen starts as the DOS screen does.
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+// A DOS console byte as the terminal shows it: line controls as themselves, every other
+// byte as the PC's glyph, so no byte of a batch reaches the terminal as a control.
+void append_console_byte(std::string& out, std::uint8_t ch) {
+    if (ch == '\r' || ch == '\n' || ch == '\t') {
+        out += static_cast<char>(ch);
+    } else {
+        append_utf8(out, cp437_to_unicode(ch));
+    }
+}
+
+// The DOS screen's rows above the cursor and the cursor's row up to it, blanks at their
+// ends left off.
+std::string console_lines(const TextScreen& screen) {
+    std::string out;
+    const auto& cells = screen.cells();
+    for (int row = 1; row <= screen.cursor_row(); ++row) {
+        const int end = row == screen.cursor_row() ? screen.cursor_col() - 1 : kScreenCols;
+        int last = 0;
+        for (int c = 1; c <= end; ++c) {
+            if (cells[static_cast<std::size_t>((row - 1) * kScreenCols + c - 1)].ch != ' ') {
+                last = c;
+            }
+        }
+        std::string line;
+        for (int c = 1; c <= last; ++c) {
+            const std::uint8_t ch =
+                cells[static_cast<std::size_t>((row - 1) * kScreenCols + c - 1)].ch;
+            append_utf8(line, cp437_to_unicode(ch));
+        }
+        out += line;
+        if (row < screen.cursor_row()) out += "\r\n";
+    }
+    return out;
+}
+
 }  // namespace
+
+HostProgramStarter::~HostProgramStarter() {
+    if (kept_ && normal_modes_) ::tcsetattr(fd_, TCSADRAIN, &*normal_modes_);
+}
 
 std::optional<std::filesystem::path> find_in_folders(std::string_view path_value,
                                                      std::string_view name) {
@@ -82,7 +135,65 @@ std::filesystem::path HostProgramStarter::login_shell() {
     return "/bin/sh";
 }
 
+void HostProgramStarter::hand_over() {
+    display_.restore();
+    termios modes{};
+    if (::tcgetattr(fd_, &modes) == 0) normal_modes_ = modes;
+}
+
 LaunchResult HostProgramStarter::run(const ProgramLaunch& launch) {
+    if (kept_) {
+        if (normal_modes_) ::tcsetattr(fd_, TCSADRAIN, &*normal_modes_);
+    } else {
+        hand_over();
+    }
+    const LaunchResult result = start_and_wait(launch);
+    // Taken back at once, so what is typed from now on is the PC's keyboard again.
+    kept_ = false;
+    display_.present(screen_);
+    return result;
+}
+
+LaunchResult HostProgramStarter::run_from_batch(const ProgramLaunch& launch) {
+    if (kept_) {
+        if (normal_modes_) ::tcsetattr(fd_, TCSADRAIN, &*normal_modes_);
+    } else {
+        hand_over();
+        // The program's output follows what the batch has shown so far, as on the PC.
+        write_all(fd_, std::string(kClearScreen) + console_lines(screen_));
+    }
+    const LaunchResult result = start_and_wait(launch);
+    if (!normal_modes_) {
+        kept_ = false;
+        display_.present(screen_);
+        return result;
+    }
+    // The keys are the PC's keyboard again, read raw and unechoed as the display reads
+    // them, while the program's output stays in sight.
+    termios raw = *normal_modes_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(fd_, TCSADRAIN, &raw);
+    kept_ = true;
+    return result;
+}
+
+void HostProgramStarter::write_text(std::string_view cp437) {
+    if (!kept_) return;
+    std::string out;
+    for (const char c : cp437) append_console_byte(out, static_cast<std::uint8_t>(c));
+    write_all(fd_, out);
+}
+
+void HostProgramStarter::take_back() {
+    if (!kept_) return;
+    kept_ = false;
+    display_.present(screen_);
+}
+
+LaunchResult HostProgramStarter::start_and_wait(const ProgramLaunch& launch) {
     std::string file = launch.file.string();
     std::string folder = launch.folder.string();
     std::vector<std::string> args;
@@ -98,9 +209,8 @@ LaunchResult HostProgramStarter::run(const ProgramLaunch& launch) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return LaunchResult{false, 0, errno};
 
-    display_.restore();
-    if (!launch.notice.empty()) std::printf("%s\n", launch.notice.c_str());
     std::fflush(nullptr);
+    if (!launch.notice.empty()) write_all(fd_, launch.notice + "\n");
     LaunchResult result;
     {
         KeyboardSignalsToChild signals;
@@ -140,8 +250,6 @@ LaunchResult HostProgramStarter::run(const ProgramLaunch& launch) {
         }
         ::close(report[0]);
     }
-    // Taken back at once, so what is typed from now on is the PC's keyboard again.
-    display_.present(screen_);
     return result;
 }
 

@@ -10,7 +10,7 @@ BIN_DIR=${1:?folder of the programs}
 source "$(dirname "$0")/lib/tmux.sh"
 vk_new_machine
 mkdir -p "$VK_ROOT/C/WORK"
-printf '@ECHO OFF\r\nTOUCH MARKED.TXT\r\nTOUCH A;B\r\n' >"$VK_ROOT/C/WORK/MARK.BAT"
+printf '@ECHO OFF\r\nTOUCH MARKED.TXT\r\nTOUCH A;B\r\nLS MARKED.TXT\r\nECHO marked\r\nPAUSE\r\n' >"$VK_ROOT/C/WORK/MARK.BAT"
 
 VK_ENV="SHELL=/bin/sh" vk_first_run
 vk_keys w
@@ -48,6 +48,11 @@ vk_wait_for "Activity Identification"
 vk_row 1 | grep -qF "MARK FILES" || vk_fail "the prompt's title"
 vk_type 'acme'
 vk_keys Enter
+# A program's output stays on the screen, and the batch's own lines follow it.
+vk_wait_for "Strike a key when ready"
+vk_screen | grep -qx "MARKED.TXT" || vk_fail "ls's output was not on the screen at PAUSE: $(vk_screen)"
+vk_screen | grep -qx "marked" || vk_fail "ECHO's line was not on the screen at PAUSE"
+vk_keys Space
 vk_wait_for "Main Menu"
 [ -f "$VK_ROOT/C/WORK/MARKED.TXT" ] || vk_fail "MARK.BAT's program wrote no file"
 # The semicolon is part of the argument, not a second command.
