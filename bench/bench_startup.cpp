@@ -16,6 +16,7 @@
 #include <string>
 
 #include "activitylog/program.h"
+#include "bench/sample_setup.h"
 #include "framework/setup.h"
 #include "mainmenu/program.h"
 #include "options/program.h"
@@ -25,23 +26,7 @@
 
 namespace {
 
-vk::SetupRecord sample_setup() {
-    vk::SetupRecord s;
-    const char* options[] = {"7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", "              ",
-                             "N", "3", " ",  "0 ", " ", " "};
-    for (int n = 1; n <= 16; ++n) s.option(n) = options[n - 1];
-    s.system_name = "VANTORIK NAME";
-    s.shell_drive_path = "C:\\VANT";
-    s.program_path = "C:\\VANT\\";
-    s.program_path_bare = "C:\\VANT";
-    s.prompt_frequency = 523.25f;
-    s.prompt_duration = 3.4125f;
-    for (int i = 0; i < vk::kStoredActivities; ++i) {
-        s.activities[static_cast<std::size_t>(i)].name = "Activity " + std::to_string(i + 1);
-        s.activities[static_cast<std::size_t>(i)].sub_menu = "N";
-    }
-    return s;
-}
+using vk::bench::sample_setup;
 
 template <class Program>
 void start_in_process(benchmark::State& state, Program program) {

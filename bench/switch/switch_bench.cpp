@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/sample_setup.h"
 #include "framework/setup.h"
 #include "platform/dos_fs.h"
 #include "platform/host/device_modules.h"
@@ -146,23 +147,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-vk::SetupRecord sample_setup() {
-    vk::SetupRecord s;
-    const char* options[] = {"7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", "              ",
-                             "N", "3", " ",  "0 ", " ", " "};
-    for (int n = 1; n <= 16; ++n) s.option(n) = options[n - 1];
-    s.system_name = "VANTORIK NAME";
-    s.shell_drive_path = "C:\\VANT";
-    s.program_path = "C:\\VANT\\";
-    s.program_path_bare = "C:\\VANT";
-    s.prompt_frequency = 523.25f;
-    s.prompt_duration = 3.4125f;
-    for (int i = 0; i < vk::kStoredActivities; ++i) {
-        s.activities[static_cast<std::size_t>(i)].name = "Activity " + std::to_string(i + 1);
-        s.activities[static_cast<std::size_t>(i)].sub_menu = "N";
-    }
-    return s;
-}
+using vk::bench::sample_setup;
 
 void report(const char* what, double baseline, double shell) {
     std::printf("%-44s baseline %7.2f ms  shell %7.2f ms  ratio %5.2f  (goal 1.30)\n", what,
