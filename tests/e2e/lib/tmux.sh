@@ -13,7 +13,10 @@ vk_fail() {
 }
 
 vk_cleanup() {
-  if [ -n "${VK_SOCKET:-}" ]; then tmux -L "$VK_SOCKET" kill-server 2>/dev/null || true; fi
+  local socket
+  for socket in ${VK_SOCKETS:-} ${VK_SOCKET:-}; do
+    tmux -L "$socket" kill-server 2>/dev/null || true
+  done
   if [ -n "${VK_ROOT:-}" ]; then rm -rf "$VK_ROOT"; fi
 }
 
@@ -41,7 +44,10 @@ vk_new_machine() {
 # adds NAME=VALUE settings.
 vk_start() {
   local program=$1 cols=${2:-80} rows=${3:-25} try
-  # A server just killed on the same socket may still be going away: try again briefly.
+  # Every start gets a server of its own: one just killed on the same socket may still be
+  # going away, and a new session would land on it and vanish with it.
+  VK_SOCKET="vk-e2e-$$-$RANDOM-$RANDOM"
+  VK_SOCKETS="${VK_SOCKETS:-} $VK_SOCKET"
   for try in 1 2 3 4 5 6 7 8 9 10; do
     tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x "$cols" -y "$rows" \
       "cd '$VK_VANT' && env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
