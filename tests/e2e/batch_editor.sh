@@ -11,17 +11,7 @@ vk_keys w
 vk_wait_for "Sub Menu W"
 
 # Activity A runs C:\WP\WP; F1 of the activity definition writes its A0.BAT.
-vk_keys 4
-vk_wait_for "Depress Any Key to Clear Main Menu"
-vk_keys a
-vk_wait_for "Sub Menu (Y or N)"
-vk_keys Enter
-vk_type 'Writer'
-vk_keys Enter n Enter Enter
-vk_type 'c:\wp'
-vk_keys Enter
-vk_type 'wp'
-vk_keys F1
+vk_define_writer_activity
 generated=$(printf 'C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)
 for i in $(seq 1 50); do
   [ -f "$VK_VANT/A0.BAT" ] && [ "$(od -c <"$VK_VANT/A0.BAT")" = "$generated" ] && break

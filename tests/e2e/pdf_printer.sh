@@ -52,19 +52,7 @@ VK_SOUND=off
 VK_ENV=""
 vk_start VK5-B010.EXE
 vk_wait_for "Sub Menu W"
-vk_keys 7
-vk_wait_for "Set Printer Top of Form"
-vk_keys Enter
-sleep 0.3
-tmux -L "$VK_SOCKET" capture-pane -e -p -t vk | sed -n 5p | grep -qF $'\e[5m' ||
-  vk_fail "the preparation screen does not blink Select or Turn Printer Online"
-vk_row 5 | grep -qF "Select or Turn Printer Online" || vk_fail "row 5 lost its step"
-vk_keys Escape
-vk_wait_for "Sub Menu W"
-vk_keys Escape
-vk_wait_for "Main Menu"
-vk_keys Escape
-vk_wait_for "EXIT=0"
+vk_menu_list_on_an_offline_printer
 [ ! -e "$VK_ROOT/NO-SUCH-FOLDER" ] || vk_fail "the missing folder was made"
 # -J joins the note that the pane wrapped.
 joined=$(tmux -L "$VK_SOCKET" capture-pane -p -J -t vk)

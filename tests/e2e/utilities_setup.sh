@@ -27,17 +27,7 @@ expect_file() {
 }
 
 utilities
-vk_keys 4
-vk_wait_for "Depress Any Key to Clear Main Menu"
-vk_keys a
-vk_wait_for "Sub Menu (Y or N)"
-vk_keys Enter
-vk_type 'Writer'
-vk_keys Enter n Enter Enter
-vk_type 'c:\wp'
-vk_keys Enter
-vk_type 'wp'
-vk_keys F1
+vk_define_writer_activity
 expect_file "$VK_VANT/A0.BAT" 'C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
 
 # B: a sub menu of Chess and Go, each with its batch file.

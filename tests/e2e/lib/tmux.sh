@@ -106,3 +106,37 @@ vk_first_run() {
   vk_keys Escape
   vk_wait_for "Main Menu"
 }
+
+# From the utilities menu: activity definition, activity A "Writer" running WP in C:\WP,
+# and F1, which writes its A0.BAT.
+vk_define_writer_activity() {
+  vk_keys 4
+  vk_wait_for "Depress Any Key to Clear Main Menu"
+  vk_keys a
+  vk_wait_for "Sub Menu (Y or N)"
+  vk_keys Enter
+  vk_type 'Writer'
+  vk_keys Enter n Enter Enter
+  vk_type 'c:\wp'
+  vk_keys Enter
+  vk_type 'wp'
+  vk_keys F1
+}
+
+# From the utilities menu: item 7 with a printer that cannot be reached shows the blinking
+# printer step and prints nothing; then back out of every program to EXIT=0.
+vk_menu_list_on_an_offline_printer() {
+  vk_keys 7
+  vk_wait_for "Set Printer Top of Form"
+  vk_keys Enter
+  sleep 0.3
+  tmux -L "$VK_SOCKET" capture-pane -e -p -t vk | sed -n 5p | grep -qF $'\e[5m' ||
+    vk_fail "the preparation screen does not blink Select or Turn Printer Online"
+  vk_row 5 | grep -qF "Select or Turn Printer Online" || vk_fail "row 5 lost its step"
+  vk_keys Escape
+  vk_wait_for "Sub Menu W"
+  vk_keys Escape
+  vk_wait_for "Main Menu"
+  vk_keys Escape
+  vk_wait_for "EXIT=0"
+}
