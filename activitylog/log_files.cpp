@@ -22,7 +22,7 @@ void replace_log(DosFs& disk) {
     if (!disk.find_first(kLogCopyFile)) {
         throw DosError(DosErrorCode::kFileNotFound, std::string(kLogCopyFile));
     }
-    replace_file_by_rename(disk, kLogCopyFile, kLogFile);
+    replace_file_by_rename(disk, kLogCopyFile, kLogFile, FileAccess::kOwnerOnly);
 }
 
 }  // namespace vk::activitylog

@@ -45,7 +45,8 @@ std::optional<std::string> next_row(ItemReader& reader) {
 }  // namespace
 
 RateTable load_rate_table(DosFs& disk) {
-    disk.touch_file(kRateTableFile);
+    // The rates are the owner's business: no one else reads the table.
+    disk.touch_file(kRateTableFile, FileAccess::kOwnerOnly);
     RateTable table;
     ItemReader reader(disk.read_file(kRateTableFile), std::string(kRateTableFile));
     while (auto row = next_row(reader)) {
@@ -72,7 +73,7 @@ void save_rate_table(DosFs& disk, RateTable& table) {
         text += "\"" + r + "\"\r\n";
         compacted.rows[static_cast<std::size_t>(compacted.count++)] = r;
     }
-    disk.rewrite_file(kRateTableFile, text);
+    disk.rewrite_file(kRateTableFile, text, FileAccess::kOwnerOnly);
     for (auto i = static_cast<std::size_t>(compacted.count); i < compacted.rows.size(); ++i) {
         compacted.rows[i] = blank_rate_row();
     }

@@ -14,8 +14,12 @@ constexpr std::size_t kWriteBufferBytes = 4096;
 
 }  // namespace
 
+// Every file written here holds lines of the log (identifications and times), so each is
+// its owner's alone, as the log is.
 SequentialWriter::SequentialWriter(DosFs& disk, std::string file_name, Durability durability)
-    : file_name_(std::move(file_name)), file_(disk, file_name_), durability_(durability) {
+    : file_name_(std::move(file_name)),
+      file_(disk, file_name_, FileAccess::kOwnerOnly),
+      durability_(durability) {
     buffer_.reserve(kWriteBufferBytes + 64);
 }
 

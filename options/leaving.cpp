@@ -28,13 +28,14 @@ void write_log_control(OptionsState& s, int code) {
     const bool logging_off = s.setup.option(kBasicLog) == "N";
     if (logging_off) code = kLoggingOff;
     DosFs& disk = s.rt.machine.disk;
+    // The log's files tell who used the machine when: the owner's alone to read.
     disk.rewrite_file(s.setup.program_path + std::string(kLogControlFile),
-                      basic_number(code) + "\r\n");
+                      basic_number(code) + "\r\n", FileAccess::kOwnerOnly);
     if (logging_off) {
         // The end line closes whatever activity the log holds open.
         const DateTime now = s.rt.machine.clock.now();
         disk.append_file(s.setup.program_path + std::string(kActivityLogFile),
-                         activitylog::end_log_line(now));
+                         activitylog::end_log_line(now), FileAccess::kOwnerOnly);
     }
 }
 

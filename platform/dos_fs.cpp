@@ -319,9 +319,7 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     // The rename would replace a read-only file as well; DOS refuses to write one.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
-    }
+    if (exists && read_only(st)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
 
     remove_stale_temporaries(target.parent_path(), target.filename().string());
     const mode_t mode = exists ? 0600 : creation_mode(access);
@@ -329,8 +327,8 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
     if (exists || access == FileAccess::kOwnerOnly) {
         // An owner-only file (the setup file, the passwords) copied in by hand or left
         // by an older version may have been readable by others: the new one is not.
-        const mode_t wanted =
-            access == FileAccess::kOwnerOnly ? 0600 : static_cast<mode_t>(st.st_mode & 07777);
+        // A file an older version left writable by others is not so any more.
+        const mode_t wanted = exists ? replacement_mode(access, st.st_mode) : 0600;
         if (::fchmod(temp.fd(), wanted) != 0) throw_dos_errno(errno, dos_path);
     }
     write_all(temp.fd(), content, name);
@@ -360,6 +358,8 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw_dos_errno(errno, dos_path);
     if (!S_ISREG(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
+    // Another name of the file may lie anywhere on the host: an append would reach it.
+    if (st.st_nlink > 1) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
     const off_t old_size = st.st_size;
 
     // Takes back whatever part of content reached the file.
@@ -389,6 +389,16 @@ void DosFs::touch_file(std::string_view dos_path, FileAccess access) {
     bool created = false;
     FdGuard fd(open_for_append(host, access, created, dos_path));
     if (const int err = fd.close_checked(); err != 0) throw_dos_errno(err, dos_path);
+}
+
+int DosFs::create_new_file(std::string_view dos_path, FileAccess access) {
+    const Parsed p = parse_file_path(dos_path);
+    if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
+    auto host = locate(p, Want::kFile);
+    if (!host) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
+    // What stands at the name is removed, never followed: only its folder must be inside.
+    keep_inside(host->parent_path(), p.drive, dos_path);
+    return create_anew(*host, access, dos_path);
 }
 
 void DosFs::delete_file(std::string_view dos_path) {

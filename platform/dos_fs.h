@@ -32,9 +32,10 @@ struct DriveMap {
     void set(char letter, std::filesystem::path root);
 };
 
-// Who may read and write a file the system creates.
+// Who may read and write a file the system creates. No file is ever writable by anyone
+// but its owner, whatever the umask.
 enum class FileAccess {
-    kShared,     // as the process's umask allows
+    kShared,     // readable by others as the process's umask allows (0644 at most)
     kOwnerOnly,  // readable and writable by the owner only (0600)
 };
 
@@ -80,17 +81,27 @@ class DosFs {
     // Replaces a file by writing a new one beside it and renaming it over, so a crash or
     // a full disk leaves the old file whole; temporary files an earlier rewrite of the
     // same file left behind (killed between writing and renaming) are removed first. An
-    // existing file keeps its permissions, except that an owner-only file is always left
-    // readable and writable by its owner alone; one that may not be written (read-only) is
-    // "Access denied", as DOS refuses it. A link stays a link: the file it points to is
+    // existing file keeps its permissions, without write permission for others, except
+    // that an owner-only file is always left readable and writable by its owner alone; one
+    // without its owner's write permission (read-only) is "Access denied", as DOS refuses
+    // it, whoever runs the program. A link stays a link: the file it points to is
     // replaced, or made when it is not there yet, as long as it lies inside the drive.
     void rewrite_file(std::string_view dos_path, std::string_view content,
                       FileAccess access = FileAccess::kShared);
-    // Appends all of content or, when the write fails, nothing.
+    // Appends all of content or, when the write fails, nothing. The file keeps its mode. A
+    // read-only file is "Access denied", and so is one that has other names (hard links),
+    // since writing it in place would change a file that may lie outside every drive.
     void append_file(std::string_view dos_path, std::string_view content,
                      FileAccess access = FileAccess::kShared);
-    // Opens for appending and closes again: creates an empty file when none exists.
+    // Opens for appending and closes again: creates an empty file when none exists. A
+    // read-only file is "Access denied".
     void touch_file(std::string_view dos_path, FileAccess access = FileAccess::kShared);
+    // A new, empty file of the name, open for writing; the descriptor is the caller's to
+    // close. What stood at the name (an older file, a link wherever it points, another
+    // name of some file) is removed first, and never opened: the file is made exclusively.
+    // Only the folder must lie inside the drive. A read-only file or a folder at the name
+    // is "Access denied".
+    int create_new_file(std::string_view dos_path, FileAccess access = FileAccess::kShared);
     void delete_file(std::string_view dos_path);
     // DOS rename within a drive; throws on failure.
     void rename_file(std::string_view from, std::string_view to);

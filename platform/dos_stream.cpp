@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/host/host_files.h"
+
 namespace vk {
 
 namespace fs = std::filesystem;
@@ -22,12 +24,6 @@ std::filesystem::path host_of(const DosFs& disk, std::string_view dos_path) {
     return disk.host_file(dos_path);
 }
 
-// A file without its owner's write permission is read-only, as the DOS attribute makes
-// it, whoever runs the program.
-bool read_only(const struct stat& st) {
-    return (st.st_mode & S_IWUSR) == 0;
-}
-
 void close_quietly(int fd) {
     if (fd >= 0) ::close(fd);
 }
@@ -38,15 +34,6 @@ fs::path resolved_target(const fs::path& host) {
     if (!fs::is_symlink(fs::symlink_status(host, ec))) return host;
     fs::path target = fs::canonical(host, ec);
     return ec ? host : target;
-}
-
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    if (::fsync(fd) != 0) {
-        // Not every file system syncs folders; the file itself is on disk already.
-    }
-    ::close(fd);
 }
 
 }  // namespace
@@ -88,20 +75,11 @@ std::size_t DosReadStream::read(char* buf, std::size_t size) {
     }
 }
 
-DosWriteStream::DosWriteStream(DosFs& disk, std::string_view dos_path)
+DosWriteStream::DosWriteStream(DosFs& disk, std::string_view dos_path, FileAccess access)
     : disk_(&disk), name_(dos_path) {
-    const fs::path host = host_of(disk, dos_path);
-    struct stat st {};
-    if (::stat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) throw DosError(DosErrorCode::kAccessDenied, name_);
-        if (read_only(st)) throw DosError(DosErrorCode::kAccessDenied, name_);
-    }
-    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd_ < 0) {
-        const int err = errno;
-        throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
-                       name_);
-    }
+    // Made anew, never opened through what stood at the name: a link there left by
+    // anyone would otherwise have the stream write over the file it points to.
+    fd_ = disk.create_new_file(dos_path, access);
 }
 
 DosWriteStream::~DosWriteStream() {
@@ -174,7 +152,8 @@ void DosWriteStream::close() {
     if (fd >= 0 && ::close(fd) != 0) throw_errno(errno, name_);
 }
 
-void replace_file_by_rename(DosFs& disk, std::string_view from, std::string_view to) {
+void replace_file_by_rename(DosFs& disk, std::string_view from, std::string_view to,
+                            FileAccess access) {
     const std::string to_name(to);
     const fs::path source = host_of(disk, from);
     const fs::path target = resolved_target(host_of(disk, to));
@@ -185,7 +164,11 @@ void replace_file_by_rename(DosFs& disk, std::string_view from, std::string_view
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) throw DosError(DosErrorCode::kAccessDenied, to_name);
         if (read_only(st)) throw DosError(DosErrorCode::kAccessDenied, to_name);
-        if (::chmod(source.c_str(), st.st_mode & 07777) != 0) throw_errno(errno, to_name);
+        if (::chmod(source.c_str(), replacement_mode(access, st.st_mode)) != 0) {
+            throw_errno(errno, to_name);
+        }
+    } else if (access == FileAccess::kOwnerOnly && ::chmod(source.c_str(), 0600) != 0) {
+        throw_errno(errno, to_name);
     }
     if (::rename(source.c_str(), target.c_str()) != 0) throw_errno(errno, to_name);
     sync_folder(target.parent_path());

@@ -29,12 +29,13 @@ class DosReadStream {
     std::string name_;
 };
 
-// Creates a file empty, replacing an older one of the name, and writes it in order.
+// Creates a file empty, replacing whatever stood at the name (see DosFs::create_new_file:
+// a link there is removed, never written through), and writes it in order.
 // Nothing is synced on the way: a file every run rebuilds needs no flush to the disk, and
 // a file that is to replace the owner's data is synced once by sync() before it does.
 class DosWriteStream {
   public:
-    DosWriteStream(DosFs& disk, std::string_view dos_path);
+    DosWriteStream(DosFs& disk, std::string_view dos_path, FileAccess access = FileAccess::kShared);
     ~DosWriteStream();
     DosWriteStream(DosWriteStream&& other) noexcept;
     DosWriteStream& operator=(DosWriteStream&& other) noexcept;
@@ -61,8 +62,10 @@ class DosWriteStream {
 
 // Gives the file `from` the name `to` in one step, replacing the file of that name: at
 // every moment `to` is either the old file, whole, or the new one. Both names must lie in
-// one folder. The replaced file's permissions pass to the new one; a read-only `to` is
-// "Access denied", as DOS refuses to replace it.
-void replace_file_by_rename(DosFs& disk, std::string_view from, std::string_view to);
+// one folder. The replaced file's permissions pass to the new one, without write
+// permission for others, and an owner-only file is left readable by its owner alone; a
+// read-only `to` is "Access denied", as DOS refuses to replace it, whoever runs the program.
+void replace_file_by_rename(DosFs& disk, std::string_view from, std::string_view to,
+                            FileAccess access = FileAccess::kShared);
 
 }  // namespace vk

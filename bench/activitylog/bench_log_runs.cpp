@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
             vk::DosFs disk(drives, vant);
             vk::SetupRecord setup = bench_setup();
             vk::save_setup(disk, setup, vk::SetupWriter::kOptions);
-            disk.rewrite_file(vk::activitylog::kRateTableFile, full_rate_table());
+            disk.rewrite_file(vk::activitylog::kRateTableFile, full_rate_table(),
+                              vk::FileAccess::kOwnerOnly);
         }
         const fs::path log = vant / "VKX-L002";
         const fs::path master = root / "log.master";

@@ -97,8 +97,59 @@ void sync_folder(const fs::path& folder) {
     ::close(fd);
 }
 
+namespace {
+// Write permission for anyone but the owner: no file of the system ever has it.
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+}  // namespace
+
 mode_t creation_mode(FileAccess access) {
-    return access == FileAccess::kOwnerOnly ? 0600 : 0666;
+    return access == FileAccess::kOwnerOnly ? 0600 : 0644;
+}
+
+mode_t replacement_mode(FileAccess access, mode_t old_mode) {
+    if (access == FileAccess::kOwnerOnly) return 0600;
+    return old_mode & 07777 & ~kOthersWrite;
+}
+
+bool read_only(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+int create_anew(const fs::path& host, FileAccess access, std::string_view dos_name) {
+    // Someone may put a file back between the removal and the making: a few tries.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat st {};
+        if (::lstat(host.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
+            if (S_ISREG(st.st_mode) && read_only(st)) {
+                throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
+            }
+            // A link goes, not what it points to; a second name goes, not the file.
+            if (::unlink(host.c_str()) != 0 && errno != ENOENT) throw_dos_errno(errno, dos_name);
+        } else if (errno != ENOENT) {
+            throw_dos_errno(errno, dos_name);
+        }
+        // O_NONBLOCK keeps a FIFO made in the gap from hanging the program.
+        const int fd =
+            ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                   creation_mode(access));
+        if (fd >= 0) {
+            // The umask may not take the group and other bits; owner-only must be exact.
+            if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
+                const int err = errno;
+                ::close(fd);
+                ::unlink(host.c_str());
+                throw_dos_errno(err, dos_name);
+            }
+            return fd;
+        }
+        if (errno != EEXIST) {
+            throw_dos_error(
+                errno == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(errno),
+                dos_name);
+        }
+    }
+    throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
 }
 
 // Opens a file for appending, making it when missing; created tells whether it was made.
@@ -109,7 +160,14 @@ int open_for_append(const fs::path& host, FileAccess access, bool& created,
     const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int fd = ::open(host.c_str(), flags);
-        if (fd >= 0) return fd;
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_only(st)) {
+                ::close(fd);
+                throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
+            }
+            return fd;
+        }
         if (errno != ENOENT) throw_dos_errno(errno, dos_name);
         fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, creation_mode(access));
         if (fd >= 0) {

@@ -3,6 +3,7 @@
 // temporary file a rewrite writes beside its target, durable renames, creation modes,
 // opening for appending, and the lookups that keep a DOS path inside its drive's host
 // folder (case-insensitive entry matching, links followed within bounds).
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -60,9 +61,26 @@ void remove_stale_temporaries(const std::filesystem::path& folder, const std::st
 // Makes a rename durable: the folder's entry is what a crash would otherwise lose.
 void sync_folder(const std::filesystem::path& folder);
 
+// The mode a new file is made with: owner-only files 0600, the others 0644. The kernel
+// takes the umask off as well, but no umask makes a file of the system writable by others.
 mode_t creation_mode(FileAccess access);
+// The mode a rewritten file gets from the one it replaces: 0600 for an owner-only file,
+// otherwise the old mode without write permission for the group and others.
+mode_t replacement_mode(FileAccess access, mode_t old_mode);
+
+// A file without its owner's write permission is read-only, as the DOS attribute makes
+// it: no writer changes it, whoever runs the program (the superuser passes the host's
+// own permission checks, so they cannot tell).
+bool read_only(const struct stat& st);
+
+// Makes a new, empty file at host, open for writing: whatever stands at the name (an
+// older file, a link, a second name of another file) is removed first, and the file is
+// then made exclusively, so nothing is ever opened through a link. A folder, or a plain
+// file that is read-only, at the name is "Access denied".
+int create_anew(const std::filesystem::path& host, FileAccess access, std::string_view dos_name);
 
 // Opens a file for appending, making it when missing; created tells whether it was made.
+// A read-only file is "Access denied".
 int open_for_append(const std::filesystem::path& host, FileAccess access, bool& created,
                     std::string_view dos_name);
 

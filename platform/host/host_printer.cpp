@@ -176,7 +176,8 @@ bool HostPrinter::open_output() {
     if (!piped_) {
         // Not blocking at the open turns a FIFO without a reader into a printer error;
         // once open, writes wait as a printer would.
-        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        // Others may read what was printed (as the umask allows), never write it.
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd_ < 0) return false;
         const int flags = ::fcntl(fd_, F_GETFL);
         if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);

@@ -52,7 +52,7 @@ void LogSpeaker::tone(double frequency_hz, double duration_ticks) {
     // Not blocking at the open keeps a FIFO without a reader from stopping the program; only
     // a plain file is a log, since a FIFO's reader or a device could still hold up a write.
     const int fd =
-        ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {

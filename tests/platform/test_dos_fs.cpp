@@ -542,7 +542,7 @@ TEST_F(DosFsTest, NewFilesGetTheirAccessMode) {
     ::umask(old_umask);
     const std::map<std::string, mode_t> expected = {
         {"SHARED.DAT", 0644}, {"PRIVATE.DAT", 0600}, {"SHARED.LOG", 0644}, {"PRIVATE.LOG", 0600},
-        {"SHARED.TCH", 0644}, {"PRIVATE.TCH", 0600}, {"OPEN.DAT", 0666},   {"PRIVATE0.DAT", 0600},
+        {"SHARED.TCH", 0644}, {"PRIVATE.TCH", 0600}, {"OPEN.DAT", 0644},   {"PRIVATE0.DAT", 0600},
     };
     for (const auto& [name, mode] : expected) {
         SCOPED_TRACE(name);

@@ -6,13 +6,18 @@
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -37,6 +42,10 @@ constexpr double kLeftMargin = 3 * kColumnPitch;
 constexpr const char* kFontPattern = "DejaVu Sans Mono:spacing=mono";
 constexpr int kMostJobsInASecond = 100000;
 constexpr std::string_view kNoFolder = "not a folder this user can write in";
+// A job's part file: this prefix, six letters or digits (mkstemp's), this suffix.
+constexpr std::string_view kPartPrefix = ".VANTORIK-";
+constexpr std::string_view kPartSuffix = ".part";
+constexpr std::size_t kPartRandom = 6;
 }  // namespace
 
 // The font, found once: the scaled font that fills a cell and each PC glyph's index in it.
@@ -178,6 +187,75 @@ void draw_page(PdfJobWriter::Job& job, const PdfJobWriter::Font& font, const Pri
     cairo_show_page(cr);
 }
 
+// The moment this program started, in seconds of the host's clock: its start in clock
+// ticks after boot added to the boot time. nullopt when the host does not tell.
+std::optional<std::time_t> program_start_time() {
+    std::ifstream self("/proc/self/stat");
+    std::string stat_line;
+    if (!std::getline(self, stat_line)) return std::nullopt;
+    // The command name in parentheses may hold blanks: the fields count from after it.
+    const auto name_end = stat_line.rfind(')');
+    if (name_end == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat_line.substr(name_end + 1));
+    std::string field;
+    unsigned long long start_ticks = 0;
+    for (int n = 3; n <= 22 && fields >> field; ++n) {
+        if (n == 22) start_ticks = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    std::ifstream system("/proc/stat");
+    std::string key;
+    long long boot = -1;
+    while (system >> key) {
+        if (key == "btime") {
+            system >> boot;
+            break;
+        }
+    }
+    const long ticks_per_second = ::sysconf(_SC_CLK_TCK);
+    if (boot < 0 || start_ticks == 0 || ticks_per_second <= 0) return std::nullopt;
+    return static_cast<std::time_t>(boot + static_cast<long long>(start_ticks) / ticks_per_second);
+}
+
+bool is_part_file_name(std::string_view name) {
+    if (name.size() != kPartPrefix.size() + kPartRandom + kPartSuffix.size()) return false;
+    if (!name.starts_with(kPartPrefix) || !name.ends_with(kPartSuffix)) return false;
+    const std::string_view random = name.substr(kPartPrefix.size(), kPartRandom);
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes the part files that jobs of this user's earlier programs left in folder when
+// they were killed: plain files of the part files' own name form, this user's, last
+// written before this program started, and held by no job (a job keeps its part file
+// locked while it writes). Nothing else is touched.
+void remove_stale_part_files(const fs::path& folder, std::time_t started) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path part = it->path();
+        if (!is_part_file_name(part.filename().string())) continue;
+        const int fd = ::open(part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        auto stale = [fd, started] {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                   st.st_mtime < started;
+        };
+        // Once the lock is ours no job writes the file; its time is then looked at again,
+        // since a job that just ended wrote it last.
+        if (stale() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stale()) {
+            struct stat by_fd {};
+            struct stat by_name {};
+            if (::fstat(fd, &by_fd) == 0 && ::lstat(part.c_str(), &by_name) == 0 &&
+                by_fd.st_dev == by_name.st_dev && by_fd.st_ino == by_name.st_ino) {
+                ::unlink(part.c_str());
+            }
+        }
+        ::close(fd);
+    }
+}
+
 std::string two(int n) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", n % 100);
@@ -220,7 +298,9 @@ std::string pdf_job_file_name(const DateTime& t, int counter) {
 }
 
 PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now)
-    : folder_(std::move(folder)), now_(std::move(now)) {
+    : folder_(std::move(folder)),
+      now_(std::move(now)),
+      started_(program_start_time().value_or(std::time(nullptr))) {
     if (folder_.empty()) return;  // no folder: a printer that is never ready
     std::error_code ec;
     const fs::path absolute = fs::absolute(folder_, ec);
@@ -254,18 +334,28 @@ bool PdfJobWriter::ready() {
 
 bool PdfJobWriter::begin_job() {
     if (!ready()) return false;
+    if (!stale_parts_removed_) {
+        stale_parts_removed_ = true;
+        remove_stale_part_files(folder_, started_);
+    }
     auto job = std::make_unique<Job>();
-    std::string templ = (folder_ / ".VANTORIK-XXXXXX.part").string();
-    job->fd = ::mkostemps(templ.data(), 5, O_CLOEXEC);
+    std::string templ =
+        (folder_ / (std::string(kPartPrefix) + "XXXXXX" + std::string(kPartSuffix))).string();
+    job->fd = ::mkostemps(templ.data(), static_cast<int>(kPartSuffix.size()), O_CLOEXEC);
     if (job->fd < 0) {
         problem_ = std::string("the job could not be begun: ") + std::strerror(errno);
         return false;
     }
     job->part_file = templ;
-    // The file gets the mode any new file of this user gets, as the file printer's does.
+    // Held while the job is written, so that no other program takes the file for stale.
+    if (::flock(job->fd, LOCK_EX | LOCK_NB) != 0) {
+        // A file system without locks: the part file's time still protects it.
+    }
+    // The file gets the mode the file printer's gets: readable by others as the umask
+    // allows, never writable by them.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(job->fd, 0666 & ~mask);
+    ::fchmod(job->fd, 0644 & ~mask);
     job->began = now_();
     job->surface =
         cairo_pdf_surface_create_for_stream(write_to_job, job.get(), kPageWidth, kPageHeight);

@@ -3,7 +3,8 @@
 // folder, VANTORIK-YYYYMMDD-HHMMSS-N.pdf by the machine's time when the job began, N the
 // lowest counter from 1 whose file is not there yet, so that no job overwrites another.
 // The file is written beside, as a hidden part file, and renamed into place when the job
-// ends, so the folder never holds half a report under a report's name.
+// ends, so the folder never holds half a report under a report's name. The part files a
+// killed program's jobs left behind are removed when the next program begins its first job.
 //
 // The paper is US letter, 8.5 by 11 inches: 66 lines of 6 to the inch down from the top
 // of the form, 80 columns of 10 to the inch from 0.3 inch off the left edge, each glyph of the
@@ -11,6 +12,7 @@
 // Sans Mono, from fonts-dejavu-core), stretched so that the line and block characters join
 // across cells. How the bytes move paper and head is PaperFeed's part.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,7 +57,9 @@ class PdfJobWriter {
 
     std::filesystem::path folder_;
     std::function<DateTime()> now_;
-    std::unique_ptr<Font> font_;  // looked up at the first need, once
+    std::time_t started_;               // when the program started, by the host's clock
+    bool stale_parts_removed_ = false;  // the part files killed jobs left: once, at the first job
+    std::unique_ptr<Font> font_;        // looked up at the first need, once
     bool font_looked_up_ = false;
     std::unique_ptr<Job> job_;
     bool job_failed_ = false;  // the open job failed: its remaining writes fail too
