@@ -2,6 +2,7 @@
 // link to the log or to the setup, a second name of another file) is put aside, never
 // written through, and the files it reaches stay as they were.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,19 @@ TEST_F(WorkFileLinks, ADeleteRunLeavesAFileOutsideTheDriveAlone) {
     EXPECT_EQ(slurp(outside), "the owner's file\r\n");
     EXPECT_EQ(bytes_of("VKX-L002"), kLog);
     fs::remove(outside);
+}
+
+// The log a delete run leaves is the owner's alone, whatever mode the old one had and
+// whatever the umask.
+TEST_F(WorkFileLinks, TheLogADeleteRunLeavesIsTheOwnersAlone) {
+    fs::permissions(pc.vant_dir() / "VKX-L002", static_cast<fs::perms>(0666));
+    const mode_t old_umask = ::umask(0);
+    delete_run();
+    ::umask(old_umask);
+    EXPECT_EQ(bytes_of("VKX-L002"), kLog);
+    struct stat st {};
+    ASSERT_EQ(::stat((pc.vant_dir() / "VKX-L002").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 }  // namespace
