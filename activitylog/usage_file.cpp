@@ -33,7 +33,8 @@ struct TextLines {
 };
 
 TextLines read_lines(DosFs& disk, std::string_view file) {
-    DosReadStream in(disk, file);
+    // The run's own work file: a link put in its place is not read through.
+    DosReadStream in(disk, file, LinkUse::kRefuse);
     TextLines out;
     // Room for the whole file at once, so that the lines are never moved as they grow.
     std::error_code ec;

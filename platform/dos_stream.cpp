@@ -38,11 +38,18 @@ fs::path resolved_target(const fs::path& host) {
 
 }  // namespace
 
-DosReadStream::DosReadStream(const DosFs& disk, std::string_view dos_path) : name_(dos_path) {
+DosReadStream::DosReadStream(const DosFs& disk, std::string_view dos_path, LinkUse links)
+    : name_(dos_path) {
     const fs::path host = host_of(disk, dos_path);
     // O_NONBLOCK keeps a FIFO put in the file's place from hanging the program.
-    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw_errno(errno, name_);
+    const int no_link = links == LinkUse::kRefuse ? O_NOFOLLOW : 0;
+    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | no_link);
+    if (fd_ < 0) {
+        if (errno == ELOOP && links == LinkUse::kRefuse) {
+            throw DosError(DosErrorCode::kAccessDenied, name_);
+        }
+        throw_errno(errno, name_);
+    }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         close_quietly(std::exchange(fd_, -1));

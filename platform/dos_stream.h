@@ -10,10 +10,16 @@
 
 namespace vk {
 
+// Whether a stream opens a file through a link standing at its name.
+enum class LinkUse {
+    kFollow,  // a link inside the drive names the file it points to
+    kRefuse,  // "Access denied": a file this program made itself is read only as it made it
+};
+
 // Reads a file from its start. Opening an absent file is "File not found".
 class DosReadStream {
   public:
-    DosReadStream(const DosFs& disk, std::string_view dos_path);
+    DosReadStream(const DosFs& disk, std::string_view dos_path, LinkUse links = LinkUse::kFollow);
     ~DosReadStream();
     DosReadStream(DosReadStream&& other) noexcept;
     DosReadStream& operator=(DosReadStream&& other) noexcept;

@@ -92,7 +92,8 @@ std::string id_total_line(const IdGroup& g, const std::string& total_label) {
 IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& heading,
                               const IdSummaryRequest& request) {
     if (!disk.find_first(kSortedUsageFile)) return IdSummaryEnd::kMissing;
-    ItemStream in{DosReadStream(disk, kSortedUsageFile)};
+    // The run's own sorted file: a link put in its place is not read through.
+    ItemStream in{DosReadStream(disk, kSortedUsageFile, LinkUse::kRefuse)};
     StreamItem item;
     // A range without pairs prints nothing at all, not even the heading.
     if (!in.next(item)) return IdSummaryEnd::kMissing;

@@ -11,9 +11,12 @@
 
 #include "activitylog/log_files.h"
 #include "activitylog/program.h"
+#include "activitylog/reports/id_summary.h"
 #include "activitylog/usage_file.h"
+#include "framework/report.h"
 #include "framework/setup.h"
 #include "framework/setup_options.h"
+#include "support/dos_errors.h"
 #include "support/printed_lines.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
@@ -126,6 +129,28 @@ TEST_F(WorkFileLinks, ADeleteRunLeavesAFileOutsideTheDriveAlone) {
     EXPECT_EQ(slurp(outside), "the owner's file\r\n");
     EXPECT_EQ(bytes_of("VKX-L002"), kLog);
     fs::remove(outside);
+}
+
+// The usage lines are read back only from the file the run made: a link put in its place
+// meanwhile is refused, so no other file's lines reach the report.
+TEST_F(WorkFileLinks, TheUsageLinesAreReadBackOnlyFromTheRunsOwnFiles) {
+    std::ofstream(pc.vant_dir() / "VK5-S002", std::ios::binary) << "\"SECRET\"\r\n";
+    fs::create_symlink("VK5-S002", pc.vant_dir() / "VKX-S003");
+    EXPECT_EQ(error_of([&] { activitylog::sort_usage_file(pc.disk, 1); }),
+              DosErrorCode::kAccessDenied);
+    EXPECT_FALSE(fs::exists(pc.vant_dir() / "VKX-S004"));
+
+    fs::create_symlink("VK5-S002", pc.vant_dir() / "VKX-S004");
+    activitylog::IdSummaryRequest request;
+    PrintState ps;
+    Runtime rt{pc.machine(), BlankPolicy::kIgnoreKey};
+    Report r(rt, ps);
+    EXPECT_EQ(error_of([&] {
+                  (void)activitylog::print_id_summary(pc.disk, r, activitylog::HeadingFilter{},
+                                                      request);
+              }),
+              DosErrorCode::kAccessDenied);
+    EXPECT_EQ(pc.printer.output.find("SECRET"), std::string::npos);
 }
 
 // The log a delete run leaves is the owner's alone, whatever mode the old one had and
