@@ -326,8 +326,8 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
     TempFile temp(target.parent_path(), target.filename().string(), mode, dos_path);
     if (exists || access == FileAccess::kOwnerOnly) {
         // An owner-only file (the setup file, the passwords) copied in by hand or left
-        // by an older version may have been readable by others: the new one is not.
-        // A file an older version left writable by others is not so any more.
+        // by an older version may have been readable by others, and any file writable by
+        // them: the new one is neither.
         const mode_t wanted = exists ? replacement_mode(access, st.st_mode) : 0600;
         if (::fchmod(temp.fd(), wanted) != 0) throw_dos_errno(errno, dos_path);
     }
