@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -204,15 +203,15 @@ std::string exact_hours_text(std::int64_t seconds) {
 // "MM-DD-YYYYHH:MM:SS" of a moment given as seconds into a common year.
 std::string moment_in_common_year(int year, std::int64_t seconds) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const auto two = [](std::int64_t n) {
+        return std::string(n < 10 ? "0" : "") + std::to_string(n);
+    };
     std::int64_t day = seconds / 86400;
     const std::int64_t rest = seconds % 86400;
     int month = 0;
     while (day >= kDays[month]) day -= kDays[month++];
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d%02d:%02d:%02d", month + 1,
-                  static_cast<int>(day) + 1, year, static_cast<int>(rest / 3600),
-                  static_cast<int>(rest % 3600 / 60), static_cast<int>(rest % 60));
-    return text;
+    return two(month + 1) + "-" + two(day + 1) + "-" + std::to_string(year) + two(rest / 3600) +
+           ":" + two(rest % 3600 / 60) + ":" + two(rest % 60);
 }
 
 // Where the text has no room for three decimals, the exact span is rounded once to the
