@@ -145,35 +145,45 @@ std::int64_t decimal_text_value(std::string_view text, int scale) {
     return negative ? -value : value;
 }
 
-HoursText hours_text_of(Thousandths hours) {
-    constexpr int kScale = 3;
+namespace {
+
+// Within these the hours text keeps all three decimals.
+constexpr Thousandths kLargestWithThreeDecimals = 9999999, kSmallestWithThreeDecimals = -999999;
+
+bool keeps_three_decimals(Thousandths hours) {
+    return hours >= kSmallestWithThreeDecimals && hours <= kLargestWithThreeDecimals;
+}
+
+// The text of a span whose thousandths fit: the digits straight into place, as nearly
+// every pair's are.
+HoursText three_decimal_text(Thousandths hours) {
     const bool negative = hours < 0;
-    const std::int64_t magnitude = negative ? -hours : hours;
-    if (magnitude <= (negative ? 999999 : 9999999)) {
-        // Every decimal fits, as nearly every pair's does: the digits straight into place.
-        HoursText out;
-        out.text.assign(8, '0');
-        std::uint64_t m = static_cast<std::uint64_t>(magnitude);
-        for (std::size_t at = 7; at > 0; --at) {
-            if (at == 4) continue;
-            out.text[at] = static_cast<char>('0' + m % 10);
-            m /= 10;
-        }
-        out.text[4] = '.';
-        if (negative) {
-            out.text[0] = '-';
-        } else {
-            out.text[0] = static_cast<char>('0' + m % 10);
-        }
-        out.value = hours;
-        return out;
+    HoursText out;
+    out.text.assign(8, '0');
+    std::uint64_t m = static_cast<std::uint64_t>(negative ? -hours : hours);
+    for (std::size_t at = 7; at > 0; --at) {
+        if (at == 4) continue;
+        out.text[at] = static_cast<char>('0' + m % 10);
+        m /= 10;
     }
+    out.text[4] = '.';
+    out.text[0] = negative ? '-' : static_cast<char>('0' + m % 10);
+    out.value = hours;
+    return out;
+}
+
+// The text of a span too wide for three decimals. magnitude_at(decimals) gives the span's
+// magnitude rounded half up to that many decimals, in thousandths; each width is tried
+// with a rounding of its own from the span as it is, so no figure is rounded twice.
+template <class MagnitudeAt>
+HoursText narrowed_text(bool negative, MagnitudeAt magnitude_at) {
+    constexpr int kScale = 3;
     // A positive text keeps four integer digits; a negative one gives its first to the sign.
     const std::size_t width = negative ? 7 : 8;
     const std::size_t min_integer_digits = negative ? 3 : 4;
     HoursText out;
-    for (int decimals = 3; decimals >= 0; --decimals) {
-        const std::int64_t rounded = round_decimals(magnitude, kScale, decimals);
+    for (int decimals = kScale; decimals >= 0; --decimals) {
+        const std::int64_t rounded = magnitude_at(decimals);
         std::string digits = fixed_digits(rounded, kScale, decimals, min_integer_digits);
         if (digits.size() > width && decimals > 0) continue;
         if (decimals == 0 && digits.size() + 1 <= width) digits += '.';
@@ -185,11 +195,46 @@ HoursText hours_text_of(Thousandths hours) {
     return out;  // not reached: the loop returns at 0 decimals
 }
 
+// The magnitude of a span of seconds in hours, rounded half up to `decimals` decimals
+// (0 to 3) and given in thousandths.
+std::int64_t seconds_rounded(double seconds, int decimals) {
+    const double magnitude = std::fabs(seconds);
+    const std::int64_t unit = power_of_ten(decimals);
+    const std::int64_t step = power_of_ten(3 - decimals);
+    if (magnitude == std::floor(magnitude) && magnitude < 9e15) {
+        // Whole seconds, as every log line holds them: exactly.
+        return divide_half_up(static_cast<std::int64_t>(magnitude) * unit, 3600) * step;
+    }
+    return static_cast<std::int64_t>(
+               std::floor(magnitude * static_cast<double>(unit) / 3600.0 + 0.5)) *
+           step;
+}
+
+}  // namespace
+
+HoursText hours_text_of(Thousandths hours) {
+    if (keeps_three_decimals(hours)) return three_decimal_text(hours);
+    const std::int64_t magnitude = hours < 0 ? -hours : hours;
+    return narrowed_text(
+        hours < 0, [magnitude](int decimals) { return round_decimals(magnitude, 3, decimals); });
+}
+
 Thousandths hours_shown(Thousandths hours) {
-    // Within these the text keeps all three decimals.
-    constexpr Thousandths kLargestWhole = 9999999, kSmallestWhole = -999999;
-    if (hours >= kSmallestWhole && hours <= kLargestWhole) return hours;
+    if (keeps_three_decimals(hours)) return hours;
     return hours_text_of(hours).value;
+}
+
+HoursText hours_text_of_seconds(double seconds) {
+    const Thousandths hours = thousandths_of_seconds(seconds);
+    if (keeps_three_decimals(hours)) return three_decimal_text(hours);
+    return narrowed_text(seconds < 0,
+                         [seconds](int decimals) { return seconds_rounded(seconds, decimals); });
+}
+
+Thousandths hours_shown_of_seconds(double seconds) {
+    const Thousandths hours = thousandths_of_seconds(seconds);
+    if (keeps_three_decimals(hours)) return hours;
+    return hours_text_of_seconds(seconds).value;
 }
 
 Thousandths thousandths_of_seconds(double seconds) {

@@ -44,6 +44,7 @@ struct HoursText {
     std::string text;
     Thousandths value = 0;  // the value the text shows, which every sum uses
 };
+// This one takes a span held in whole thousandths; a span of seconds has its own below.
 HoursText hours_text_of(Thousandths hours);
 // hours_text_of(hours).value without making the text.
 Thousandths hours_shown(Thousandths hours);
@@ -51,5 +52,12 @@ Thousandths hours_shown(Thousandths hours);
 // Hours of a span of seconds rounded half up to thousandths in its magnitude: 45 seconds
 // give 13 (0.0125 hours), 20 seconds 6, a minute 17.
 Thousandths thousandths_of_seconds(double seconds);
+
+// The hours text of a span of seconds. Its hours are rounded half up once, from the span
+// itself, to the decimals the text shows: 10176 hours and 17 seconds (10176.0047 hours)
+// are "10176.00", not the thousandths 10176.005 rounded again.
+HoursText hours_text_of_seconds(double seconds);
+// hours_text_of_seconds(seconds).value without making the text.
+Thousandths hours_shown_of_seconds(double seconds);
 
 }  // namespace vk::activitylog

@@ -252,8 +252,11 @@ bool confirmed(ActivityLogState& st) {
     }
 }
 
-// The end of every run: nothing pending, the interrupt request cleared.
+// The end of every run: nothing pending, the interrupt request cleared. A key typed during
+// the run waits where the run last looked at the keyboard; the traps take it first, so an
+// F1 meant for this run ends with it instead of stopping the next one.
 void end_run(ActivityLogState& st) {
+    look_for_trapped_keys(st.rt);
     st.busy = false;
     st.interrupt_requested = false;
     end_print_job(st.rt, st.print);

@@ -101,8 +101,8 @@ double seconds_into_year(std::string_view line) {
 }
 
 namespace {
-// The span from A to E, rounded half up to thousandths of an hour.
-Thousandths span_of(std::string_view activity_line, std::string_view end_line) {
+// The span from A to E in seconds, as it is: its hours are rounded once, for the text.
+double span_of(std::string_view activity_line, std::string_view end_line) {
     Moment a, e;
     if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
         // Both as the log holds them: whole seconds throughout.
@@ -111,7 +111,7 @@ Thousandths span_of(std::string_view activity_line, std::string_view end_line) {
         const bool same_year = a.year % 100 == e.year % 100;
         const std::int64_t year_seconds = (leap(a.year) ? 8784 : 8760) * std::int64_t{3600};
         const std::int64_t span = same_year ? end - start : (year_seconds - start) + end;
-        return thousandths_of_seconds(static_cast<double>(span));
+        return static_cast<double>(span);
     }
     const double start = seconds_into_year(activity_line);
     const double end = seconds_into_year(end_line);
@@ -127,17 +127,17 @@ Thousandths span_of(std::string_view activity_line, std::string_view end_line) {
             has_leap_february(activity_line) ? kSecondsOfLeapYear : kSecondsOfCommonYear;
         span = (year - start) + end;
     }
-    return thousandths_of_seconds(span);
+    return span;
 }
 }  // namespace
 
 PairHours pair_hours(std::string_view activity_line, std::string_view end_line) {
-    const HoursText h = hours_text_of(span_of(activity_line, end_line));
+    const HoursText h = hours_text_of_seconds(span_of(activity_line, end_line));
     return PairHours{h.value, h.text};
 }
 
 Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
-    return hours_shown(span_of(activity_line, end_line));
+    return hours_shown_of_seconds(span_of(activity_line, end_line));
 }
 
 }  // namespace vk::activitylog

@@ -1,6 +1,7 @@
 #include "activitylog/rate_table.h"
 
 #include <optional>
+#include <vector>
 
 #include "framework/item_reader.h"
 #include "framework/text.h"
@@ -26,6 +27,10 @@ std::string row_rate(const std::string& row) {
     return fit(row, 33).substr(23, 9);
 }
 
+bool is_free_rate_row(const std::string& row) {
+    return is_blank(row_code(row)) && is_blank(row_filter(row)) && is_blank(row_rate(row));
+}
+
 RateTableTooLong::RateTableTooLong()
     : std::runtime_error("More than " + std::to_string(kRateRows) + " rates in " +
                          std::string(kRateTableFile)) {}
@@ -47,19 +52,27 @@ std::optional<std::string> next_row(ItemReader& reader) {
 RateTable load_rate_table(DosFs& disk) {
     // The rates are the owner's business: no one else reads the table.
     disk.touch_file(kRateTableFile, FileAccess::kOwnerOnly);
-    RateTable table;
     ItemReader reader(disk.read_file(kRateTableFile), std::string(kRateTableFile));
+    // The rows stand as the file has them while they fit. Past 100 rows the free ones are
+    // left out, since they hold nothing to lose; only a row that holds something and
+    // finds no place, a used row beyond the hundredth, refuses the file.
+    std::vector<std::string> rows;
+    int used = 0;
+    bool free_rows_left_out = false;
     while (auto row = next_row(reader)) {
-        // A save would drop the rows past the hundredth, so such a file is not taken;
-        // empty lines after a full table lose nothing.
-        if (table.count == kRateRows) {
-            if (is_blank(*row)) continue;
-            throw RateTableTooLong();
+        const bool free = is_free_rate_row(*row);
+        if (!free && ++used > kRateRows) throw RateTableTooLong();
+        if (free && free_rows_left_out) continue;
+        rows.push_back(*row);
+        if (!free_rows_left_out && rows.size() > kRateRows) {
+            free_rows_left_out = true;
+            std::erase_if(rows, [](const std::string& r) { return is_free_rate_row(r); });
         }
-        table.rows[static_cast<std::size_t>(table.count++)] = *row;
     }
-    for (auto i = static_cast<std::size_t>(table.count); i < table.rows.size(); ++i) {
-        table.rows[i] = blank_rate_row();
+    RateTable table;
+    table.count = static_cast<int>(rows.size());
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        table.rows[i] = i < rows.size() ? std::move(rows[i]) : blank_rate_row();
     }
     return table;
 }

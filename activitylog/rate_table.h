@@ -27,14 +27,19 @@ const std::string& blank_rate_row();
 std::string row_code(const std::string& row);    // characters 2-3
 std::string row_filter(const std::string& row);  // characters 7-20
 std::string row_rate(const std::string& row);    // characters 24-32
+// A row that holds nothing: code, filter and rate all blank, whatever stands between
+// them (the blank row, or the empty line of a hand-edited file).
+bool is_free_rate_row(const std::string& row);
 
-// A VK5-S005 of more rows than the table holds (only a hand edit makes one).
+// A VK5-S005 of more used rows than the table holds (only a hand edit makes one).
 struct RateTableTooLong : std::runtime_error {
     RateTableTooLong();
 };
 
-// Creates VK5-S005 empty when it is missing, then reads its rows in order. A file of
-// more than 100 rows throws RateTableTooLong and is left as it is. Throws DosError.
+// Creates VK5-S005 empty when it is missing, then reads its rows in order. A file of at
+// most 100 rows is held as it stands, its free rows in their places; a longer one is held
+// without its free rows. A file of more than 100 used rows, whose save would have to drop
+// one, throws RateTableTooLong and is left as it is. Throws DosError.
 RateTable load_rate_table(DosFs& disk);
 // Writes every row that is not blank, in order, then compacts the table in memory and
 // sets the count. The file is replaced whole. Throws DosError.

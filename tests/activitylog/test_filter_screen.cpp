@@ -295,6 +295,39 @@ TEST_F(FilterScreenTest, F1DuringARunInterruptsItAndKeysTypedMeanwhileWait) {
     EXPECT_EQ(pc.screen.cursor_row(), 15) << "the Down typed during the run moved afterwards";
 }
 
+// F1 typed after the run last looked at the keyboard (while the name summary or the end of
+// the identification summary is printed, which read no key) belongs to that run: its end
+// clears the request, and the next run completes.
+TEST_F(FilterScreenTest, F1TypedAfterARunLastLookedEndsWithThatRun) {
+    struct Case {
+        const char* name;
+        const char* answers;
+        int looks;  // the looks at the keyboard a run of the small log makes
+        std::string last_report_line;
+    };
+    const std::vector<Case> cases = {
+        {"while the name summary is generated", "NYN", 1, "          3    2.250  100.0  Total"},
+        {"at the end of the identification summary", "NNY", 2,
+         blanks(17) + "    3    2.250  Total"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log(kSmallLog);
+        pc.printer.output.clear();
+        usage_with(c.answers);
+        keys().press(Key::character(ascii::kEnter));
+        // Each look finds no key: the F1 comes after the last of them.
+        for (int i = 0; i < c.looks; ++i) keys().then([] {});
+        keys().extended(scan::kF1).press(Key::character(ascii::kEnter));
+        run();
+        EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
+        EXPECT_FALSE(printed_has("   XXXXXXXXXXXXXXXXXXXXXXX  Processing Interrupted"));
+        const std::vector<std::string> lines = printed();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.last_report_line), 2)
+            << "both runs print their report whole";
+    }
+}
+
 TEST_F(FilterScreenTest, PrinterOfflineBeforeTheRun) {
     log(kSmallLog);
     pc.printer.status_byte = 0x18;

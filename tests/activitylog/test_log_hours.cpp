@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,107 @@ TEST(HoursText, EightCharactersThatNeverLoseADigit) {
     for (const Thousandths edge :
          {9999999, 10000000, 10000004, 10000005, -999999, -1000000, -1000004, -1000005}) {
         EXPECT_EQ(hours_shown(edge), hours_text_of(edge).value) << edge;
+    }
+}
+
+// The hours text of a span of whole seconds by exact integer arithmetic: the hours rounded
+// half up once, to the most decimals (three at most) that leave the integer digits room in
+// eight characters, four integer digits with leading zeros (three after a "-").
+std::string exact_hours_text(std::int64_t seconds) {
+    const bool negative = seconds < 0;
+    const std::int64_t magnitude = negative ? -seconds : seconds;
+    const std::size_t width = negative ? 7 : 8;
+    for (int decimals = 3;; --decimals) {
+        std::int64_t unit = 1;
+        for (int i = 0; i < decimals; ++i) unit *= 10;
+        // magnitude / 3600 hours in units of 10^-decimals, half up: floor(x + 1/2).
+        const std::int64_t rounded = (2 * magnitude * unit + 3600) / 7200;
+        std::string whole = std::to_string(rounded / unit);
+        if (whole.size() < width - 4) whole.insert(0, width - 4 - whole.size(), '0');
+        std::string text = whole.size() < width ? whole + "." : whole;
+        if (decimals > 0) {
+            const std::string decimal_part = std::to_string(rounded % unit);
+            text.append(static_cast<std::size_t>(decimals) - decimal_part.size(), '0');
+            text += decimal_part;
+        }
+        if (text.size() > width && decimals > 0) continue;
+        if (text.size() < width) text.insert(0, width - text.size(), '0');
+        return (negative ? "-" : "") + text;
+    }
+}
+
+// "MM-DD-YYYYHH:MM:SS" of a moment given as seconds into a common year.
+std::string moment_in_common_year(int year, std::int64_t seconds) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const auto two = [](std::int64_t n) {
+        return std::string(n < 10 ? "0" : "") + std::to_string(n);
+    };
+    std::int64_t day = seconds / 86400;
+    const std::int64_t rest = seconds % 86400;
+    int month = 0;
+    while (day >= kDays[month]) day -= kDays[month++];
+    return two(month + 1) + "-" + two(day + 1) + "-" + std::to_string(year) + two(rest / 3600) +
+           ":" + two(rest % 3600 / 60) + ":" + two(rest % 60);
+}
+
+// Where the text has no room for three decimals, the exact span is rounded once to the
+// decimals shown, never first to thousandths and then again.
+TEST(HoursText, WideSpansAreRoundedOnceFromTheExactTime) {
+    struct Case {
+        const char* activity;
+        const char* end;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"A001-01-202500:00:00", "**03-01-202600:00:17", "10176.00"},
+             {"A001-01-202500:00:00", "**03-01-202600:00:18", "10176.01"},
+             {"A006-01-202500:00:00", "**01-01-202500:00:19", "-3623.99"},
+             {"A006-01-202500:00:00", "**01-01-202500:00:18", "-3624.00"},
+         }) {
+        SCOPED_TRACE(std::string(c.activity) + " " + c.end);
+        const PairHours h = pair_hours(*normalise_line(c.activity), *normalise_line(c.end));
+        EXPECT_EQ(h.text, c.text);
+        EXPECT_EQ(h.value, decimal_text_value(c.text, 3));
+        EXPECT_EQ(pair_hours_value(*normalise_line(c.activity), *normalise_line(c.end)), h.value);
+    }
+}
+
+// Spans of a second up to an hour and a half on either side of every place where the text
+// gives up a decimal, each against exact arithmetic; the ones pairs can reach also through
+// log lines (a positive span of 10000 hours spans a new year, a negative one lies within a
+// year).
+TEST(HoursText, SpansAroundEveryWidthBoundary) {
+    constexpr std::int64_t kHour = 3600;
+    const std::int64_t boundaries[] = {10000 * kHour,    100000 * kHour,  1000000 * kHour,
+                                       10000000 * kHour, -1000 * kHour,   -10000 * kHour,
+                                       -100000 * kHour,  -1000000 * kHour};
+    for (const std::int64_t boundary : boundaries) {
+        for (std::int64_t offset = -5400; offset <= 5400; ++offset) {
+            const std::int64_t seconds = boundary + offset;
+            const std::string want = exact_hours_text(seconds);
+            const HoursText h = hours_text_of_seconds(static_cast<double>(seconds));
+            ASSERT_EQ(h.text, want) << seconds << " seconds";
+            ASSERT_EQ(h.value, decimal_text_value(want, 3)) << seconds << " seconds";
+            ASSERT_EQ(hours_shown_of_seconds(static_cast<double>(seconds)), h.value)
+                << seconds << " seconds";
+        }
+    }
+    constexpr std::int64_t kCommonYear = 8760 * kHour;
+    for (std::int64_t offset = -5400; offset <= 5400; ++offset) {
+        // From new year's midnight of 2025 into 2026.
+        const std::int64_t span = 10000 * kHour + offset;
+        const std::string start = "A0" + moment_in_common_year(2025, 0);
+        const std::string end = "**" + moment_in_common_year(2026, span - kCommonYear);
+        const PairHours forwards = pair_hours(*normalise_line(start), *normalise_line(end));
+        ASSERT_EQ(forwards.text, exact_hours_text(span)) << start << " " << end;
+        // An end line a thousand hours before its activity line of the same year.
+        const std::int64_t back = 1000 * kHour + offset;
+        const std::string later = "A0" + moment_in_common_year(2025, back + 7200);
+        const std::string earlier = "**" + moment_in_common_year(2025, 7200);
+        const PairHours backwards = pair_hours(*normalise_line(later), *normalise_line(earlier));
+        ASSERT_EQ(backwards.text, exact_hours_text(-back)) << later << " " << earlier;
+        ASSERT_EQ(pair_hours_value(*normalise_line(later), *normalise_line(earlier)),
+                  decimal_text_value(backwards.text, 3));
     }
 }
 

@@ -83,6 +83,105 @@ TEST_F(RateTableFile, AHundredRowsAreReadAndMoreAreRefusedWithTheFileUntouched) 
     EXPECT_EQ(host_text(file()), text);
 }
 
+// A table is refused when its save would have to drop a row that holds something: when
+// it has more than 100 used rows. Free rows (the blank row, an empty line, a line of
+// blanks) hold nothing: a file of more than 100 rows is held without them, in order.
+TEST_F(RateTableFile, ATableIsRefusedExactlyWhenItsSaveWouldDropAUsedRow) {
+    // A file from a pattern: a number n for n used rows, "E" an empty line, "S" a line of
+    // blanks, "B" the blank row quoted, "Q" 33 blanks quoted.
+    struct Part {
+        int used = 0;
+        const char* free = "";
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"99 rows", {{99}}, true},
+        {"100 rows", {{100}}, true},
+        {"101 rows", {{101}}, false},
+        {"50 rows, an empty line and 50 rows", {{50}, {0, "E"}, {50}}, true},
+        {"50 rows, the blank row and 50 rows", {{50}, {0, "B"}, {50}}, true},
+        {"50 rows, a line of blanks and 50 rows", {{50}, {0, "S"}, {50}}, true},
+        {"50 rows, 33 blanks quoted and 50 rows", {{50}, {0, "Q"}, {50}}, true},
+        {"50 rows, an empty line and 51 rows", {{50}, {0, "E"}, {51}}, false},
+        {"99 rows, two blank rows and a row", {{99}, {0, "BE"}, {1}}, true},
+        {"99 rows, two blank rows and two rows", {{99}, {0, "BE"}, {2}}, false},
+        {"blank rows among 100 rows", {{1}, {0, "EB"}, {49}, {0, "SQ"}, {49}, {0, "B"}, {1}}, true},
+        {"40 blank rows between 60 and 40 rows",
+         {{60}, {0, "BBBBBBBBBBEEEEEEEEEESSSSSSSSSSQQQQQQQQQQ"}, {40}},
+         true},
+        {"blank rows before 100 rows", {{0, "EB"}, {100}}, true},
+        {"100 rows and a blank row", {{100}, {0, "E"}}, true},
+        {"100 rows and blank rows of every kind", {{100}, {0, "ESBQ"}}, true},
+        {"99 rows and blank rows", {{99}, {0, "BBB"}}, true},
+        {"101 rows and a blank row", {{101}, {0, "B"}}, false},
+        {"a blank row and 101 rows", {{0, "E"}, {101}}, false},
+        {"blank rows among 100 rows that fit", {{10}, {0, "EBQ"}, {87}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        std::vector<std::string> rows;  // each line of the file as a row
+        std::vector<std::string> used;
+        for (const Part& part : c.parts) {
+            for (int i = 0; i < part.used; ++i) {
+                used.push_back(rate_row("C1", "ROW " + std::to_string(used.size() + 1), "1"));
+                rows.push_back(used.back());
+                text += "\"" + used.back() + "\"\r\n";
+            }
+            for (const char* f = part.free; *f; ++f) {
+                const std::string blanks(33, ' ');
+                switch (*f) {
+                    case 'E':
+                        text += "\r\n";
+                        break;
+                    case 'S':
+                        text += "     \r\n";
+                        break;
+                    case 'B':
+                        text += "\"" + blank_rate_row() + "\"\r\n";
+                        break;
+                    case 'Q':
+                        text += "\"" + blanks + "\"\r\n";
+                        break;
+                }
+                rows.push_back(*f == 'B' ? blank_rate_row() : blanks);
+            }
+        }
+        write(text);
+        if (!c.taken) {
+            EXPECT_THROW(load_rate_table(pc.disk), RateTableTooLong);
+            EXPECT_EQ(host_text(file()), text) << "a refused file is left as it is";
+            continue;
+        }
+        RateTable t;
+        try {
+            t = load_rate_table(pc.disk);
+        } catch (const RateTableTooLong&) {
+            ADD_FAILURE() << "refused";
+            continue;
+        }
+        // Rows that fit stand as the file has them; more are held without the free ones.
+        const std::vector<std::string>& held = rows.size() <= 100 ? rows : used;
+        EXPECT_EQ(t.count, static_cast<int>(held.size()));
+        EXPECT_EQ(std::vector<std::string>(t.rows.begin(), t.rows.begin() + t.count), held);
+        for (int i = t.count; i < 100; ++i) {
+            ASSERT_EQ(t.rows[static_cast<std::size_t>(i)], blank_rate_row()) << "row " << i + 1;
+        }
+        // Every used row survives the save, in order.
+        save_rate_table(pc.disk, t);
+        const RateTable saved = load_rate_table(pc.disk);
+        std::vector<std::string> saved_used;
+        for (const std::string& row : saved.rows) {
+            if (!is_free_rate_row(row)) saved_used.push_back(row);
+        }
+        EXPECT_EQ(saved_used, used);
+    }
+}
+
 TEST_F(RateTableFile, ADamagedFileIsReadRowByRow) {
     write("\" C1 \xB3 SHORT\"\r\n\" C2 NO END QUOTE\r\n\r\nC3,C4\n\"" + rate_row("C5", "", "5") +
           "\"");
