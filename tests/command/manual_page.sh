@@ -20,7 +20,8 @@ variables=$(grep -o 'VANTORIK_[A-Z_]*' "$repo/README.md" | sort -u)
 [ -n "$variables" ] || fail "the README names no variable"
 for variable in $variables; do
   case "$variable" in
-    VANTORIK_DRIVE_) continue ;;  # "VANTORIK_DRIVE_A ... VANTORIK_DRIVE_Z"
+    # One drive or the range: the page names the range, "VANTORIK_DRIVE_A ... VANTORIK_DRIVE_Z".
+    VANTORIK_DRIVE_ | VANTORIK_DRIVE_?) variable="VANTORIK_DRIVE_A ... VANTORIK_DRIVE_Z" ;;
   esac
   grep -qF "$variable" <<<"$shown" || fail "the manual page does not name $variable"
 done
