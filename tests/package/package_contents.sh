@@ -62,6 +62,15 @@ zcat "$root/usr/share/man/man1/vantorik.1.gz" | cmp -s - "$(dirname "$0")/../../
 zcat "$root/usr/share/doc/vantorik/changelog.gz" | head -1 | grep -qF "vantorik ($version)" ||
   fail "the changelog does not name version $version"
 
+# Installing and removing run nothing but ldconfig: no user's ~/vantorik is touched.
+dpkg-deb -e "$deb" "$root/DEBIAN"
+for script in preinst postinst prerm postrm; do
+  [ -f "$root/DEBIAN/$script" ] || continue
+  other=$(grep -vxE '#!/bin/sh|set -e|if \[ "\$1" = "(configure|remove)" \]; then|[[:space:]]*ldconfig|fi|' \
+            "$root/DEBIAN/$script" || true)
+  [ -z "$other" ] || fail "$script does more than ldconfig: $other"
+done
+
 # ---- lintian ----
 lint=$(lintian --allow-root --fail-on error "$deb" 2>&1) || fail "lintian: $lint"
 echo "$lint"
