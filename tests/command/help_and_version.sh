@@ -24,6 +24,11 @@ mkdir "$work/home"
 run "$repo/vantorik" --version
 [ "$status" = 0 ] && [ "$out" = "vantorik (VANTORIK for Linux) $version" ] && [ -z "$err" ] ||
   fail "vantorik --version: $status '$out' '$err'"
+# Through a link, as one in ~/bin would be, it still finds its own folder.
+ln -s "$repo/vantorik" "$work/linked"
+run "$work/linked" --version
+[ "$status" = 0 ] && [ "$out" = "vantorik (VANTORIK for Linux) $version" ] ||
+  fail "vantorik --version through a link: $status '$out' '$err'"
 run "$repo/vantorik" --help
 [ "$status" = 0 ] && [ -z "$err" ] || fail "vantorik --help: $status '$err'"
 for text in "Usage: vantorik [--help | --version]" VANTORIK_HOME VANTORIK_DRIVE_A VANTORIK_PRINTER \
