@@ -7,8 +7,10 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "framework/command_line.h"
 #include "framework/error_report.h"
 #include "platform/host/host_machine.h"
 #include "platform/host/program_exec.h"
@@ -56,7 +58,17 @@ std::string put_away_keeping_notes(std::unique_ptr<HostMachine>& host) {
 
 }  // namespace
 
-int host_main(std::string_view program_name, const ProgramMain& run) {
+int host_main(std::string_view program_name, int argc, const char* const* argv,
+              const ProgramMain& run) {
+    const std::span<const char* const> arguments =
+        argc > 1 ? std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
+                 : std::span<const char* const>();
+    if (const auto answer = answer_command_line(program_name, arguments)) {
+        write_all(STDOUT_FILENO, answer->out);
+        write_all(STDERR_FILENO, answer->err);
+        return answer->exit_status;
+    }
+
     std::unique_ptr<HostMachine> host;
     try {
         host = std::make_unique<HostMachine>();

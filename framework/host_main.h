@@ -16,6 +16,9 @@ namespace vk {
 // error and the file.
 using ProgramMain = std::function<std::optional<NextProgram>(Machine&)>;
 
-int host_main(std::string_view program_name, const ProgramMain& run);
+// argc and argv as main has them: a program asked --help or --version answers and ends
+// before it builds the machine (command_line.h).
+int host_main(std::string_view program_name, int argc, const char* const* argv,
+              const ProgramMain& run);
 
 }  // namespace vk

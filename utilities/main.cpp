@@ -1,6 +1,6 @@
 #include "framework/host_main.h"
 #include "utilities/program.h"
 
-int main() {
-    return vk::host_main("VK5-B010.EXE", vk::utilities::run_utilities);
+int main(int argc, char** argv) {
+    return vk::host_main("VK5-B010.EXE", argc, argv, vk::utilities::run_utilities);
 }

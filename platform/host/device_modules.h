@@ -17,6 +17,10 @@
 
 namespace vk {
 
+// The sheet the PDF printer prints on (VANTORIK_PAPER): the 66 lines of 1/6 inch and 80
+// columns of 1/10 inch are the same on either.
+enum class Paper : int { kLetter = 0, kA4 = 1 };
+
 // LPT1 as PDF files, one a print job (PdfJobWriter in the module).
 class PdfJobs {
   public:
@@ -30,7 +34,7 @@ class PdfJobs {
 };
 
 inline constexpr const char* kPdfPrinterModule = "vk_pdf_printer.so";
-inline constexpr const char* kPdfPrinterEntry = "vk_pdf_printer_create_v1";
+inline constexpr const char* kPdfPrinterEntry = "vk_pdf_printer_create_v2";
 inline constexpr const char* kAudioSpeakerModule = "vk_audio_speaker.so";
 inline constexpr const char* kAudioSpeakerEntry = "vk_audio_speaker_create_v1";
 
@@ -50,9 +54,9 @@ struct VkModuleFallback {
     void (*tone)(void* context, double frequency_hz, double duration_ticks);
 };
 
-// folder: where the PDF files go, an absolute path, or empty for a printer never ready.
-// Null when the device could not be made.
-using VkPdfPrinterCreate = vk::PdfJobs* (*)(const char* folder, VkModuleClock clock);
+// folder: where the PDF files go, an absolute path, or empty for a printer never ready;
+// paper: a vk::Paper. Null when the device could not be made.
+using VkPdfPrinterCreate = vk::PdfJobs* (*)(const char* folder, VkModuleClock clock, int paper);
 using VkAudioSpeakerCreate = vk::Speaker* (*)(VkModuleFallback fallback);
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,13 +12,18 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/host/environment.h"
 #include "platform/host/host_clock.h"
+#include "platform/host/kept_print_jobs.h"
+#include "platform/host_text.h"
 
 extern char** environ;
 
@@ -64,7 +70,25 @@ ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
 // as far as its first word can reach: a FIFO or a huge file put there must not stop the program.
 constexpr std::size_t kStatusBytes = 64;
 
+// Of a print command's standard error only the end is read, for the last line it wrote.
+constexpr std::size_t kErrorTailBytes = 4096;
+constexpr std::size_t kLongestErrorLine = 300;
+
+std::string lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 }  // namespace
+
+std::optional<Paper> paper_from_setting(const std::optional<std::string>& setting) {
+    if (!setting) return Paper::kLetter;
+    const std::string value = lower_case(*setting);
+    if (value == "letter") return Paper::kLetter;
+    if (value == "a4") return Paper::kA4;
+    return std::nullopt;
+}
 
 std::optional<std::uint8_t> parse_printer_status(std::string_view text) {
     std::size_t pos = 0;
@@ -86,18 +110,17 @@ std::optional<std::uint8_t> parse_printer_status(std::string_view text) {
 HostPrinter::HostPrinter(const std::optional<std::string>& output,
                          const std::optional<std::string>& status_file, Clock* clock,
                          std::chrono::milliseconds command_limit,
-                         std::filesystem::path module_folder)
-    : command_limit_(command_limit) {
+                         std::filesystem::path module_folder, Paper paper)
+    : setting_(output.value_or("")), command_limit_(command_limit) {
+    if (clock != nullptr) {
+        now_ = [clock] { return clock->now(); };
+    } else {
+        now_ = [host = HostClock(std::nullopt)]() mutable { return host.now(); };
+    }
     constexpr std::string_view kPdf = "pdf:";
     if (output && output->starts_with(kPdf)) {
-        std::function<DateTime()> now;
-        if (clock != nullptr) {
-            now = [clock] { return clock->now(); };
-        } else {
-            now = [host = HostClock(std::nullopt)]() mutable { return host.now(); };
-        }
-        pdf_ = std::make_unique<ModulePdfPrinter>(output->substr(kPdf.size()), std::move(now),
-                                                  std::move(module_folder));
+        pdf_ = std::make_unique<ModulePdfPrinter>(output->substr(kPdf.size()), now_,
+                                                  std::move(module_folder), paper);
     } else if (output && !output->empty() && output->front() == '|') {
         piped_ = true;
         command_ = output->substr(1);
@@ -112,14 +135,86 @@ HostPrinter::HostPrinter(const std::optional<std::string>& output,
 }
 
 std::unique_ptr<HostPrinter> HostPrinter::from_environment(Clock* clock) {
-    return std::make_unique<HostPrinter>(environment_value("VANTORIK_PRINTER"),
-                                         environment_value("VANTORIK_PRINTER_STATUS"), clock);
+    const auto paper_setting = environment_value("VANTORIK_PAPER");
+    const auto paper = paper_from_setting(paper_setting);
+    if (!paper) {
+        throw std::invalid_argument("VANTORIK_PAPER must be letter or a4, not \"" + *paper_setting +
+                                    "\"");
+    }
+    auto printer = std::make_unique<HostPrinter>(environment_value("VANTORIK_PRINTER"),
+                                                 environment_value("VANTORIK_PRINTER_STATUS"),
+                                                 clock, kCommandLimit, program_folder(), *paper);
+    std::optional<fs::path> machine;
+    if (auto home = environment_value("VANTORIK_HOME"); home && !home->empty()) {
+        machine = fs::path(*home);
+    } else if (auto user_home = environment_value("HOME"); user_home && !user_home->empty()) {
+        machine = fs::path(*user_home) / "vantorik";
+    }
+    if (machine) {
+        // Fixed now, whatever the current directory becomes.
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(*machine, ec);
+        printer->keep_failed_jobs_in((ec ? *machine : absolute) / "failed-prints");
+    }
+    return printer;
 }
 
 HostPrinter::~HostPrinter() {
     end_job();
+    // The PDF printer's own notes (why it could not write) come before the lines on the
+    // jobs it failed.
+    pdf_.reset();
+    for (const std::string& note : notes_) std::fprintf(stderr, "%s\n", note.c_str());
+    if (command_errors_ >= 0) ::close(command_errors_);
     // A command still running is left to itself: the program that follows is the same
     // process, and the host reaps what is left when that ends.
+}
+
+std::string HostPrinter::limit_text() const {
+    const auto ms = command_limit_.count();
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
+    return std::to_string(ms) + " ms";
+}
+
+void HostPrinter::job_problem(std::string reason) {
+    if (job_problem_.empty()) job_problem_ = std::move(reason);
+}
+
+std::string HostPrinter::command_last_error_line() const {
+    if (command_errors_ < 0) return {};
+    const off_t size = ::lseek(command_errors_, 0, SEEK_END);
+    if (size <= 0) return {};
+    const off_t from =
+        size > static_cast<off_t>(kErrorTailBytes) ? size - static_cast<off_t>(kErrorTailBytes) : 0;
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    const ssize_t got = ::pread(command_errors_, tail.data(), tail.size(), from);
+    if (got <= 0) return {};
+    tail.resize(static_cast<std::size_t>(got));
+    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
+    const auto line_start = tail.find_last_of('\n');
+    std::string line = line_start == std::string::npos ? tail : tail.substr(line_start + 1);
+    if (line.size() > kLongestErrorLine) line.resize(kLongestErrorLine);
+    return line;
+}
+
+void HostPrinter::keep_failed_job() {
+    // The PDF printer says itself why it failed; a line of its own is there to name the
+    // file the job is kept in.
+    if (pdf_ && !failed_prints_) return;
+    // Each part is shown on its own, so that a long command cannot cut the file's name off.
+    std::string note =
+        "VANTORIK_PRINTER=" + shown_host_text(setting_) + ": a print job failed (" +
+        shown_host_text(job_problem_.empty() ? std::string("the printer failed") : job_problem_) +
+        ")";
+    if (failed_prints_) {
+        std::string error;
+        if (const auto kept = keep_print_job(*failed_prints_, now_(), job_bytes_, error)) {
+            note += "; it is kept in " + shown_host_text(kept->string());
+        } else {
+            note += " and could not be kept: " + shown_host_text(error);
+        }
+    }
+    notes_.push_back(std::move(note));
 }
 
 std::optional<std::uint8_t> HostPrinter::status_from_file() const {
@@ -189,7 +284,15 @@ bool HostPrinter::open_output() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // What the command says on its standard error stays off the screen too, but its last
+    // line is the reason given when the command fails its job.
+    if (command_errors_ >= 0) ::close(command_errors_);
+    command_errors_ = ::memfd_create("vantorik-print-command-errors", MFD_CLOEXEC);
+    if (command_errors_ >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, command_errors_, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // The command starts with nothing blocked and SIGPIPE as the default, whatever this
@@ -211,6 +314,7 @@ bool HostPrinter::open_output() {
     ::close(ends[0]);
     if (rc != 0) {
         ::close(ends[1]);
+        job_problem(std::string("the command could not be started: ") + std::strerror(rc));
         return false;
     }
     child_ = pid;
@@ -250,15 +354,42 @@ bool HostPrinter::close_output() {
             if (std::chrono::steady_clock::now() >= deadline) break;
             ::usleep(5000);
         }
+        std::string ended;
         if (waited == 0) {
             strays_.push_back(child_);
             ok = false;
-        } else if (waited != child_ || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+            // A command that took no input is told as such.
+            ended = !write_problem_.empty() ? write_problem_
+                                            : "the command had not ended " + limit_text() +
+                                                  " after its input was closed";
+        } else if (waited != child_) {
             ok = false;
+            ended = "the command could not be waited for";
+        } else if (WIFSIGNALED(wstatus)) {
+            ok = false;
+            ended = "the command was ended by signal " + std::to_string(WTERMSIG(wstatus)) + " (" +
+                    ::strsignal(WTERMSIG(wstatus)) + ")";
+        } else if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+            ok = false;
+            ended = "the command ended with exit status " +
+                    std::to_string(WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1);
         }
+        // How the command ended tells most; a command that ended well but lost its input
+        // is told by what the writes found.
+        std::string reason = !ended.empty() ? ended : std::exchange(write_problem_, {});
+        if (!reason.empty()) {
+            const std::string said = command_last_error_line();
+            if (!said.empty()) reason += ": " + said;
+            job_problem(std::move(reason));
+        }
+        write_problem_.clear();
         child_ = -1;
+        if (command_errors_ >= 0) ::close(std::exchange(command_errors_, -1));
     }
-    if (!ok) last_job_failed_ = true;
+    if (!ok) {
+        last_job_failed_ = true;
+        if (!piped_) job_problem("the printer file could not be written");
+    }
     return ok;
 }
 
@@ -275,7 +406,10 @@ bool HostPrinter::write_all(std::string_view bytes) {
             // A command that takes no input: the printer does not answer.
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
+            if (left.count() <= 0) {
+                errno = ETIMEDOUT;
+                return false;
+            }
             pollfd p{fd_, POLLOUT, 0};
             ::poll(&p, 1, static_cast<int>(left.count()));
             continue;
@@ -287,12 +421,23 @@ bool HostPrinter::write_all(std::string_view bytes) {
 
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
-    if (pdf_) return pdf_->write(bytes.data(), bytes.size());
+    // What goes to a command or the PDF printer is kept until the job has ended well.
+    if (pdf_ || piped_) job_bytes_.append(bytes);
+    if (pdf_) {
+        if (pdf_->write(bytes.data(), bytes.size())) return true;
+        job_problem("the PDF file could not be written");
+        return false;
+    }
     if (!open_output()) {
         job_failed_ = true;
         return false;
     }
     if (!write_all(bytes)) {
+        if (piped_) {
+            write_problem_ = errno == ETIMEDOUT
+                                 ? "the command took no input for " + limit_text()
+                                 : std::string("the command stopped reading its input");
+        }
         // The next write starts afresh: the file may be writable again, a new command may
         // run. The job has lost these bytes all the same.
         close_output();
@@ -307,9 +452,14 @@ bool HostPrinter::end_job() {
     bool ok = !std::exchange(job_failed_, false);
     if (pdf_ && !pdf_->end_job()) {
         last_job_failed_ = true;
+        job_problem("the PDF file could not be written");
         ok = false;
     }
-    return close_output() && ok;
+    ok = close_output() && ok;
+    if (!ok && (pdf_ || piped_) && !job_bytes_.empty()) keep_failed_job();
+    job_bytes_.clear();
+    job_problem_.clear();
+    return ok;
 }
 
 }  // namespace vk

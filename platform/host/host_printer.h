@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,13 +36,19 @@ class HostPrinter final : public Printer {
     // next print is told the printer is not online, and the job itself is a failed one
     // (end_job returns false). A command that has not ended command_limit after its input
     // was closed, or that takes no input for that long, fails its job the same way; it is
-    // left to finish on its own and reaped later.
+    // left to finish on its own and reaped later. paper: the PDF printer's sheet.
     static constexpr std::chrono::milliseconds kCommandLimit{10'000};
     HostPrinter(const std::optional<std::string>& output,
                 const std::optional<std::string>& status_file, Clock* clock = nullptr,
                 std::chrono::milliseconds command_limit = kCommandLimit,
-                std::filesystem::path module_folder = program_folder());
+                std::filesystem::path module_folder = program_folder(),
+                Paper paper = Paper::kLetter);
+    // VANTORIK_PRINTER, VANTORIK_PRINTER_STATUS and VANTORIK_PAPER (a paper it does not know
+    // is std::invalid_argument); failed jobs are kept in the failed-prints folder of the
+    // machine's folder, VANTORIK_HOME (else ~/vantorik, the launcher's default).
     static std::unique_ptr<HostPrinter> from_environment(Clock* clock = nullptr);
+    // The job goes first; then, for every job that failed, a line on standard error with
+    // the reason and the file it is kept in.
     ~HostPrinter() override;
     HostPrinter(const HostPrinter&) = delete;
     HostPrinter& operator=(const HostPrinter&) = delete;
@@ -51,6 +58,13 @@ class HostPrinter final : public Printer {
     bool end_job() override;
     // Commands left running past the limit and not reaped yet.
     std::size_t stray_commands() const { return strays_.size(); }
+
+    // A job that a print command or the PDF printer fails is kept as a file in folder
+    // (kept_print_jobs.h), named by the machine's time when it ended: printing loses
+    // nothing. Without a folder a failed job is only reported.
+    void keep_failed_jobs_in(std::filesystem::path folder) { failed_prints_ = std::move(folder); }
+    // The lines the printer leaves for standard error at its end, one per failed job.
+    const std::vector<std::string>& notes() const { return notes_; }
 
   private:
     std::optional<std::uint8_t> status_from_file() const;
@@ -62,20 +76,41 @@ class HostPrinter final : public Printer {
     bool write_all(std::string_view bytes);
     // Reaps the commands that outlived their limit and have ended since.
     void reap_strays();
+    // The job failed: why, the first reason of the job standing.
+    void job_problem(std::string reason);
+    // Keeps a failed job's bytes and notes where, or why not.
+    void keep_failed_job();
+    // What the command's standard error ended with, for the reason of a failed job.
+    std::string command_last_error_line() const;
+    std::string limit_text() const;
 
     bool piped_ = false;
     std::unique_ptr<PdfJobs> pdf_;
     std::filesystem::path file_;
     std::string command_;
+    std::string setting_;  // VANTORIK_PRINTER as set, for the notes
+    std::function<DateTime()> now_;
     std::optional<std::filesystem::path> status_file_;
     int fd_ = -1;
     pid_t child_ = -1;
+    int command_errors_ = -1;  // the command's standard error, kept in memory
     std::chrono::milliseconds command_limit_;
     std::vector<pid_t> strays_;
     bool last_job_failed_ = false;  // until the next status test reports it
     // A write of the job in progress failed: the job has lost bytes, whatever its end does.
     bool job_failed_ = false;
+    // The bytes of the job in progress of a command or the PDF printer, kept until the job
+    // ends well, and why it failed.
+    std::string job_bytes_;
+    std::string job_problem_;
+    std::optional<std::filesystem::path> failed_prints_;
+    std::vector<std::string> notes_;
+    std::string write_problem_;  // why a write to the command failed, until it is reaped
 };
+
+// The PDF printer's paper from VANTORIK_PAPER ("letter" or "a4", in any case; unset:
+// letter); nullopt for anything else.
+std::optional<Paper> paper_from_setting(const std::optional<std::string>& setting);
 
 // The status byte a status file holds: its first word in hex ("90", "d0", "0x38",
 // "18h"); nullopt when the text holds no such byte.

@@ -42,8 +42,8 @@ void* module_entry(const fs::path& folder, const char* file_name, const char* en
 }
 
 ModulePdfPrinter::ModulePdfPrinter(const fs::path& folder, std::function<DateTime()> now,
-                                   fs::path module_folder)
-    : now_(std::move(now)), module_folder_(std::move(module_folder)) {
+                                   fs::path module_folder, Paper paper)
+    : now_(std::move(now)), module_folder_(std::move(module_folder)), paper_(paper) {
     if (folder.empty()) return;  // no folder: a printer that is never ready
     std::error_code ec;
     const fs::path absolute = fs::absolute(folder, ec);
@@ -73,7 +73,8 @@ PdfJobs* ModulePdfPrinter::device() {
         auto create = reinterpret_cast<VkPdfPrinterCreate>(
             module_entry(module_folder_, kPdfPrinterModule, kPdfPrinterEntry, error));
         if (create != nullptr) {
-            device_.reset(create(folder_.c_str(), VkModuleClock{this, &now_for_module}));
+            device_.reset(create(folder_.c_str(), VkModuleClock{this, &now_for_module},
+                                 static_cast<int>(paper_)));
             if (!device_) error = "the PDF printer could not be set up";
         }
         if (!device_) problem_ = "the PDF printer could not be loaded: " + error;

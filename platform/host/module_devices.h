@@ -29,9 +29,9 @@ void* module_entry(const std::filesystem::path& folder, const char* file_name, c
 class ModulePdfPrinter final : public PdfJobs {
   public:
     // folder: where the files go (fixed now as an absolute path, whatever the current
-    // directory becomes); now: the machine's time.
+    // directory becomes); now: the machine's time; paper: the sheet of every page.
     ModulePdfPrinter(const std::filesystem::path& folder, std::function<DateTime()> now,
-                     std::filesystem::path module_folder);
+                     std::filesystem::path module_folder, Paper paper = Paper::kLetter);
     // The device goes first (it writes a job still open and its own note), then the note
     // on a module that could not be loaded.
     ~ModulePdfPrinter() override;
@@ -52,6 +52,7 @@ class ModulePdfPrinter final : public PdfJobs {
     std::string folder_;
     std::function<DateTime()> now_;
     std::filesystem::path module_folder_;
+    Paper paper_;
     std::unique_ptr<PdfJobs> device_;
     bool tried_ = false;
     bool job_failed_ = false;  // a write failed without a device: the job's end fails once

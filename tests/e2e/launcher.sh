@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The README's first command on a fresh home folder: ./vantorik finds every package it
 # needs, builds (nothing to do here: the programs are built), makes the default machine
-# under ~/vantorik and starts the shell, whose first run asks for the DRIVE:PATH; the
-# first run then hands over to the main menu.
+# under ~/vantorik with stripped copies of the programs and starts the shell, whose first
+# run asks for the DRIVE:PATH; the first run then hands over to the main menu.
 BIN_DIR=${1:?folder of the programs}
 source "$(dirname "$0")/lib/tmux.sh"
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,6 +31,12 @@ for exe in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE \
            vk_pdf_printer.so vk_audio_speaker.so; do
   [ -x "$VK_ROOT/home/vantorik/C/VANT/$exe" ] || vk_fail "$exe is not in C:\\VANT"
 done
+# The copies are stripped: no symbol table, no debugging information.
+for exe in "$VK_ROOT/home/vantorik/C/VANT"/*; do
+  ! readelf -S "$exe" | grep -qE '\.symtab|\.debug_' || vk_fail "${exe##*/} is not stripped"
+done
+size=$(du -sk "$VK_ROOT/home/vantorik" | cut -f1)
+[ "$size" -le 10240 ] || vk_fail "the machine's folder takes $size KB, more than 10 MB"
 vk_type 'C:\VANT'
 vk_keys Escape
 vk_wait_for "Main Menu"

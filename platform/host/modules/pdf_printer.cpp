@@ -31,14 +31,31 @@ namespace fs = std::filesystem;
 
 namespace {
 // Points, 72 to the inch.
-constexpr double kPageWidth = 8.5 * 72;
-constexpr double kPageHeight = 11 * 72;
 constexpr double kLinePitch = 72.0 / 6;     // 6 lines to the inch
 constexpr double kColumnPitch = 72.0 / 10;  // 10 characters to the inch
-// Three columns, 0.3 inch: the 80 columns sit nearly in the middle of the sheet, and each
-// column's left edge is a whole number of columns from the sheet's, as on the printer's
-// platen.
-constexpr double kLeftMargin = 3 * kColumnPitch;
+constexpr double kFormWidth = 80 * kColumnPitch;
+constexpr double kFormHeight = PrintedPage::kLines * kLinePitch;
+constexpr double kMillimetre = 72 / 25.4;
+
+// A sheet and where the form's first line and column lie on it.
+struct Sheet {
+    double width;
+    double height;
+    double left;  // of column 1
+    double top;   // of line 1
+};
+// Letter: three columns, 0.3 inch, to the left, so that the 80 columns sit nearly in the
+// middle and each column's left edge is a whole number of columns from the sheet's, as on
+// the printer's platen; the form's top is the sheet's.
+constexpr Sheet kLetter{8.5 * 72, 11 * 72, 3 * kColumnPitch, 0};
+// A4 is narrower and taller than the form of letter paper: the form is centred both ways.
+constexpr Sheet kA4{210 * kMillimetre, 297 * kMillimetre, (210 * kMillimetre - kFormWidth) / 2,
+                    (297 * kMillimetre - kFormHeight) / 2};
+
+const Sheet& sheet_of(Paper paper) {
+    return paper == Paper::kA4 ? kA4 : kLetter;
+}
+
 constexpr const char* kFontPattern = "DejaVu Sans Mono:spacing=mono";
 constexpr int kMostJobsInASecond = 100000;
 constexpr std::string_view kNoFolder = "not a folder this user can write in";
@@ -68,6 +85,7 @@ struct PdfJobWriter::Job {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     std::unique_ptr<PaperFeed> paper;
+    const Sheet* sheet = &kLetter;
     bool write_failed = false;
     int write_errno = 0;
 
@@ -179,8 +197,9 @@ void draw_page(PdfJobWriter::Job& job, const PdfJobWriter::Font& font, const Pri
     for (int line = 0; line < PrintedPage::kLines; ++line) {
         glyphs.clear();
         for (const PrintedGlyph& g : page.lines[static_cast<std::size_t>(line)]) {
-            glyphs.push_back(cairo_glyph_t{font.glyph[g.ch], kLeftMargin + g.column * kColumnPitch,
-                                           line * kLinePitch + font.baseline});
+            glyphs.push_back(cairo_glyph_t{font.glyph[g.ch],
+                                           job.sheet->left + g.column * kColumnPitch,
+                                           job.sheet->top + line * kLinePitch + font.baseline});
         }
         if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
     }
@@ -297,9 +316,10 @@ std::string pdf_job_file_name(const DateTime& t, int counter) {
            two(t.minute) + two(t.second) + "-" + std::to_string(counter) + ".pdf";
 }
 
-PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now)
+PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now, Paper paper)
     : folder_(std::move(folder)),
       now_(std::move(now)),
+      paper_(paper),
       started_(program_start_time().value_or(std::time(nullptr))) {
     if (folder_.empty()) return;  // no folder: a printer that is never ready
     std::error_code ec;
@@ -357,8 +377,9 @@ bool PdfJobWriter::begin_job() {
     ::umask(mask);
     ::fchmod(job->fd, 0644 & ~mask);
     job->began = now_();
-    job->surface =
-        cairo_pdf_surface_create_for_stream(write_to_job, job.get(), kPageWidth, kPageHeight);
+    job->sheet = &sheet_of(paper_);
+    job->surface = cairo_pdf_surface_create_for_stream(write_to_job, job.get(), job->sheet->width,
+                                                       job->sheet->height);
     const std::string title =
         "VANTORIK print job " + dos_date(job->began) + " " + dos_time(job->began);
     cairo_pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());

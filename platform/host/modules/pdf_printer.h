@@ -7,10 +7,11 @@
 // killed program's jobs left behind are removed when the next program begins its first job.
 //
 // The paper is US letter, 8.5 by 11 inches: 66 lines of 6 to the inch down from the top
-// of the form, 80 columns of 10 to the inch from 0.3 inch off the left edge, each glyph of the
-// PC character set drawn in its cell from a monospace font that fontconfig finds (DejaVu
-// Sans Mono, from fonts-dejavu-core), stretched so that the line and block characters join
-// across cells. How the bytes move paper and head is PaperFeed's part.
+// of the form, 80 columns of 10 to the inch from 0.3 inch off the left edge; or A4, on which
+// the same 66 lines and 80 columns sit centred. Each glyph of the PC character set drawn in its
+// cell from a monospace font that fontconfig finds (DejaVu Sans Mono, from fonts-dejavu-core),
+// stretched so that the line and block characters join across cells. How the bytes move paper and
+// head is PaperFeed's part.
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -20,13 +21,15 @@
 #include <string_view>
 
 #include "platform/devices.h"
+#include "platform/host/device_modules.h"
 
 namespace vk {
 
 class PdfJobWriter {
   public:
     // folder: where the files go; now: the machine's time, read when a job begins.
-    PdfJobWriter(std::filesystem::path folder, std::function<DateTime()> now);
+    PdfJobWriter(std::filesystem::path folder, std::function<DateTime()> now,
+                 Paper paper = Paper::kLetter);
     // A job still open is written: one cut off by the program's end is a file of what
     // was printed.
     ~PdfJobWriter();
@@ -57,6 +60,7 @@ class PdfJobWriter {
 
     std::filesystem::path folder_;
     std::function<DateTime()> now_;
+    Paper paper_;
     std::time_t started_;               // when the program started, by the host's clock
     bool stale_parts_removed_ = false;  // the part files killed jobs left: once, at the first job
     std::unique_ptr<Font> font_;        // looked up at the first need, once

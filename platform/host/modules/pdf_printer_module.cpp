@@ -12,12 +12,15 @@ namespace {
 
 class ModulePdfJobs final : public PdfJobs {
   public:
-    ModulePdfJobs(const char* folder, VkModuleClock clock)
-        : writer_(folder, [clock] {
-              DateTime t;
-              clock.now(clock.context, &t);
-              return t;
-          }) {}
+    ModulePdfJobs(const char* folder, VkModuleClock clock, Paper paper)
+        : writer_(
+              folder,
+              [clock] {
+                  DateTime t;
+                  clock.now(clock.context, &t);
+                  return t;
+              },
+              paper) {}
 
     bool ready() override {
         try {
@@ -48,12 +51,14 @@ class ModulePdfJobs final : public PdfJobs {
 }  // namespace
 }  // namespace vk
 
-extern "C" __attribute__((visibility("default"))) vk::PdfJobs* vk_pdf_printer_create_v1(
-    const char* folder, VkModuleClock clock) {
+extern "C" __attribute__((visibility("default"))) vk::PdfJobs* vk_pdf_printer_create_v2(
+    const char* folder, VkModuleClock clock, int paper) {
     // The entry point's type is the one the programs look it up as.
-    [[maybe_unused]] const VkPdfPrinterCreate checked = &vk_pdf_printer_create_v1;
+    [[maybe_unused]] const VkPdfPrinterCreate checked = &vk_pdf_printer_create_v2;
+    const vk::Paper sheet =
+        paper == static_cast<int>(vk::Paper::kA4) ? vk::Paper::kA4 : vk::Paper::kLetter;
     try {
-        return new vk::ModulePdfJobs(folder != nullptr ? folder : "", clock);
+        return new vk::ModulePdfJobs(folder != nullptr ? folder : "", clock, sheet);
     } catch (const std::exception&) {
         return nullptr;
     }

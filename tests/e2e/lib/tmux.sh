@@ -41,7 +41,7 @@ vk_new_machine() {
 # Starts a program of C:\VANT in a pane of the given size (80 x 25 unless told); when the
 # program ends the pane shows "EXIT=<status>". VK_PRINTER and VK_SOUND, when set, are the
 # machine's printer and sound (a file in the machine's folder and off unless told); VK_ENV
-# adds NAME=VALUE settings.
+# adds NAME=VALUE settings. The machine's folder (failed print jobs) is VK_ROOT.
 vk_start() {
   local program=$1 cols=${2:-80} rows=${3:-25} try
   # Every start gets a server of its own: one just killed on the same socket may still be
@@ -51,7 +51,7 @@ vk_start() {
   for try in 1 2 3 4 5 6 7 8 9 10; do
     tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x "$cols" -y "$rows" \
       "cd '$VK_VANT' && env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 \
-         VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND='${VK_SOUND:-off}' \
+         VANTORIK_HOME='$VK_ROOT' VANTORIK_DRIVE_C='$VK_ROOT/C' VANTORIK_SOUND='${VK_SOUND:-off}' \
          VANTORIK_PRINTER='${VK_PRINTER:-$VK_ROOT/LPT1.TXT}' ${VK_ENV:-} \
          ./$program; echo EXIT=\$?; sleep 600" 2>/dev/null && return 0
     sleep 0.2

@@ -191,6 +191,70 @@ TEST_F(PdfPrinterTest, LinesAndColumnsSitAtTheirPlaceOnTheForm) {
     EXPECT_NE(info.find("Creator:         VANTORIK"), std::string::npos) << info;
 }
 
+// A4 is narrower and taller than letter: the same form of 66 lines of 1/6 inch and 80
+// columns of 1/10 inch sits centred on it, (595.28 - 576) / 2 points from the left edge and
+// (841.89 - 792) / 2 from the top.
+TEST_F(PdfPrinterTest, OnA4TheFormSitsCentredOnTheSheet) {
+    PdfJobWriter a4{folder, [this] { return now; }, Paper::kA4};
+    std::string job = "Top\r\n";
+    for (int line = 2; line < 66; ++line) job += "\r\n";
+    job += std::string(10, ' ') + "Bottom" + std::string(63, ' ') + "R";
+    ASSERT_TRUE(a4.write(job));
+    ASSERT_TRUE(a4.end_job());
+    const auto files = files_in(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(pdf_page_count(files[0]), 1);
+    const double sheet_width = 210 / 25.4 * 72;
+    const double sheet_height = 297 / 25.4 * 72;
+    const double left = (sheet_width - 80 * 7.2) / 2;
+    const double top = (sheet_height - 66 * 12) / 2;
+    const auto top_word = word_place(files[0], "Top");
+    EXPECT_NEAR(top_word.first, left, 0.1);
+    EXPECT_NEAR(top_word.second, top, 0.1);
+    const auto bottom = word_place(files[0], "Bottom");
+    EXPECT_NEAR(bottom.first, left + 10 * 7.2, 0.1);
+    EXPECT_NEAR(bottom.second, top + 65 * 12, 0.1);
+    const auto last_column = word_place(files[0], "R");
+    EXPECT_NEAR(last_column.first, left + 79 * 7.2, 0.1);
+    const std::string info = output_of("pdfinfo '" + files[0].string() + "'");
+    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+}
+
+// A job the PDF printer cannot write is kept as the bytes the PC sent, and the printer's
+// end names the file after the PDF printer's own reason.
+TEST_F(PdfPrinterTest, AJobThatCannotBeWrittenIsKeptAsSent) {
+    struct SetClock final : Clock {
+        DateTime t{2026, 3, 14, 9, 5, 0, 0};
+        DateTime now() override { return t; }
+        void sleep_ms(int) override {}
+    } clock;
+    const fs::path kept = tree.root() / "failed-prints";
+    std::string note;
+    testing::internal::CaptureStderr();
+    {
+        HostPrinter printer("pdf:" + folder.string(), std::nullopt, &clock,
+                            HostPrinter::kCommandLimit, VK_MODULE_DIR);
+        printer.keep_failed_jobs_in(kept);
+        ASSERT_TRUE(printer.write("Begun\r\n"));
+        fs::rename(folder, tree.root() / "MOVED");
+        printer.write("and ended\r\n\f");
+        EXPECT_FALSE(printer.end_job());
+        ASSERT_EQ(printer.notes().size(), 1u);
+        note = printer.notes()[0];
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const fs::path file = kept / "VANTORIK-20260314-090500-1.prn";
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(slurp(file), "Begun\r\nand ended\r\n\f");
+    EXPECT_EQ(note, "VANTORIK_PRINTER=pdf:" + folder.string() +
+                        ": a print job failed (the PDF file could not be written); it is kept in " +
+                        file.string());
+    const std::string reason =
+        "VANTORIK_PRINTER=pdf:" + folder.string() + ": a job could not be written: ";
+    EXPECT_TRUE(said.starts_with(reason)) << said;
+    EXPECT_TRUE(said.ends_with("\n" + note + "\n")) << said;
+}
+
 TEST_F(PdfPrinterTest, EveryJobItsOwnFile) {
     ASSERT_TRUE(writer.write("First\r\n\f"));
     ASSERT_TRUE(writer.end_job());

@@ -1,0 +1,107 @@
+#include "platform/host/kept_print_jobs.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMostJobsInASecond = 100000;
+
+std::string two(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n % 100);
+    return buf;
+}
+
+std::string error_text(int err) {
+    return std::strerror(err);
+}
+
+// Puts the part file in place under the first free name of its second; the kernel refuses
+// to replace a file that is there, so two programs keeping a job in the same second never
+// take the same name.
+std::optional<fs::path> place(const fs::path& part, const fs::path& folder, const DateTime& when,
+                              int& err) {
+    for (int n = 1; n <= kMostJobsInASecond; ++n) {
+        const fs::path target = folder / kept_job_file_name(when, n);
+        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            err = errno;
+            return std::nullopt;
+        }
+        // A file system that cannot rename without replacing: a new link does not replace.
+        if (::link(part.c_str(), target.c_str()) == 0) {
+            ::unlink(part.c_str());
+            return target;
+        }
+        if (errno != EEXIST) {
+            err = errno;
+            return std::nullopt;
+        }
+    }
+    err = EEXIST;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string kept_job_file_name(const DateTime& t, int counter) {
+    return "VANTORIK-" + std::to_string(t.year) + two(t.month) + two(t.day) + "-" + two(t.hour) +
+           two(t.minute) + two(t.second) + "-" + std::to_string(counter) + ".prn";
+}
+
+std::optional<fs::path> keep_print_job(const fs::path& folder, const DateTime& when,
+                                       std::string_view bytes, std::string& error) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        // The machine's folder itself may be missing yet (a program started by hand).
+        std::error_code ec;
+        fs::create_directories(folder.parent_path(), ec);
+        if (ec || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) {
+            error = folder.string() + ": " + error_text(errno);
+            return std::nullopt;
+        }
+    }
+    std::string templ = (folder / ".VANTORIK-XXXXXX.part").string();
+    // mkostemps makes the file owner only (0600).
+    const int fd = ::mkostemps(templ.data(), 5, O_CLOEXEC);
+    if (fd < 0) {
+        error = folder.string() + ": " + error_text(errno);
+        return std::nullopt;
+    }
+    const fs::path part = templ;
+    int err = 0;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    std::optional<fs::path> placed;
+    if (err == 0) placed = place(part, folder, when, err);
+    if (!placed) {
+        ::unlink(part.c_str());
+        error = folder.string() + ": " + error_text(err);
+    }
+    return placed;
+}
+
+}  // namespace vk
