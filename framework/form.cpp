@@ -141,6 +141,7 @@ std::string typed_text(Form& form, char ch) {
     // Worked out on a copy: asking what typing would leave changes nothing.
     std::string v = fit(form.hooks.value(field), form.table[field].width);
     const auto pos = static_cast<std::size_t>(form.cursor_col - form.first_col());
+    if (pos >= v.size()) return v;  // no place for it in the field
     if (form.insert_mode) {
         v = v.substr(0, pos) + ch + v.substr(pos, v.size() - pos - 1);
     } else if (pos == 0) {
