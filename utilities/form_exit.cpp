@@ -40,7 +40,7 @@ namespace {
 
 // The shell's drive:path as the configuration form may leave it: no longer than its field
 // (a setup edited by hand may hold more than the form shows), and holding the main menu
-// program. Worked out before the paths are derived, which would cut a longer one.
+// program.
 bool shell_drive_path_usable(UtilitiesState& st) {
     const int width = utilities_fields()[field::kDrivePath].width;
     if (static_cast<int>(rtrim(st.setup.shell_drive_path).size()) > width) return false;
