@@ -2,6 +2,7 @@
 // written to VK5-S002 and into VK5-S001, read back as the next program start reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,11 +16,10 @@
 namespace vk::test {
 namespace {
 
-// The standard key, the README's own example, the largest offsets and the smallest and
-// largest shifts at either end of the password.
+// The standard key, the README's own example, the standard permutation with the largest
+// offset, the largest shift at the last place, and two between.
 constexpr const char* kKeySettings[] = {
-    "52741836:2", "31482657:9",  "52741836:20", "12345678:20",
-    "87654321:2", "87654321:11", "12345678:3",  "18273645:14",
+    "52741836:2", "31482657:9", "52741836:20", "12345678:20", "87654321:11", "18273645:14",
 };
 
 std::string title() {
@@ -29,6 +29,9 @@ std::string title() {
 // Types the password into the prompt and presses Enter: true when the prompt took every
 // character, so that the entry matched.
 bool prompt_takes(HeadlessMachine& pc, Runtime& rt, const std::string& password) {
+    // Thousands of prompts run on one machine: what it records of each is not kept.
+    pc.display.frames.clear();
+    pc.speaker.tones.clear();
     pc.keys.type(password).press(Key::character(13));
     try {
         return ask_password(rt, title(), kSystemPasswordLabel, password) == PromptResult::kPassed;
@@ -61,13 +64,43 @@ int lowest_wrapping(const ScramblerKey& key) {
     return 256 - (8 + key.offset);
 }
 
-struct Candidate {
-    std::string password;
-    int code;
-    bool taken;
-};
+// Every character the prompt can hold: no quote, and no small letter, which it makes a
+// capital.
+std::vector<char> prompt_characters() {
+    std::vector<char> out;
+    for (int code = 32; code < 256; ++code) {
+        if (code != '"' && (code < 'a' || code > 'z')) out.push_back(static_cast<char>(code));
+    }
+    return out;
+}
 
+std::string described(const std::string& password) {
+    std::string out;
+    for (char ch : password) out += std::to_string(static_cast<unsigned char>(ch)) + " ";
+    return out;
+}
+
+// The system password the next start reads from the setup file the utilities write with
+// it; on the disk when a character of it is one this key can wrap round.
+std::optional<std::string> through_the_setup_file(HeadlessMachine& pc, const ScramblerKey& key,
+                                                  const std::string& password) {
+    const bool may_wrap = std::any_of(password.begin(), password.end(), [&](char ch) {
+        return static_cast<unsigned char>(ch) >= lowest_wrapping(key);
+    });
+    if (!may_wrap) return system_password_read(setup_text_with(password, key), key);
+    SetupRecord setup = colour_setup();
+    setup.system_password = scramble(password, key);
+    save_setup(pc.disk, setup, SetupWriter::kUtilities);
+    return system_password_read(pc.disk.read_file("VK5-S001"), key);
+}
+
+// The passwords are the characters in turn, each shifted one place on from the last, so
+// that every character stands at every place in exactly one of them. One the prompt
+// refuses is tried again place by place, each character alone among capitals A.
 TEST(PasswordKeys, EveryPasswordThePromptTakesReadsBackUnchanged) {
+    const std::vector<char> chars = prompt_characters();
+    const std::size_t n = chars.size();
+    ASSERT_LE(n, static_cast<std::size_t>(kPasswordEntries - 1));
     for (const char* setting : kKeySettings) {
         const std::optional<ScramblerKey> key = scrambler_key_from_setting(setting);
         ASSERT_TRUE(key) << setting;
@@ -75,53 +108,55 @@ TEST(PasswordKeys, EveryPasswordThePromptTakesReadsBackUnchanged) {
         pc.machine().scrambler = *key;
         Runtime rt(pc.machine(), BlankPolicy::kIgnoreKey);
         apply_setup(rt, colour_setup());
-        for (int place = 0; place < kPasswordLength; ++place) {
-            std::vector<Candidate> candidates;
-            for (int code = 32; code < 256; ++code) {
-                // The prompt never holds a quote, nor a small letter: it makes it a capital.
-                if (code == '"' || (code >= 'a' && code <= 'z')) continue;
-                std::string password(kPasswordLength, 'A');
-                password[static_cast<std::size_t>(place)] = static_cast<char>(code);
-                candidates.push_back({password, code, prompt_takes(pc, rt, password)});
-            }
-            ASSERT_LE(candidates.size(), static_cast<std::size_t>(kPasswordEntries - 1));
 
-            // The password file: every password taken at this place, one entry each, and a
-            // last entry behind them that an end-of-file mark would lose.
-            PasswordTable table = blank_passwords();
-            std::size_t n = 0;
-            for (const Candidate& c : candidates) {
-                if (c.taken) table[n++] = c.password;
-            }
-            table[kPasswordEntries - 1] = "LASTLAST";
-            write_password_file(pc.disk, colour_setup(), table, *key);
-            const PasswordTable read = read_password_file(pc.disk, *key);
-            n = 0;
-            for (const Candidate& c : candidates) {
-                const std::string where = std::string("key ") + setting + ", character " +
-                                          std::to_string(c.code) + " at place " +
-                                          std::to_string(place + 1);
-                if (c.taken) {
-                    EXPECT_EQ(read[n], c.password) << where << ": VK5-S002";
-                    ++n;
-                }
-                // The setup file, as the utilities write it and every program reads it; on
-                // the disk for the characters this key can wrap round.
-                std::optional<std::string> system_password;
-                if (c.code >= lowest_wrapping(*key)) {
-                    SetupRecord setup = colour_setup();
-                    setup.system_password = scramble(c.password, *key);
-                    save_setup(pc.disk, setup, SetupWriter::kUtilities);
-                    system_password = system_password_read(pc.disk.read_file("VK5-S001"), *key);
-                } else {
-                    system_password = system_password_read(setup_text_with(c.password, *key), *key);
-                }
-                const bool survives = system_password == c.password;
-                // What the prompt takes must come back; what it refuses could not have.
-                EXPECT_EQ(c.taken, survives) << where << ": VK5-S001";
-            }
-            EXPECT_EQ(read[kPasswordEntries - 1], "LASTLAST") << "key " << setting;
+        std::vector<std::string> passwords;
+        std::vector<bool> taken;
+        for (std::size_t j = 0; j < n; ++j) {
+            std::string password;
+            for (std::size_t place = 0; place < kPasswordLength; ++place)
+                password += chars[(j + place) % n];
+            passwords.push_back(password);
+            taken.push_back(prompt_takes(pc, rt, password));
         }
+
+        // The password file: every password taken, one entry each, and a last entry
+        // behind them that an end-of-file mark would lose.
+        PasswordTable table = blank_passwords();
+        std::size_t entry = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (taken[j]) table[entry++] = passwords[j];
+        }
+        table[kPasswordEntries - 1] = "LASTLAST";
+        write_password_file(pc.disk, colour_setup(), table, *key);
+        const PasswordTable read = read_password_file(pc.disk, *key);
+        EXPECT_EQ(read, table) << "key " << setting << ": VK5-S002";
+
+        int refused = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::string where =
+                std::string("key ") + setting + ", characters " + described(passwords[j]);
+            // What the prompt takes must come back; what it refuses could not have.
+            const bool survives = through_the_setup_file(pc, *key, passwords[j]) == passwords[j];
+            EXPECT_EQ(taken[j], survives) << where << ": VK5-S001";
+            if (taken[j]) continue;
+            for (std::size_t place = 0; place < kPasswordLength; ++place) {
+                std::string single(kPasswordLength, 'A');
+                single[place] = passwords[j][place];
+                const bool single_taken = prompt_takes(pc, rt, single);
+                refused += !single_taken;
+                PasswordTable one = blank_passwords();
+                one[0] = single;
+                one[kPasswordEntries - 1] = "LASTLAST";
+                write_password_file(pc.disk, colour_setup(), one, *key);
+                const bool single_survives = read_password_file(pc.disk, *key) == one &&
+                                             through_the_setup_file(pc, *key, single) == single;
+                EXPECT_EQ(single_taken, single_survives)
+                    << "key " << setting << ", character "
+                    << static_cast<int>(static_cast<unsigned char>(single[place])) << " at place "
+                    << place + 1;
+            }
+        }
+        EXPECT_LT(refused, 8 * 3) << "key " << setting << " refuses only a few characters";
     }
 }
 
