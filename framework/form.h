@@ -57,8 +57,8 @@ class FormHooks {
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
     virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
-    // Whether the field may be left holding text after typing by the general rule or Del
-    // moved its characters: a text the program could not keep (a password that would not
+    // Whether the field may hold the text that typing a character by the general rule, or
+    // Del, would leave in it: a text the program could not keep (a password that would not
     // read back from its file) is refused before anything changes.
     virtual bool allows_text(int field, std::string_view text) {
         (void)field;

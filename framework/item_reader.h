@@ -14,10 +14,6 @@ namespace vk {
 // closes at the end of its line, so one stray quote cannot swallow the lines after it. A
 // line with a comma gives two items; an empty line gives an empty item. A Ctrl-Z ends the
 // text, as it ends a DOS text file.
-// Whether a character cannot stand inside a quoted item: the closing quote and a line end
-// (CR or LF) end the item there, the end-of-file mark (Ctrl-Z) ends the whole text.
-bool cuts_quoted_item(char c);
-
 class ItemReader {
   public:
     struct Item {
@@ -48,5 +44,9 @@ class ItemReader {
     std::size_t pos_ = 0;
     int line_ = 1;
 };
+
+// Whether a character cannot stand inside a quoted item: the closing quote and a line end
+// (CR or LF) end the item there, the end-of-file mark (Ctrl-Z) ends the whole text.
+bool cuts_quoted_item(char c);
 
 }  // namespace vk
