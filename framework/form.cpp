@@ -108,7 +108,9 @@ void op_toggle_insert(Form& form) {
 void op_delete(Form& form) {
     const std::string v = field_value(form, form.current_field);
     const auto pos = static_cast<std::size_t>(form.cursor_col - form.first_col());
-    form.hooks.value(form.current_field) = v.substr(0, pos) + v.substr(pos + 1) + " ";
+    const std::string after = v.substr(0, pos) + v.substr(pos + 1) + " ";
+    if (!form.hooks.allows_text(form.current_field, after)) return refuse(form);
+    form.hooks.value(form.current_field) = after;
     redraw_field(form, form.current_field);
     click(form.rt);
     form.hooks.text_changed(form, form.current_field);
@@ -134,10 +136,12 @@ void end_insert_mode(Form& form) {
     draw_cursor_char(form, false);
 }
 
-void free_text_type(Form& form, char ch, bool click_after) {
+std::string typed_text(Form& form, char ch) {
     const int field = form.current_field;
-    std::string v = field_value(form, field);
+    // Worked out on a copy: asking what typing would leave changes nothing.
+    std::string v = fit(form.hooks.value(field), form.table[field].width);
     const auto pos = static_cast<std::size_t>(form.cursor_col - form.first_col());
+    if (pos >= v.size()) return v;  // no place for it in the field
     if (form.insert_mode) {
         v = v.substr(0, pos) + ch + v.substr(pos, v.size() - pos - 1);
     } else if (pos == 0) {
@@ -145,7 +149,12 @@ void free_text_type(Form& form, char ch, bool click_after) {
     } else {
         v[pos] = ch;
     }
-    form.hooks.value(field) = v;
+    return v;
+}
+
+void free_text_type(Form& form, char ch, bool click_after) {
+    const int field = form.current_field;
+    form.hooks.value(field) = typed_text(form, ch);
     if (form.cursor_col < form.last_col()) ++form.cursor_col;
     redraw_field(form, field);
     if (form.insert_mode) draw_cursor_char(form, true);
@@ -165,6 +174,9 @@ void edit_key(Form& form) {
             op_next_field(form);
         } else if (ch == '"' || ch < ' ') {
             // Strings are stored between double quotes, so a quote can never be typed.
+            refuse(form);
+        } else if (!form.hooks.allows_text(form.current_field,
+                                           typed_text(form, static_cast<char>(ch)))) {
             refuse(form);
         } else if (!form.hooks.accept_char(form, form.current_field, form.cursor_col,
                                            static_cast<char>(ch))) {

@@ -57,6 +57,14 @@ class FormHooks {
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
     virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
+    // Whether the field may hold the text that typing a character by the general rule, or
+    // Del, would leave in it: a text the program could not keep (a password that would not
+    // read back from its file) is refused before anything changes.
+    virtual bool allows_text(int field, std::string_view text) {
+        (void)field;
+        (void)text;
+        return true;
+    }
     // The editor itself has changed the field's text (Backspace, Del): whatever the program
     // works out from the field must follow, as it follows a typed character.
     virtual void text_changed(Form& form, int field) {
@@ -106,6 +114,8 @@ void edit_key(Form& form);
 
 // Draws a field's value (fitted to its width) in the message colours.
 void redraw_field(Form& form, int field);
+// The text the general typing rule would leave in the current field for a character.
+std::string typed_text(Form& form, char ch);
 // The general typing rule for free-text fields: overwrite (replacing the whole text when
 // typed at the first column) or insert, cursor one right, redraw, click (unless the
 // owner asks for none).

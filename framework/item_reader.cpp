@@ -15,6 +15,10 @@ bool is_line_end(char c) {
 }
 }  // namespace
 
+bool cuts_quoted_item(char c) {
+    return c == '"' || is_line_end(c) || c == kEndOfFileMark;
+}
+
 ItemReader::ItemReader(std::string text, std::string file_name)
     : text_(std::move(text)), file_name_(std::move(file_name)) {
     end_ = text_.find(kEndOfFileMark);

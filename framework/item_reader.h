@@ -45,4 +45,8 @@ class ItemReader {
     int line_ = 1;
 };
 
+// Whether a character cannot stand inside a quoted item: the closing quote and a line end
+// (CR or LF) end the item there, the end-of-file mark (Ctrl-Z) ends the whole text.
+bool cuts_quoted_item(char c);
+
 }  // namespace vk

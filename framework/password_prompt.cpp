@@ -1,6 +1,7 @@
 #include "framework/password_prompt.h"
 
 #include "framework/form.h"
+#include "framework/passwords.h"
 #include "framework/screen.h"
 #include "framework/text.h"
 
@@ -73,6 +74,12 @@ class PromptHooks final : public FormHooks {
     bool accept_char(Form& form, int, int, char ch) override {
         free_text_type(form, ch);
         return true;
+    }
+
+    // Only what could be stored can be typed, so that no entry is taken that no stored
+    // password could ever match.
+    bool allows_text(int, std::string_view text) override {
+        return storable_password(text, rt_.machine.scrambler);
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "framework/passwords.h"
 
+#include <algorithm>
+
 #include "framework/item_reader.h"
 #include "framework/text.h"
 #include "platform/dos_error.h"
@@ -62,6 +64,11 @@ std::string unscramble(std::string_view scrambled, const ScramblerKey& key) {
         out[i] = shifted(q[i], -(kT[i] + kK));
     }
     return out;
+}
+
+bool storable_password(std::string_view plain, const ScramblerKey& key) {
+    const std::string s = scramble(plain, key);
+    return std::none_of(s.begin(), s.end(), cuts_quoted_item);
 }
 
 PasswordTable blank_passwords() {

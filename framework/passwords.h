@@ -38,6 +38,13 @@ bool password_active(std::string_view system_password);
 std::string scramble(std::string_view plain, const ScramblerKey& key);
 std::string unscramble(std::string_view scrambled, const ScramblerKey& key);
 
+// Whether a password (8 characters) can be stored: its scrambled form holds no character
+// that would end the quoted field it is kept in, or the file. Only characters near the top
+// of the set (EEh and up) can scramble so, wrapping around past FFh, and only at places
+// where the key moves them onto a line end or the end-of-file mark; with the standard key
+// none does.
+bool storable_password(std::string_view plain, const ScramblerKey& key);
+
 // A table of 216 blank passwords.
 PasswordTable blank_passwords();
 // The table a file's text holds: fields read in order, each filled or cut to 8, then

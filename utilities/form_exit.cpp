@@ -5,6 +5,8 @@
 #include "framework/passwords.h"
 #include "framework/screen.h"
 #include "framework/text.h"
+#include "utilities/forms/config_form.h"
+#include "utilities/forms/definition_form.h"
 #include "utilities/message_area.h"
 #include "utilities/paths.h"
 
@@ -34,15 +36,28 @@ void set_password_maintenance(UtilitiesState& st, bool on) {
     st.w.sub_names[2] = std::string(on ? kDisablePasswordMaintenance : kEnablePasswordMaintenance);
 }
 
-bool leave_form(UtilitiesState& st, FormKind kind) {
+namespace {
+
+// The shell's drive:path as the configuration form may leave it: no longer than its field
+// (a setup edited by hand may hold more than the form shows), and holding the main menu
+// program.
+bool shell_drive_path_usable(UtilitiesState& st) {
+    const int width = utilities_fields()[field::kDrivePath].width;
+    if (static_cast<int>(rtrim(st.setup.shell_drive_path).size()) > width) return false;
     derive_program_paths(st.setup);
+    return file_exists(st.rt.machine.disk, st.setup.program_path + std::string(kMainProgram));
+}
+
+}  // namespace
+
+bool leave_form(UtilitiesState& st, FormKind kind) {
     const bool configuration = kind == FormKind::kFirstRun || kind == FormKind::kConfiguration;
-    if (configuration &&
-        !file_exists(st.rt.machine.disk, st.setup.program_path + std::string(kMainProgram))) {
+    if (configuration && !shell_drive_path_usable(st)) {
         show_form_message(st, 9, true);
         error_tone(st.rt);
         return false;
     }
+    derive_program_paths(st.setup);
     if (kind != FormKind::kBatchEditor) {
         // The alternate directory follows the shell's directory, which the form may have
         // changed, so that the setup never names the old one.

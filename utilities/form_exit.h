@@ -23,7 +23,8 @@ void write_passwords_if_marked(UtilitiesState& st);
 // Switches password maintenance on or off; W3's name follows ("Enable ..." while off).
 void set_password_maintenance(UtilitiesState& st, bool on);
 
-// The form exit. For a configuration form whose drive:path holds no VK5-B000.EXE it shows
+// The form exit. For a configuration form whose drive:path is longer than its field (as a
+// setup edited by hand may hold it) or holds no VK5-B000.EXE it shows
 // "DRIVE:PATH Error" blinking with the error tone, changes nothing on disk and returns
 // false: the form stays open. Otherwise the configuration and activity definition forms
 // show "Saving VANTORIK Setup" and save; every form then switches password maintenance

@@ -31,15 +31,19 @@ void draw_password_status(UtilitiesState& st) {
                            c.c1, c.c2);
 }
 
-// Asks for the password of utilities item n while the password-active flag is on and Wn
-// has one; true when the item may go on.
-bool item_password_passed(UtilitiesState& st, int item) {
-    if (!st.password_active) return true;
+// How the password of utilities item n let the item go on: nothing was asked (the
+// password-active flag is off or Wn has none), or its prompt was passed or escaped.
+enum class ItemPassword { kNotAsked, kPassed, kEscaped };
+
+ItemPassword item_password(UtilitiesState& st, int item) {
+    if (!st.password_active) return ItemPassword::kNotAsked;
     const std::string& password =
         st.passwords[static_cast<std::size_t>(password_index(kActivityWNumber, item))];
-    if (is_blank(password)) return true;
-    return ask_password(st.rt, heading(st.w.sub_names[static_cast<std::size_t>(item - 1)]),
-                        kActivityPasswordLabel, password) == PromptResult::kPassed;
+    if (is_blank(password)) return ItemPassword::kNotAsked;
+    const PromptResult r =
+        ask_password(st.rt, heading(st.w.sub_names[static_cast<std::size_t>(item - 1)]),
+                     kActivityPasswordLabel, password);
+    return r == PromptResult::kPassed ? ItemPassword::kPassed : ItemPassword::kEscaped;
 }
 
 // The system password prompt under the title of item 1 or 3; passing switches password
@@ -90,7 +94,9 @@ NextProgram utilities_menu(UtilitiesState& st) {
         if (k.is_extended() || k.ch < '1' || k.ch > '8') continue;
         const int item = k.ch - '0';
         st.function = item;
-        if (item != 1 && item != 3 && !item_password_passed(st, item)) {
+        const ItemPassword password =
+            item != 1 && item != 3 ? item_password(st, item) : ItemPassword::kNotAsked;
+        if (password == ItemPassword::kEscaped) {
             draw_utilities_menu(st);
             continue;
         }
@@ -130,7 +136,10 @@ NextProgram utilities_menu(UtilitiesState& st) {
                 draw_utilities_menu(st);
                 break;
             default:
-                break;  // item 8 is empty
+                // Item 8 is empty; when its password was asked, the prompt gives the menu
+                // back.
+                if (password == ItemPassword::kPassed) draw_utilities_menu(st);
+                break;
         }
     }
 }

@@ -12,7 +12,9 @@ void derive_program_paths(SetupRecord& setup) {
     const bool trailing_backslash = !t.empty() && t.back() == '\\';
     if (trailing_backslash && len > 3) {
         setup.program_path_bare = t.substr(0, len - 1);
-        setup.shell_drive_path = fit(setup.program_path_bare, 40);
+        // Filled to the field's width, never cut: a longer path stays whole, to be refused.
+        setup.shell_drive_path = setup.program_path_bare;
+        if (setup.shell_drive_path.size() < 40) setup.shell_drive_path.resize(40, ' ');
     } else {
         setup.program_path_bare = t;
     }

@@ -8,7 +8,7 @@ namespace vk::utilities {
 // From shell_drive_path trimmed (T, of length L): program_path_bare is T without a
 // trailing backslash when L > 3, else T; program_path is T when L is 3, else
 // program_path_bare + "\". When a trailing backslash was removed, shell_drive_path is
-// rewritten as program_path_bare filled to 40 characters.
+// rewritten as program_path_bare filled to 40 characters (a longer one is not cut).
 void derive_program_paths(SetupRecord& setup);
 
 // From option 15 (the alternate drive letter): alternate_path and alternate_copy.

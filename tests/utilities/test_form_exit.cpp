@@ -6,6 +6,7 @@
 #include "support/standard_scrambler.h"
 #include "support/utilities_fixture.h"
 #include "utilities/form_exit.h"
+#include "utilities/program.h"
 
 namespace vk::test {
 namespace {
@@ -125,6 +126,62 @@ TEST_F(FormExit, TheAlternateDirectoryFollowsTheShellsDirectory) {
     EXPECT_TRUE(st->main_on_alternate);
     EXPECT_EQ(last_line(host("VK5-S001")),
               "\"C:\\SHELL\\\",\"C:\\SHELL\",\"E:\\SHELL\\\",\"        \"");
+}
+
+// A shell path longer than the field, written into the setup by hand: the configuration
+// form shows its first 40 characters and will not be left with it, whether or not the main
+// menu program lies there, until the path is typed anew.
+struct OverlongShellPath : UtilitiesFixture {
+    // C:\LONGPATH\LONGPATH\LONGPATH\LONGPATH\LONGPATH\VNT: 51 characters.
+    static std::string long_path() {
+        std::string p = "C:\\";
+        for (int i = 0; i < 5; ++i) p += "LONGPATH\\";
+        return p + "VNT";
+    }
+    void SetUp() override {}
+    void start_with(const std::string& shell_path) {
+        std::filesystem::path dir = pc.drive_c();
+        for (int i = 0; i < 5; ++i) dir /= "LONGPATH";
+        std::filesystem::create_directories(dir / "VNT");
+        write_host_file(dir / "VNT" / "VK5-B000.EXE", "main");
+        stored.shell_drive_path = shell_path;
+        start();
+    }
+    RunResult run() { return run_program(pc, utilities::run_utilities); }
+};
+
+TEST_F(OverlongShellPath, EscShowsDrivePathErrorAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"51 characters", long_path()},
+        {"51 characters with a trailing backslash", long_path().substr(0, 50) + "\\"},
+        {"41 characters after leading blanks", "   " + long_path().substr(0, 38)},
+    };
+    for (const Case& c : cases) {
+        pc.speaker.tones.clear();
+        start_with(c.path);
+        ASSERT_EQ(c.path.size() >= 41, true) << c.name;
+        const std::string before = host("VK5-S001");
+        pc.keys.type("1").press(Key::character(27));
+        const RunResult r = run();
+        EXPECT_FALSE(r.ended) << c.name << ": the form stays open";
+        EXPECT_EQ(text(15, 40, 40), fit(c.path, 40)) << c.name;
+        EXPECT_EQ(text(21, 40, 40), message_text("DRIVE:PATH Error").substr(6, 40)) << c.name;
+        EXPECT_EQ(attr(21, 50), make_attr(16 + 7, 0)) << c.name << ": blinking";
+        EXPECT_EQ(tones_without_clicks().size(), 2u + 6u) << c.name << ": the error tone";
+        EXPECT_EQ(host("VK5-S001"), before) << c.name << ": nothing saved";
+    }
+}
+
+TEST_F(OverlongShellPath, APathTypedAnewInTheFieldIsTaken) {
+    start_with(long_path());
+    pc.keys.type("1").press(Key::character(27)).type("C:\\VANT").press(Key::character(27));
+    run();
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W") << "the form was left for the menu";
+    EXPECT_EQ(last_line(host("VK5-S001")), "\"C:\\VANT\\\",\"C:\\VANT\",\"\",\"        \"");
 }
 
 }  // namespace

@@ -142,6 +142,53 @@ TEST_F(MenuPasswords, ItemEightOnlySoundsThePromptTone) {
     EXPECT_EQ(text(3, 36, 10), "Sub Menu W");
 }
 
+std::string whole_screen(const HeadlessMachine& pc) {
+    std::string s;
+    for (int r = 1; r <= 25; ++r) s += pc.screen.row_text(r) + "\n";
+    return s;
+}
+
+TEST_F(MenuPasswords, ItemEightWithAPasswordGoesBackToTheMenuScreen) {
+    stored.system_password = scramble("BOSS");
+    PasswordTable t = blank_passwords();
+    t[password_index(kActivityWNumber, 8)] = "EIGHT   ";
+    write_host_file(pc.vant_dir() / "VK5-S002", format_password_file(t));
+    start();
+    run();
+    const std::string menu = whole_screen(pc);
+    ASSERT_NE(menu.find("Sub Menu W"), std::string::npos);
+
+    pc.keys.type("8");
+    run();
+    EXPECT_EQ(text(3, 2, 38), "Menu/Activity Password ............ = ") << "W8's password asked";
+
+    pc.keys.type("8eight").press(kEnter);
+    const RunResult r = run();
+    EXPECT_FALSE(r.ended) << "the menu waits for a key";
+    EXPECT_EQ(whole_screen(pc), menu) << "the menu screen, not the prompt";
+    EXPECT_FALSE(pc.screen.cursor_visible());
+}
+
+// With 31482657:9 a FEh at the first place of a password would be stored as a line end;
+// at the second place it is stored as it should be.
+TEST_F(MenuPasswords, ThePasswordFieldRefusesWhatTheMachinesKeyCouldNotStore) {
+    const ScramblerKey own = *scrambler_key_from_setting("31482657:9");
+    pc.machine().scrambler = own;
+    start();
+    pc.keys.type("31").press(kEnter);  // maintenance on, the configuration form's field 9
+    // Del would move the FEh to the first place, and so would typing it at the first
+    // column, which starts the field anew: both are refused.
+    pc.keys.type("A\xFE").extended(scan::kHome).extended(scan::kDel).type("\xFE");
+    pc.keys.press(kEsc);
+    run();
+    EXPECT_EQ(text(3, 36, 10), "Sub Menu W") << "saved and back on the menu";
+    EXPECT_NE(host("VK5-S001").find("\"" + vk::scramble("A\xFE", own) + "\"\r\n"),
+              std::string::npos);
+    restart();
+    EXPECT_EQ(st->setup.system_password, "A\xFE      ") << "read back unchanged";
+    EXPECT_EQ(st->passwords[password_index(kActivityWNumber, 1)], "A\xFE      ");
+}
+
 // Password maintenance through the configuration form: the system password is set, the
 // program started again asks for it.
 TEST_F(MenuPasswords, ASystemPasswordSetInTheConfigurationForm) {

@@ -176,6 +176,11 @@ TEST(UtilitiesPaths, ShellDrivePathGivesBothForms) {
          "C:\\SHELL                                "},  // rewritten, filled to 40
         {"C:", "C:\\", "C:", "C:"},
         {"  C:\\VANT  ", "C:\\VANT\\", "C:\\VANT", "  C:\\VANT  "},
+        // Longer than the field (a setup edited by hand): never cut, so it can be refused.
+        {"C:\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\VN\\",
+         "C:\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\VN\\",
+         "C:\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\VN",
+         "C:\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\LONGPATH\\VN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shell);

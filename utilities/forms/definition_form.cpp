@@ -43,6 +43,11 @@ class DefinitionHooks final : public FormHooks {
     std::string& value(int f) override { return field_ref(df_, f); }
     KeyOutcome program_key(Form&) override { return KeyOutcome::kNotTaken; }
     bool accept_char(Form& form, int f, int, char ch) override;
+    // A password is typed only as far as its file can keep it: a character the machine's
+    // key would scramble into a line end or an end-of-file mark is refused.
+    bool allows_text(int f, std::string_view text) override {
+        return f != field::kPassword || storable_password(text, df_.st.rt.machine.scrambler);
+    }
     bool allows_edit_keys(int f) override {
         // The code fields hold one character: Home, End, Ins and Del are for the texts. In
         // a text that may not be changed Home still moves the cursor; the form loop refuses

@@ -84,13 +84,15 @@ void open_main_preview(DefinitionForm& df) {
     for (int row = 10; row <= 18; ++row)
         con.print_at(row, 2, blanks(78), c.message_fg, c.message_bg);
     con.print_at(19, 2, blanks(78), c.c4, c.c5);
+    // A name is shown in its field's width, however long a hand-edited setup made it.
+    const int name_width = utilities_fields()[field::kMainName].width;
     for (int n = 1; n <= kMainActivities; ++n) {
         const int column = (n - 1) / 8;
         const int row = 11 + (n - 1) % 8;
         con.print_at(row, 3 + 26 * column, std::string(1, static_cast<char>('A' + n - 1)),
                      c.message_fg, c.message_bg);
-        con.print_at(row, 6 + 26 * column, main_activity_name(df.st, n), c.message_fg,
-                     c.message_bg);
+        con.print_at(row, 6 + 26 * column, fit(main_activity_name(df.st, n), name_width),
+                     c.message_fg, c.message_bg);
     }
     show_form_message(df.st, 12, false);
 }
@@ -118,11 +120,12 @@ bool open_sub_view(DefinitionForm& df) {
     for (int row = 16; row <= 24; ++row)
         con.print_at(row, 2, blanks(78), c.message_fg, c.message_bg);
     con.print_at(25, 2, blanks(78), c.c4, c.c5);
+    const int name_width = utilities_fields()[field::kSubName].width;
     for (int i = 1; i <= 8; ++i) {
         const int row = kViewTop + 1 + i;
+        const std::string& name = selected(df).subs[static_cast<std::size_t>(i - 1)].name;
         con.print_at(row, 3, " " + std::to_string(i) + "  ", c.message_fg, c.message_bg);
-        con.print_at(row, 7, selected(df).subs[static_cast<std::size_t>(i - 1)].name, c.message_fg,
-                     c.message_bg);
+        con.print_at(row, 7, fit(name, name_width), c.message_fg, c.message_bg);
     }
     const int code = df.sub_code.size() == 1 && df.sub_code[0] >= '1' && df.sub_code[0] <= '8'
                          ? df.sub_code[0] - '0'
