@@ -15,6 +15,7 @@
 #include "platform/host/speakers.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_keyboard.h"
+#include "platform/host/terminal_locale.h"
 
 namespace vk {
 
@@ -26,6 +27,12 @@ namespace {
 // inherited by the next program, which sets it the same way.
 struct FileSizeLimitIsAWriteError {
     FileSizeLimitIsAWriteError() { signal(SIGXFSZ, SIG_IGN); }
+};
+
+// A locale that is not UTF-8 stops the machine before anything else is done, the terminal
+// above all.
+struct Utf8LocaleTaken {
+    Utf8LocaleTaken() { take_utf8_locale(); }
 };
 
 ScramblerKey scrambler_key_from_environment() {
@@ -42,10 +49,12 @@ ScramblerKey scrambler_key_from_environment() {
 
 }  // namespace
 
-// The parts are built in dependency order: nothing is written before the file size limit
-// is a write error; the clock and disk come next (they may refuse a bad setting before the
+// The parts are built in dependency order: a locale that cannot carry the screen stops
+// everything first; nothing is written before the file size limit is a write error; the
+// clock and disk come next (they may refuse a bad setting before the
 // terminal is touched), the terminal last.
 struct HostMachine::Parts {
+    Utf8LocaleTaken locale;
     FileSizeLimitIsAWriteError file_size_limit;
     HostClock clock = HostClock::from_environment();
     DosFs disk{DriveMap::from_environment(), std::filesystem::current_path()};

@@ -1,17 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/host/host_machine.h"
+#include "support/child_process.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -57,6 +62,73 @@ TEST(HostMachineDeathTest, WritePastTheFileSizeLimitIsADiskFullError) {
                 "Disk full");
     EXPECT_FALSE(std::filesystem::exists(tree.root() / "BIG.DAT"))
         << "a file that did not fit was left behind";
+}
+
+// In a child: a machine on a pseudo terminal of its own, started in the locale that the
+// settings name. Exits 0 when it started (and 1 when it did not) with the terminal
+// untouched: no byte sent, the modes as they were; 9 when the terminal was touched. The
+// refusal's text goes to standard error.
+int start_in_locale(const std::string& drive_root,
+                    const std::vector<std::pair<const char*, const char*>>& settings) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return 10;
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0 || dup2(slave, 0) < 0 || dup2(slave, 1) < 0) return 11;
+    termios before{};
+    tcgetattr(slave, &before);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("VANTORIK_DRIVE_C", drive_root.c_str(), 1);
+    setenv("VANTORIK_SOUND", "off", 1);
+    setenv("VANTORIK_PRINTER", (drive_root + "/LPT1.TXT").c_str(), 1);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+    for (const auto& [name, value] : settings) setenv(name, value, 1);
+    int status = 0;
+    try {
+        HostMachine host;
+        host.restore_terminal();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 1;
+    }
+    termios after{};
+    tcgetattr(slave, &after);
+    pollfd p{master, POLLIN, 0};
+    const bool sent = ::poll(&p, 1, 100) > 0;
+    const bool modes_kept = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag;
+    return sent || !modes_kept ? 9 : status;
+}
+
+TEST(HostMachineDeathTest, OnlyAUtf8LocaleStartsTheMachine) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> settings;
+        int exit_code;
+        const char* text;  // on standard error
+    } cases[] = {
+        {"LC_ALL=C",
+         {{"LC_ALL", "C"}},
+         1,
+         "the locale \"C\" \\(character set ANSI_X3.4-1968\\) is not UTF-8"},
+        {"LC_ALL=POSIX over a UTF-8 LANG",
+         {{"LANG", "C.UTF-8"}, {"LC_ALL", "POSIX"}},
+         1,
+         "the locale \"POSIX\""},
+        {"no locale set at all", {}, 1, "the locale \"C\""},
+        {"a locale the host lacks",
+         {{"LANG", "xx_YY.ISO-8859-1"}},
+         1,
+         "the locale \"xx_YY.ISO-8859-1\" is not installed on this host"},
+        {"LC_CTYPE=C.UTF-8", {{"LANG", "C"}, {"LC_CTYPE", "C.UTF-8"}}, 0, ""},
+        {"LC_ALL=C.UTF-8", {{"LC_ALL", "C.UTF-8"}}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree tree;
+        const std::string root = tree.root().string();
+        EXPECT_EXIT(std::_Exit(start_in_locale(root, c.settings)),
+                    ::testing::ExitedWithCode(c.exit_code), c.text);
+    }
 }
 
 }  // namespace
