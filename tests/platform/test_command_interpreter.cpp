@@ -299,6 +299,23 @@ TEST(CommandInterpreter, CtrlCThatEndsAProgramAsksWhetherTheBatchGoesOn) {
     }
 }
 
+// Behind the notice of a too small terminal a key does nothing unseen: PAUSE waits on, and
+// Ctrl+C ends the program instead of asking a question nobody sees.
+TEST(CommandInterpreter, KeysBehindTheNoticeOfATooSmallTerminal) {
+    Batch b;
+    b.pc.display.too_small = true;
+    b.pc.keys.type("x").press(Key::character(3));
+    std::string ending;
+    try {
+        b.run("@ECHO OFF\r\nPAUSE\r\nECHO after\r\n");
+    } catch (const std::exception& e) {
+        ending = e.what();
+    }
+    EXPECT_NE(ending.find("Ctrl+C"), std::string::npos) << ending;
+    EXPECT_FALSE(screen_holds(b.pc.screen, "Terminate batch job"));
+    EXPECT_FALSE(screen_holds(b.pc.screen, "after")) << "the x went on past PAUSE";
+}
+
 TEST(CommandInterpreter, CtrlCAtPauseAsksWhetherTheBatchGoesOn) {
     Batch ended;
     ended.pc.keys.press(Key::character(3)).type("y");
