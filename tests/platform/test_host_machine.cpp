@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/host/host_machine.h"
 #include "support/child_process.h"
+#include "support/pty_terminal.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -129,6 +131,56 @@ TEST(HostMachineDeathTest, OnlyAUtf8LocaleStartsTheMachine) {
         EXPECT_EXIT(std::_Exit(start_in_locale(root, c.settings)),
                     ::testing::ExitedWithCode(c.exit_code), c.text);
     }
+}
+
+// In a child: a program on an 80 x 24 terminal that grows when asked hands over to the
+// next one, which gives the terminal back at the end at the size it had at first.
+int grow_hand_over_and_give_back(const std::string& drive_root) {
+    PtyTerminal pty(24, 80);
+    // The terminal's last descriptors go before it does, so that it sees its end.
+    struct OnTheTerminal {
+        ~OnTheTerminal() {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+        }
+    } on_the_terminal;
+    if (dup2(pty.slave_fd(), 0) < 0 || dup2(pty.slave_fd(), 1) < 0) return 10;
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("VANTORIK_DRIVE_C", drive_root.c_str(), 1);
+    setenv("VANTORIK_SOUND", "off", 1);
+    setenv("VANTORIK_PRINTER", (drive_root + "/LPT1.TXT").c_str(), 1);
+    constexpr const char* kVariable = "VANTORIK_TERMINAL_SIZE_BEFORE";
+    unsetenv(kVariable);
+    {
+        HostMachine first;
+        std::thread terminal([&pty] {
+            ::usleep(60 * 1000);
+            pty.resize(25, 80);  // as a terminal that takes the request does
+        });
+        first.machine().display.present(first.machine().screen);
+        terminal.join();
+        if (pty.take().find("\x1b[8;25;80t") == std::string::npos) return 2;
+        first.hand_over_terminal();
+        const char* handed = std::getenv(kVariable);
+        if (handed == nullptr || std::string(handed) != "24x80") return 3;
+        if (pty.take().find("\x1b[8;") != std::string::npos) return 4;  // kept grown
+    }
+    HostMachine next;
+    if (std::getenv(kVariable) != nullptr) return 5;  // no host program inherits it
+    next.machine().display.present(next.machine().screen);
+    if (pty.take().find("\x1b[8;") != std::string::npos) return 6;  // no need to ask
+    next.restore_terminal();
+    if (pty.take().find("\x1b[8;24;80t") == std::string::npos) return 7;
+    return 0;
+}
+
+TEST(HostMachine, AGrownTerminalGoesBackToItsSizeAfterTheLastProgram) {
+    TempTree tree;
+    const std::string root = tree.root().string();
+    const int status = wait_status_of_child([&root] { return grow_hand_over_and_give_back(root); });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
 }
 
 }  // namespace
