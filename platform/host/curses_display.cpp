@@ -356,9 +356,13 @@ void CursesDisplay::restore() {
     std::string undo;
     if (meta_escape_on_) undo += kMetaSendsEscapeOff;
     meta_escape_on_ = false;
-    if (size_before_) undo += size_request(*size_before_);
-    size_before_.reset();
     asked_to_grow_ = false;  // taken again, a terminal that is small again is asked again
+    if (size_before_) {
+        undo += size_request(*size_before_);
+        size_before_.reset();
+        build_reset_sequence();
+        if (on_reset_change_) on_reset_change_();
+    }
     write_all(output_fd_, undo);
     restored_ = true;
 }
