@@ -228,8 +228,9 @@ std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
     std::optional<Key> key = rt.machine.keyboard.poll(wait_ms);
     if (rt.machine.keyboard.take_overflow()) prompt_tone(rt);
     if (!key) return std::nullopt;
-    // Behind the notice of a too small terminal nothing may act unseen, F10 included.
-    if (rt.machine.display.screen_hidden()) return std::nullopt;
+    // Behind the notice of a too small terminal nothing may act unseen, F10 included;
+    // Ctrl+C there ends the program.
+    if (dropped_behind_notice(rt.machine.display, *key)) return std::nullopt;
     if (rt.f10_armed && key->is_scan(scan::kF10)) {
         blank_toggle(rt);
         return std::nullopt;
@@ -245,7 +246,7 @@ void look_for_trapped_keys(Runtime& rt) {
         rt.machine.display.present(rt.machine.screen);
         std::optional<Key> key = rt.machine.keyboard.poll(0);
         if (!key) return;
-        if (rt.machine.display.screen_hidden()) continue;
+        if (dropped_behind_notice(rt.machine.display, *key)) continue;
         if (rt.f10_armed && key->is_scan(scan::kF10)) {
             blank_toggle(rt);
             continue;

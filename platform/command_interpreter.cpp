@@ -187,13 +187,23 @@ void show_console(Machine& m) {
     if (!m.programs.handed_over()) m.display.present(m.screen);
 }
 
+// A key for the batch, waiting at most wait_ms. Behind the notice of a too small terminal
+// a key does nothing unseen, and Ctrl+C there ends the program; on the host terminal, where
+// a host program's output stays in sight, every key counts.
+std::optional<Key> batch_key(Machine& m, int wait_ms) {
+    const auto key = m.keyboard.poll(wait_ms);
+    if (key && !m.programs.handed_over() && dropped_behind_notice(m.display, *key))
+        return std::nullopt;
+    return key;
+}
+
 // "Terminate batch job (Y/N)? ", answered with Y or N: true for Y.
 bool terminate_batch_job(Machine& m, DosConsole& con) {
     con.end_line();
     con.write(kTerminateBatchJob);
     for (;;) {
         show_console(m);
-        const auto answer = m.keyboard.poll(100);
+        const auto answer = batch_key(m, 100);
         if (!answer) continue;
         if (answer->is_char('Y') || answer->is_char('y')) {
             con.write("Y\r\n");
@@ -208,7 +218,7 @@ bool terminate_batch_job(Machine& m, DosConsole& con) {
 
 // Ctrl+C typed while a batch runs.
 bool break_requested(Machine& m, DosConsole& con) {
-    const auto key = m.keyboard.poll(0);
+    const auto key = batch_key(m, 0);
     if (!key || !key->is_char(kCtrlC)) return false;
     return terminate_batch_job(m, con);
 }
@@ -220,7 +230,7 @@ bool pause(Machine& m, DosConsole& con) {
     m.screen.show_cursor(true);
     show_console(m);
     std::optional<Key> key;
-    while (!(key = m.keyboard.poll(100))) {
+    while (!(key = batch_key(m, 100))) {
     }
     if (key->is_char(kCtrlC)) {
         con.write("^C");

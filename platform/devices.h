@@ -4,6 +4,7 @@
 // test script keys, read the screen back, record tones and capture printer output.
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,26 @@ class Display {
     // a key typed then would act on a screen nobody sees.
     virtual bool screen_hidden() const { return false; }
 };
+
+// Ctrl+C typed while a too small terminal shows its notice: the way out for a user who
+// cannot make the terminal larger. Thrown from the key wait, it ends the program past
+// every step, so nothing more is written; the entry point gives the terminal back.
+class LeftAtSizeNotice : public std::runtime_error {
+  public:
+    LeftAtSizeNotice()
+        : std::runtime_error(
+              "left with Ctrl+C while the terminal was smaller than 80 x 25; nothing that "
+              "was not saved before has been written") {}
+};
+
+// Whether a key typed now is dropped: behind the notice nothing may act unseen. Ctrl+C
+// there ends the program (LeftAtSizeNotice).
+inline bool dropped_behind_notice(const Display& display, const Key& key) {
+    constexpr std::uint8_t kCtrlC = 3;
+    if (!display.screen_hidden()) return false;
+    if (key.is_char(kCtrlC)) throw LeftAtSizeNotice();
+    return true;
+}
 
 class Keyboard {
   public:

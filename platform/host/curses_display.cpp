@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -73,6 +74,27 @@ const char* missing_capability() {
 constexpr std::string_view kHostModesOff =
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
     "\x1b[?1004l\x1b[?2004l\x1b[?1l\x1b[?7h";
+
+// xterm's "meta sends Escape": Alt with a key as Esc and the key. Without it a stock xterm
+// sends Alt+H as the character with the eighth bit set, "è" in UTF-8, which is a character
+// the user could have typed and stays one.
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
+constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+
+// The window-size request of xterm and the terminals that follow it: rows, then columns.
+std::string size_request(CursesDisplay::Size size) {
+    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.cols) + "t";
+}
+
+std::optional<CursesDisplay::Size> terminal_size(int fd) {
+    winsize ws{};
+    if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+    return CursesDisplay::Size{ws.ws_row, ws.ws_col};
+}
+
+bool large_enough(CursesDisplay::Size size) {
+    return size.rows >= kScreenRows && size.cols >= kScreenCols;
+}
 
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -182,7 +204,20 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
         curses_->sixteen_colours = COLORS >= 16;
         curses_->pair_of.fill(-1);
     }
+    build_reset_sequence();
+}
+
+void CursesDisplay::build_reset_sequence() {
+    curses_->select();
+    reset_sequence_.clear();
     for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) reset_sequence_ += capability(name);
+    reset_sequence_ += kMetaSendsEscapeOff;
+    if (size_before_) reset_sequence_ += size_request(*size_before_);
+}
+
+void CursesDisplay::take_size_before(Size size) {
+    size_before_ = size;
+    build_reset_sequence();
 }
 
 CursesDisplay::~CursesDisplay() {
@@ -202,10 +237,39 @@ bool CursesDisplay::follow_size() {
     return true;
 }
 
+bool CursesDisplay::ask_to_grow() {
+    const Size now{LINES, COLS};
+    write_all(output_fd_,
+              size_request({std::max(now.rows, kScreenRows), std::max(now.cols, kScreenCols)}));
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < kResizeWaitMs; waited += kStepMs) {
+        ::usleep(kStepMs * 1000);
+        const auto size = terminal_size(output_fd_);
+        if (!size || !large_enough(*size)) continue;
+        if (!size_before_) {
+            size_before_ = now;
+            build_reset_sequence();
+            if (on_reset_change_) on_reset_change_();
+        }
+        return true;
+    }
+    return false;
+}
+
 void CursesDisplay::show_notice() {
     werase(stdscr);
-    // Wrapped by curses at the right edge when the terminal is narrower still.
-    mvwaddstr(stdscr, 0, 0, kTooSmallNotice);
+    // Each line wrapped by curses at the right edge when the terminal is narrower still.
+    const std::string lines[] = {
+        kTooSmallNotice,
+        "This terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+        "Make it larger, or leave with Ctrl+C.",
+    };
+    int row = 0;
+    for (const std::string& line : lines) {
+        if (row >= LINES) break;
+        mvwaddstr(stdscr, row, 0, line.c_str());
+        row += (static_cast<int>(line.size()) + COLS - 1) / COLS;
+    }
     if (cursor_mode_ != 0) {
         curs_set(0);
         cursor_mode_ = 0;
@@ -252,7 +316,15 @@ void CursesDisplay::present(const TextScreen& screen) {
         cursor_mode_ = -1;
         clearok(curscr, TRUE);
     }
-    const bool resized = follow_size();
+    if (!meta_escape_on_) {
+        write_all(output_fd_, kMetaSendsEscapeOn);
+        meta_escape_on_ = true;
+    }
+    bool resized = follow_size();
+    if ((LINES < kScreenRows || COLS < kScreenCols) && !asked_to_grow_) {
+        asked_to_grow_ = true;
+        if (ask_to_grow()) resized = follow_size() || resized;
+    }
     if (LINES < kScreenRows || COLS < kScreenCols) {
         if (resized || !notice_shown_) show_notice();
         return;
@@ -281,6 +353,17 @@ void CursesDisplay::restore() {
     curses_->select();
     endwin();
     std::fflush(out_);
+    std::string undo;
+    if (meta_escape_on_) undo += kMetaSendsEscapeOff;
+    meta_escape_on_ = false;
+    asked_to_grow_ = false;  // taken again, a terminal that is small again is asked again
+    if (size_before_) {
+        undo += size_request(*size_before_);
+        size_before_.reset();
+        build_reset_sequence();
+        if (on_reset_change_) on_reset_change_();
+    }
+    write_all(output_fd_, undo);
     restored_ = true;
 }
 
@@ -298,9 +381,8 @@ void CursesDisplay::hand_over() {
 bool CursesDisplay::screen_hidden() const {
     if (notice_shown_) return true;
     // Made smaller since the last drawing: the notice comes with the next one.
-    winsize ws{};
-    return ioctl(output_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-           (ws.ws_row < kScreenRows || ws.ws_col < kScreenCols);
+    const auto size = terminal_size(output_fd_);
+    return size && !large_enough(*size);
 }
 
 void CursesDisplay::bell() {

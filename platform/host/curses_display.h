@@ -1,11 +1,15 @@
 #pragma once
 // The PC's text screen on the host terminal, drawn with ncursesw. Only cells that changed
-// since the last present() are sent. A terminal smaller than 80 x 25 shows a notice until
-// it is made large enough; a larger one shows the screen at its top left.
+// since the last present() are sent. A terminal smaller than 80 x 25 is asked once to
+// grow (xterm and several others do) and, where it stays small, shows a notice with its
+// size until it is made large enough; a larger one shows the screen at its top left.
+// While the display has the terminal, xterm's "meta sends Escape" mode is on, so that
+// Alt with a key arrives as Esc and the key, not as a character of the eighth bit.
 #include <termios.h>
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +22,14 @@ namespace vk {
 class CursesDisplay final : public Display {
   public:
     static constexpr const char* kTooSmallNotice = "VANTORIK needs a terminal of at least 80 x 25";
+    // How long a terminal asked to grow has to do so before the notice shows.
+    static constexpr int kResizeWaitMs = 500;
+    // The terminal's size in character cells.
+    struct Size {
+        int rows = 0;
+        int cols = 0;
+        friend bool operator==(const Size&, const Size&) = default;
+    };
 
     // Takes over the terminal on out/in. term_name picks the terminfo entry; null means
     // $TERM. Throws std::runtime_error when the terminal cannot be set up.
@@ -31,9 +43,10 @@ class CursesDisplay final : public Display {
     void restore() override;
     // For another program of the shell that takes the terminal over next: the terminal's
     // modes, colours and cursor as they were, but the alternate screen kept, so that the
-    // host's screen does not show between the two programs. restore() does nothing
-    // afterwards; when the next program cannot start, reset_sequence() leaves the
-    // alternate screen.
+    // host's screen does not show between the two programs; "meta sends Escape" and a
+    // window made to grow stay as they are too, for the next program (size_before()).
+    // restore() does nothing afterwards; when the next program cannot start,
+    // reset_sequence() gives the terminal back whole.
     void hand_over();
     void bell() override;
     bool screen_hidden() const override;
@@ -43,13 +56,24 @@ class CursesDisplay final : public Display {
     int output_fd() const { return output_fd_; }
     const std::string& reset_sequence() const { return reset_sequence_; }
     const std::optional<termios>& original_modes() const { return original_modes_; }
+    // The size the terminal had before this display (or the program of the shell that
+    // handed it over) made it grow; it is put back when the terminal is given back.
+    std::optional<Size> size_before() const { return size_before_; }
+    void take_size_before(Size size);
+    // Called when reset_sequence() has changed (the terminal was made to grow), so that
+    // whoever keeps a copy for a signal handler can take it afresh.
+    void on_reset_change(std::function<void()> call) { on_reset_change_ = std::move(call); }
 
   private:
     struct Curses;  // the curses state, kept out of this header
 
     // Follows the terminal's size; true when everything must be drawn afresh.
     bool follow_size();
+    // Asks the terminal to grow to at least 80 x 25 and waits for it a moment; true when
+    // it did.
+    bool ask_to_grow();
     void show_notice();
+    void build_reset_sequence();
     void draw_cell(int index, const Cell& cell);
     void place_cursor(const TextScreen& screen);
 
@@ -58,6 +82,10 @@ class CursesDisplay final : public Display {
     int output_fd_;
     std::string reset_sequence_;
     std::optional<termios> original_modes_;
+    std::optional<Size> size_before_;  // set while the terminal is larger than it was
+    bool asked_to_grow_ = false;       // once each time the terminal is taken over
+    bool meta_escape_on_ = false;      // "meta sends Escape" switched on by this display
+    std::function<void()> on_reset_change_;
 
     std::array<Cell, kScreenCells> shown_{};  // what the terminal shows now
     bool shown_valid_ = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The road of one activity in a real terminal: activity A is defined in the utilities
-# (drive and path C:\WORK, command MARK) and F1 writes its batch file A0.BAT; MARK.BAT in
+# (drive and path C:\WORK, command mark, which finds MARK.BAT) and F1 writes its batch file A0.BAT; MARK.BAT in
 # C:\WORK runs a host program that writes files. Logging and optional identification are
 # switched on in the options; A runs from the main menu with the identification ACME, the
 # files are written, the menu comes back and VKX-L002 holds A's activity line and its end
@@ -25,7 +25,7 @@ vk_keys F1
 for i in $(seq 1 50); do [ -f "$VK_VANT/A0.BAT" ] && break; sleep 0.1; done
 vk_keys Escape
 vk_wait_for "Sub Menu W"
-[ "$(od -c <"$VK_VANT/A0.BAT")" = "$(printf 'C:\r\nCD\\WORK\r\nMARK\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)" ] ||
+[ "$(od -c <"$VK_VANT/A0.BAT")" = "$(printf 'C:\r\nCD\\WORK\r\nmark\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)" ] ||
   vk_fail "A0.BAT is not the generated batch file: $(cat -A "$VK_VANT/A0.BAT")"
 
 # Options 7 "Y", 9 "1" (optional identification), 11 "N".

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Batch file maintenance in a real terminal: item 5 of the utilities menu loads the
-# A0.BAT that item 4 generated, a line "PAUSE" is inserted before the command, the file is
-# saved and holds eight lines; Alt+H shows the help and gives the editor back.
+# A0.BAT that item 4 generated, a line "pause" is inserted before the command, the file is
+# saved and holds eight lines, each as it was typed; Alt+H shows the help and gives the editor back.
 BIN_DIR=${1:?folder of the programs}
 source "$(dirname "$0")/lib/tmux.sh"
 vk_new_machine
@@ -10,9 +10,9 @@ vk_first_run
 vk_keys w
 vk_wait_for "Sub Menu W"
 
-# Activity A runs C:\WP\WP; F1 of the activity definition writes its A0.BAT.
+# Activity A runs C:\WP\wp; F1 of the activity definition writes its A0.BAT.
 vk_define_writer_activity
-generated=$(printf 'C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)
+generated=$(printf 'C:\r\nCD\\WP\r\nwp\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)
 for i in $(seq 1 50); do
   [ -f "$VK_VANT/A0.BAT" ] && [ "$(od -c <"$VK_VANT/A0.BAT")" = "$generated" ] && break
   sleep 0.1
@@ -30,11 +30,11 @@ vk_wait_for " 02 CD\\WP"
 vk_row 11 | grep -qF " 07 VANT" || vk_fail "line 7 after the load"
 
 vk_keys Down Down M-i
-vk_wait_for " 04 WP"
+vk_wait_for " 04 wp"
 vk_type 'pause'
-vk_wait_for " 03 PAUSE"
+vk_wait_for " 03 pause"
 vk_keys F3
-expected=$(printf 'C:\r\nCD\\WP\r\nPAUSE\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)
+expected=$(printf 'C:\r\nCD\\WP\r\npause\r\nwp\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n' | od -c)
 for i in $(seq 1 50); do
   [ "$(od -c <"$VK_VANT/A0.BAT")" = "$expected" ] && break
   sleep 0.1
@@ -48,7 +48,7 @@ vk_wait_for "Use the following example for applications that require a"
 vk_keys PageDown
 vk_wait_for "CALL FILE    Executes BATCH FILE within Batch File."
 vk_keys Escape
-vk_wait_for " 03 PAUSE"
+vk_wait_for " 03 pause"
 vk_screen | grep -qF "CALL FILE" && vk_fail "the help stayed on the screen"
 
 vk_keys Escape

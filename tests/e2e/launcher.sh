@@ -43,4 +43,23 @@ vk_wait_for "Main Menu"
 [ -f "$VK_ROOT/home/vantorik/C/VANT/VK5-S001" ] || vk_fail "no setup file in C:\\VANT"
 vk_keys Escape
 vk_wait_for "EXIT=0"
+
+# In a locale that is not UTF-8 the launcher runs the programs in C.UTF-8, which the host
+# has: the main menu comes up instead of the programs' refusal.
+if locale -a 2>/dev/null | grep -qixE 'c\.utf-?8'; then
+  tmux -L "$VK_SOCKET" kill-server 2>/dev/null || true
+  VK_SOCKET="vk-e2e-$$-$RANDOM"
+  VK_SOCKETS="$VK_SOCKET"
+  tmux -L "$VK_SOCKET" -f /dev/null new-session -d -s vk -x 80 -y 25 \
+    "env -i PATH='$PATH' HOME='$VK_ROOT/home' TERM=tmux-256color LC_ALL=C \
+       VANTORIK_BUILD='$build' VANTORIK_SOUND=off '$repo/vantorik'; echo EXIT=\$?; sleep 600"
+  for i in $(seq 1 600); do
+    vk_screen | grep -qF "Main Menu" && break
+    vk_screen | grep -qF "EXIT=" && vk_fail "the launcher ended in the C locale"
+    sleep 0.1
+  done
+  vk_wait_for "Main Menu"
+  vk_keys Escape
+  vk_wait_for "EXIT=0"
+fi
 echo "launcher: ok"

@@ -28,7 +28,7 @@ expect_file() {
 
 utilities
 vk_define_writer_activity
-expect_file "$VK_VANT/A0.BAT" 'C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
+expect_file "$VK_VANT/A0.BAT" 'C:\r\nCD\\WP\r\nwp\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
 
 # B: a sub menu of Chess and Go, each with its batch file.
 vk_keys Up Up Up Up Up
@@ -41,7 +41,7 @@ vk_type 'c:\games'
 vk_keys Enter
 vk_type 'chess'
 vk_keys F1
-expect_file "$VK_VANT/B1.BAT" 'C:\r\nCD\\GAMES\r\nCHESS\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
+expect_file "$VK_VANT/B1.BAT" 'C:\r\nCD\\GAMES\r\nchess\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
 vk_keys Up Up Up 2 Enter
 vk_type 'Go'
 vk_keys Enter
@@ -49,7 +49,7 @@ vk_type 'c:\games'
 vk_keys Enter
 vk_type 'go'
 vk_keys F1
-expect_file "$VK_VANT/B2.BAT" 'C:\r\nCD\\GAMES\r\nGO\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
+expect_file "$VK_VANT/B2.BAT" 'C:\r\nCD\\GAMES\r\ngo\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
 
 vk_keys F6
 vk_wait_for "SUB MENU B"
@@ -59,15 +59,15 @@ vk_wait_for "[1] Chess"
 vk_keys C-PageDown
 vk_wait_for "[2] Chess"
 vk_screen | grep -qF " 1  Go" || vk_fail "Go did not move up"
-expect_file "$VK_VANT/B1.BAT" 'C:\r\nCD\\GAMES\r\nGO\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
-expect_file "$VK_VANT/B2.BAT" 'C:\r\nCD\\GAMES\r\nCHESS\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
+expect_file "$VK_VANT/B1.BAT" 'C:\r\nCD\\GAMES\r\ngo\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
+expect_file "$VK_VANT/B2.BAT" 'C:\r\nCD\\GAMES\r\nchess\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
 vk_keys Escape
 vk_wait_for "Sub Menu Activity Name ............ = Chess"
 vk_keys Escape
 vk_wait_for "Sub Menu W"
 grep -qF $'"Writer"\r' "$VK_VANT/VK5-S001" || vk_fail "A's name is not in the setup file"
 grep -A7 -F $'"Games"\r' "$VK_VANT/VK5-S001" | tr -d '\r' | tr '\n' '|' |
-  grep -qF '"Games"|"Y"|""|""|"Go"|"C:\GAMES"|"GO"|"Chess"|' || vk_fail "B's sub activities are not moved in the setup file"
+  grep -qF '"Games"|"Y"|""|""|"Go"|"C:\GAMES"|"go"|"Chess"|' || vk_fail "B's sub activities are not moved in the setup file"
 [ -s "$VK_VANT/VK5-S002" ] || vk_fail "the move did not write the password file"
 
 # Password maintenance on (no system password yet), the system password set in item 1.

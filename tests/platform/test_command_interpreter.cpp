@@ -162,6 +162,14 @@ TEST(CommandInterpreter, BatchFilesChangeDrivesAndDirectoriesAndStartPrograms) {
          {"a;b", "|", "c", "$(rm", "-rf", "/)", "`x`", ">out"},
          "C/VANT",
          ""},
+        {"arguments keep the letters they were written in",
+         "Mark -lA Notes.txt /Q\r\n",
+         BatchEnd::kFinished,
+         "C:\\VANT",
+         {"mark"},
+         {"-lA", "Notes.txt", "/Q"},
+         "C/VANT",
+         ""},
         {"VANT ends the batch", "VANT\r\nMARK\r\n", BatchEnd::kVant, "C:\\VANT", {}, {}, "", ""},
         {"lower case commands",
          "cd\\work\r\nmark\r\nvant\r\n",
@@ -289,6 +297,23 @@ TEST(CommandInterpreter, CtrlCThatEndsAProgramAsksWhetherTheBatchGoesOn) {
         EXPECT_EQ(screen_holds(b.pc.screen, "after"), c.goes_on) << c.name;
         EXPECT_TRUE(b.pc.keys.empty()) << c.name;
     }
+}
+
+// Behind the notice of a too small terminal a key does nothing unseen: PAUSE waits on, and
+// Ctrl+C ends the program instead of asking a question nobody sees.
+TEST(CommandInterpreter, KeysBehindTheNoticeOfATooSmallTerminal) {
+    Batch b;
+    b.pc.display.too_small = true;
+    b.pc.keys.type("x").press(Key::character(3));
+    std::string ending;
+    try {
+        b.run("@ECHO OFF\r\nPAUSE\r\nECHO after\r\n");
+    } catch (const std::exception& e) {
+        ending = e.what();
+    }
+    EXPECT_NE(ending.find("Ctrl+C"), std::string::npos) << ending;
+    EXPECT_FALSE(screen_holds(b.pc.screen, "Terminate batch job"));
+    EXPECT_FALSE(screen_holds(b.pc.screen, "after")) << "the x went on past PAUSE";
 }
 
 TEST(CommandInterpreter, CtrlCAtPauseAsksWhetherTheBatchGoesOn) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -307,7 +309,9 @@ TEST(CursesDisplay, SmallTerminalShowsANoticeUntilResized) {
     s.put(2, 2, 'I', 0x1F);
     rig.present(s);
     EXPECT_EQ(rig.screen.row_text(0).substr(0, 45), CursesDisplay::kTooSmallNotice);
-    EXPECT_EQ(rig.screen.row_text(1).substr(0, 2), "  ");
+    EXPECT_EQ(rig.screen.row_text(1).substr(0, 26), "This terminal is 80 x 24. ");
+    EXPECT_EQ(rig.screen.row_text(2).substr(0, 38), "Make it larger, or leave with Ctrl+C. ");
+    EXPECT_EQ(rig.screen.row_text(3).substr(0, 2), "  ");
     EXPECT_FALSE(rig.screen.cursor_visible());
     EXPECT_TRUE(rig.display.screen_hidden());
 
@@ -323,10 +327,73 @@ TEST(CursesDisplay, SmallTerminalShowsANoticeUntilResized) {
     rig.present(s);
     EXPECT_EQ(rig.screen.row_text(0), "VANTORIK needs a terminal of at least 80");
     EXPECT_EQ(rig.screen.row_text(1).substr(0, 5), " x 25");
+    EXPECT_EQ(rig.screen.row_text(2).substr(0, 25), "This terminal is 40 x 25.");
+    EXPECT_EQ(rig.screen.size_requests().size(), 1u) << "asked to grow once, not at every change";
 
     rig.resize(26, 90);
     rig.present(s);
     expect_shows(rig.screen, s, true);
+    expect_understood(rig.screen);
+}
+
+TEST(CursesDisplay, ASmallTerminalIsAskedToGrowAndWaitedFor) {
+    Rig rig(24, 80);
+    const TextScreen s = busy_screen(11);
+    // A terminal that does as it is asked, a moment later.
+    std::thread terminal([&rig] {
+        ::usleep(60 * 1000);
+        rig.pty.resize(25, 80);
+    });
+    rig.display.present(s);
+    terminal.join();
+    rig.screen.resize(25, 80);
+    rig.flush();
+    ASSERT_EQ(rig.screen.size_requests().size(), 1u);
+    EXPECT_EQ(rig.screen.size_requests()[0], std::make_pair(25, 80));
+    EXPECT_FALSE(rig.display.screen_hidden()) << "the screen, not the notice";
+    expect_shows(rig.screen, s, true);
+    EXPECT_NE(rig.display.reset_sequence().find("\x1b[8;24;80t"), std::string::npos)
+        << "a signal puts the old size back too";
+
+    rig.display.restore();
+    rig.flush();
+    ASSERT_EQ(rig.screen.size_requests().size(), 2u);
+    EXPECT_EQ(rig.screen.size_requests()[1], std::make_pair(24, 80)) << "the old size back";
+}
+
+TEST(CursesDisplay, AWideTerminalIsAskedForRowsOnly) {
+    Rig rig(20, 100);
+    rig.present(TextScreen{});
+    ASSERT_EQ(rig.screen.size_requests().size(), 1u);
+    EXPECT_EQ(rig.screen.size_requests()[0], std::make_pair(25, 100));
+    EXPECT_EQ(rig.screen.row_text(1).substr(0, 26), "This terminal is 100 x 20.");
+    rig.display.restore();
+    rig.flush();
+    EXPECT_EQ(rig.screen.size_requests().size(), 1u) << "never grown, nothing to put back";
+}
+
+TEST(CursesDisplay, ALargeEnoughTerminalIsNotAskedToChange) {
+    Rig rig(25, 80);
+    rig.present(TextScreen{});
+    rig.display.restore();
+    rig.flush();
+    EXPECT_TRUE(rig.screen.size_requests().empty());
+}
+
+TEST(CursesDisplay, MetaSendsEscapeWhileTheDisplayHasTheTerminal) {
+    Rig rig(25, 80);
+    EXPECT_NE(rig.display.reset_sequence().find("\x1b[?1036l"), std::string::npos)
+        << "a signal switches it off too";
+    rig.present(TextScreen{});
+    EXPECT_TRUE(rig.screen.meta_sends_escape());
+    rig.display.restore();
+    rig.flush();
+    EXPECT_FALSE(rig.screen.meta_sends_escape()) << "off when the terminal is given back";
+    rig.present(TextScreen{});
+    EXPECT_TRUE(rig.screen.meta_sends_escape()) << "on again when it is taken back";
+    rig.display.hand_over();
+    rig.flush();
+    EXPECT_TRUE(rig.screen.meta_sends_escape()) << "kept for the next program of the shell";
     expect_understood(rig.screen);
 }
 

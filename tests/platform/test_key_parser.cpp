@@ -284,6 +284,9 @@ TEST(KeyParser, UnknownSequencesAreSwallowedWhole) {
 TEST(KeyParser, Utf8InputBecomesCp437) {
     check({
         {"e acute", "é", {ch(130)}},
+        // What a stock xterm sends for Alt+H without "meta sends Escape": a character the
+        // user could have typed, and one it stays.
+        {"xterm's eighth-bit Alt+H is e grave", "è", {ch(138)}},
         {"capital A umlaut", "Ä", {ch(142)}},
         {"no-break space", "\u00A0", {ch(255)}},
         {"box drawing", "═", {ch(205)}},

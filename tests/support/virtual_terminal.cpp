@@ -415,7 +415,10 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
             col_ = saved_col_;
             clamp_cursor();
             return;
-        case 't':  // window title stack: nothing on the screen
+        case 't':
+            // A window-size request (8; rows; columns): the terminal is left to the test,
+            // which resizes it or not. The rest (the title stack) shows nothing.
+            if (!private_mode && p.size() == 3 && p[0] == 8) size_requests_.push_back({p[1], p[2]});
             return;
         case 'c':  // the Linux console's cursor shape ("CSI ? n c")
             if (!private_mode) note_unknown(whole);
@@ -445,6 +448,9 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
                             break;
                         case 7:
                             auto_wrap_ = on;
+                            break;
+                        case 1036:  // meta sends Escape
+                            meta_sends_escape_ = on;
                             break;
                         case 1:     // cursor keys mode
                         case 12:    // cursor blinking

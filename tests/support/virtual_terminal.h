@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vk::test {
@@ -37,6 +38,10 @@ class VirtualTerminal {
     bool cursor_visible() const { return cursor_visible_; }
     bool alternate_screen() const { return alternate_; }
     int bells() const { return bells_; }
+    // xterm's "meta sends Escape" mode (1036), as the programs last set it.
+    bool meta_sends_escape() const { return meta_sends_escape_; }
+    // The window sizes asked for (CSI 8 ; rows ; columns t), rows first, oldest first.
+    const std::vector<std::pair<int, int>>& size_requests() const { return size_requests_; }
 
     // Sequences and characters it could not interpret, each as a readable text.
     const std::vector<std::string>& unknown() const { return unknown_; }
@@ -79,6 +84,8 @@ class VirtualTerminal {
     bool alternate_ = false;
     bool line_drawing_ = false;  // G0 switched to the DEC special graphics set
     int bells_ = 0;
+    bool meta_sends_escape_ = false;
+    std::vector<std::pair<int, int>> size_requests_;
     std::string partial_;  // an unfinished sequence or character from the last feed
     std::vector<std::string> unknown_;
     std::vector<std::vector<int>> sgr_seen_;

@@ -122,10 +122,11 @@ TEST_F(ActivityDefinition, DefiningActivityAAndMakingItsBatchFile) {
     pc.keys.type("c:\\apps\\wp").press(kEnter).type("wp /x").press(kF1).press(kEsc);
     run();
     EXPECT_EQ(text(3, 36, 10), "Sub Menu W") << "left through the form exit";
-    EXPECT_EQ(host("A0.BAT"), "C:\r\nCD\\APPS\\WP\r\nWP /X\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n");
+    // The drive:path takes capitals; the command keeps the letters it was typed in.
+    EXPECT_EQ(host("A0.BAT"), "C:\r\nCD\\APPS\\WP\r\nwp /x\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n");
     const std::string setup_file = host("VK5-S001");
     const std::string defined =
-        "\"VANTORIK NAME\"\r\n\"Writer\"\r\n\"N\"\r\n\"C:\\APPS\\WP\"\r\n\"WP /X\"\r\n\"\"\r\n";
+        "\"VANTORIK NAME\"\r\n\"Writer\"\r\n\"N\"\r\n\"C:\\APPS\\WP\"\r\n\"wp /x\"\r\n\"\"\r\n";
     EXPECT_EQ(setup_file.substr(0, defined.size()), defined);
 }
 
@@ -163,6 +164,17 @@ TEST_F(ActivityDefinition, FieldRules) {
          "VANTORIK NAME", 3},
         {"names keep small letters", cat(chars("a"), {kEnter, Key::character('w')}), 7, 40, 2, "w ",
          7},
+        // A host program's arguments are case-sensitive: the command stands as typed.
+        {"a command keeps its letters as typed",
+         cat(cat(chars("a"), {kEnter, kEnter, kEnter, kEnter, kEnter}), chars("ls -lA")), 17, 40, 7,
+         "ls -lA ", 17},
+        {"a drive:path takes capitals",
+         cat(cat(chars("a"), {kEnter, kEnter, kEnter, kEnter}), chars("d:\\apps")), 15, 40, 8,
+         "D:\\APPS ", 15},
+        {"a sub activity's command keeps its letters",
+         cat(cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('1'), kEnter, kEnter, kEnter}),
+             chars("bc -q")),
+         17, 40, 6, "bc -q ", 17},
         {"X: the name cannot be typed", cat(chars("x"), {kEnter, Key::character('Q')}), 7, 40, 5,
          "Disk ", 7},
         {"W: sub activity names cannot be typed",

@@ -44,6 +44,10 @@ class BatchEditor final : public FormHooks {
         return b_.line(line_of(field));
     }
 
+    // A line is a command and its arguments, which a host program reads letter for
+    // letter: it stands as typed. The file name is a DOS name and takes capitals.
+    bool upper_case(int field) override { return field == kNameField; }
+
     bool accept_char(Form& form, int, int, char ch) override {
         free_text_type(form, ch);
         return true;

@@ -19,9 +19,12 @@ bool is_letter(const Key& k) {
     return !k.is_extended() && ((k.ch >= 'a' && k.ch <= 'z') || (k.ch >= 'A' && k.ch <= 'Z'));
 }
 
-// Letters become capitals except in the system name and the two activity names.
+// Letters become capitals except in the system name, the two activity names and the
+// command: a host program reads its arguments letter for letter ("ls -l" is not "ls -L"),
+// so the command stands as typed.
 bool capitals_in(int f) {
-    return f != field::kSystemName && f != field::kMainName && f != field::kSubName;
+    return f != field::kSystemName && f != field::kMainName && f != field::kSubName &&
+           f != field::kCommand;
 }
 
 FormKind exit_kind(FormMode mode) {

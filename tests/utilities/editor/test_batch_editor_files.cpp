@@ -119,6 +119,19 @@ TEST(BatchEditorFiles, SaveWritesTheLinesUpToTheLastOneWithoutTrailingBlanks) {
     EXPECT_EQ(s.pc.screen.cursor_row(), 7) << "the cursor stays";
 }
 
+// A line is a command with its arguments, which a host program reads letter for letter;
+// the file name is a DOS name and takes capitals.
+TEST(BatchEditorFiles, LinesKeepTheirLettersAsTypedAndTheNameTakesCapitals) {
+    EditorSession s;
+    s.type("mixed.bat").keys({kEnterKey}).type("ls -lA");
+    s.keys({kEnterKey}).type("vi Notes.txt").keys({ext(scan::kF3)});
+    s.run();
+    EXPECT_EQ(s.at(3, 28, 9), "MIXED.BAT");
+    EXPECT_EQ(s.shown_line(1), "ls -lA");
+    EXPECT_EQ(s.shown_line(2), "vi Notes.txt");
+    EXPECT_EQ(s.read("MIXED.BAT"), "ls -lA\r\nvi Notes.txt\r\n");
+}
+
 TEST(BatchEditorFiles, SavingABlankBufferCreatesAnEmptyFile) {
     EditorSession s;
     s.type("EMPTY.BAT").keys({ext(scan::kF3)});
