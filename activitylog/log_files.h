@@ -26,9 +26,9 @@ inline constexpr int kLogControlTotalEnded = 5;    // total system logging switc
 // log cannot be opened.
 std::optional<ItemStream> open_log(DosFs& disk);
 
-// The log copy, created empty and replacing an older VKX-X001; the survivors of a
-// delete run are written to it as normalised lines, and closing it makes it durable.
-// Throws DosError.
+// The log copy, created empty and replacing an older VKX-X001; the bytes that survive a
+// delete run are written to it (activitylog/run/log_copy.h), and closing it makes it
+// durable. Throws DosError.
 SequentialWriter open_log_copy(DosFs& disk);
 
 // Makes the closed log copy the log: afterwards VKX-L002 holds exactly what VKX-X001
