@@ -56,8 +56,8 @@ class ItemStream {
     std::size_t size_ = 0;
     std::uint64_t base_ = 0;        // the file offset of buf_[0]
     std::uint64_t line_start_ = 0;  // the file offset where the current line starts
-    bool file_done_ = false;  // the file has nothing more to read
-    bool ended_ = false;      // a Ctrl-Z ended the text at size_
+    bool file_done_ = false;        // the file has nothing more to read
+    bool ended_ = false;            // a Ctrl-Z ended the text at size_
 };
 
 }  // namespace vk

@@ -47,7 +47,8 @@ void LogCopy::settle_line() {
 
 void LogCopy::copy_to(std::uint64_t to) {
     while (read_to_ < to) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - read_to_, kChunkBytes));
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(to - read_to_, kChunkBytes));
         const std::size_t n = log_.read(chunk_.data(), want);
         if (n == 0) throw DosError(DosErrorCode::kInputPastEnd, std::string(kLogFile));
         copy_.write_bytes(std::string_view(chunk_.data(), n));
@@ -57,7 +58,8 @@ void LogCopy::copy_to(std::uint64_t to) {
 
 void LogCopy::skip_to(std::uint64_t to) {
     while (read_to_ < to) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(to - read_to_, kChunkBytes));
+        const auto want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(to - read_to_, kChunkBytes));
         const std::size_t n = log_.read(chunk_.data(), want);
         if (n == 0) throw DosError(DosErrorCode::kInputPastEnd, std::string(kLogFile));
         read_to_ += n;

@@ -60,23 +60,18 @@ std::vector<Piece> with_ctrl_z_after_ten(bool deleted) {
 std::vector<CopyCase> copy_cases() {
     std::vector<CopyCase> cases;
     // Nothing in range: the log stays byte for byte.
-    cases.push_back({"EmptyRangeCtrlZInTheMiddle", "01-01-80", "01-02-80",
-                     with_ctrl_z_after_ten(false)});
-    cases.push_back({"EmptyRangeDamagedLines",
-                     "01-01-80",
-                     "01-02-80",
-                     {kept("  A103-14-199209:00:00LEADING\r\n"),
-                      kept("**03-14-199209:30:00\r\n"),
-                      kept(std::string(5000, 'Q') + "\r\n"),
-                      kept(std::string("A2") + std::string(5, '\0') + "-199209:00:00\r\n"),
-                      kept("B103-14-199209:10:00ACME, INC\r\n"),
-                      kept("\"B103-14-199209:10:00\" TAIL\r\n"),
-                      kept("short\r\n"),
-                      kept("\r\n"),
-                      kept("   \r\n"),
-                      kept("C103-14-199209:00:00LF ONLY\n"),
-                      kept("junk\r"),
-                      kept("**03-14-199209:40:00")}});
+    cases.push_back(
+        {"EmptyRangeCtrlZInTheMiddle", "01-01-80", "01-02-80", with_ctrl_z_after_ten(false)});
+    cases.push_back(
+        {"EmptyRangeDamagedLines",
+         "01-01-80",
+         "01-02-80",
+         {kept("  A103-14-199209:00:00LEADING\r\n"), kept("**03-14-199209:30:00\r\n"),
+          kept(std::string(5000, 'Q') + "\r\n"),
+          kept(std::string("A2") + std::string(5, '\0') + "-199209:00:00\r\n"),
+          kept("B103-14-199209:10:00ACME, INC\r\n"), kept("\"B103-14-199209:10:00\" TAIL\r\n"),
+          kept("short\r\n"), kept("\r\n"), kept("   \r\n"), kept("C103-14-199209:00:00LF ONLY\n"),
+          kept("junk\r"), kept("**03-14-199209:40:00")}});
     // The whole log in range: what the reader never reaches stays.
     cases.push_back({"OpenRangeKeepsTheCtrlZAndWhatFollows", kBlank, kBlank, [] {
                          std::vector<Piece> v = twenty_lines(false);
@@ -89,32 +84,27 @@ std::vector<CopyCase> copy_cases() {
                      kBlank,
                      {gone("A103-14-199209:00:00\r\n"), gone("**03-14-199209:30:00"),
                       kept(std::string(1, kCtrlZ) + "**03-14-199209:30:00\r\nA203-15-1992\r\n")}});
-    cases.push_back({"DamagedLinesInRangeStay",
-                     "03-14-92",
-                     "03-14-92",
-                     {kept("A103-13-199209:00:00\r\n"),
-                      kept("**03-13-199209:30:00\r\n"),
-                      gone("  A103-14-199209:00:00LEADING\r\n"),
-                      kept(std::string(300, 'Q') + "\r\n"),
-                      kept("A103-14-199209:0\r\n"),
-                      gone("**03-14-199209:30:00\n"),
-                      kept("A203-15-199209:00:00\r"),
-                      kept("**03-15-199209:30:00")}});
+    cases.push_back(
+        {"DamagedLinesInRangeStay",
+         "03-14-92",
+         "03-14-92",
+         {kept("A103-13-199209:00:00\r\n"), kept("**03-13-199209:30:00\r\n"),
+          gone("  A103-14-199209:00:00LEADING\r\n"), kept(std::string(300, 'Q') + "\r\n"),
+          kept("A103-14-199209:0\r\n"), gone("**03-14-199209:30:00\n"),
+          kept("A203-15-199209:00:00\r"), kept("**03-15-199209:30:00")}});
     cases.push_back({"ACommaLineGoesWhole",
                      "03-14-92",
                      "03-14-92",
-                     {kept("B103-13-199209:10:00ACME, INC\r\n"),
-                      kept("**03-13-199209:40:00\r\n"),
-                      gone("B103-14-199209:10:00ACME, INC\r\n"),
-                      gone("**03-14-199209:40:00\r\n"),
+                     {kept("B103-13-199209:10:00ACME, INC\r\n"), kept("**03-13-199209:40:00\r\n"),
+                      gone("B103-14-199209:10:00ACME, INC\r\n"), gone("**03-14-199209:40:00\r\n"),
                       kept("B103-15-199209:10:00SMITH,JONES\r\n")}});
     // Two records on one line, one kept and one deleted: the line stays, nothing is lost.
-    cases.push_back({"ALineWithAKeptRecordStays",
-                     "03-14-92",
-                     "03-14-92",
-                     {gone("A103-14-199209:00:00\r\n"),
-                      kept("**03-14-199209:30:00,A103-15-199209:00:00\r\n"),
-                      kept("**03-15-199209:30:00\r\n")}});
+    cases.push_back(
+        {"ALineWithAKeptRecordStays",
+         "03-14-92",
+         "03-14-92",
+         {gone("A103-14-199209:00:00\r\n"), kept("**03-14-199209:30:00,A103-15-199209:00:00\r\n"),
+          kept("**03-15-199209:30:00\r\n")}});
     cases.push_back({"NoFinalLineEndOnADeletedLine",
                      "03-14-92",
                      "03-14-92",
@@ -144,9 +134,9 @@ TEST_P(DeleteRunCopy, TakesOutExactlyTheDeletedLines) {
     UsageTotals totals;
     Report r(rt, ps);
     r.buffered = true;
-    ASSERT_EQ(scan_log(pc.disk, r, prepare_run(fields, setup, MatchMode::kMatchingWord), totals,
-                       {}),
-              ScanEnd::kDone);
+    ASSERT_EQ(
+        scan_log(pc.disk, r, prepare_run(fields, setup, MatchMode::kMatchingWord), totals, {}),
+        ScanEnd::kDone);
     EXPECT_EQ(pc.disk.read_file(kLogFile), after);
     EXPECT_FALSE(pc.disk.find_first(kLogCopyFile));
 }

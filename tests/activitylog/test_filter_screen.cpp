@@ -407,7 +407,8 @@ const DeletePrinterFailure kDeletePrinterFailures[] = {
     {"LargeReportWritesFail", 600, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeleteRunPrinterFailure, ::testing::ValuesIn(kDeletePrinterFailures),
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteRunPrinterFailure,
+                         ::testing::ValuesIn(kDeletePrinterFailures),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FilterScreenTest, NothingIsErasedInTheDrivesRoot) {

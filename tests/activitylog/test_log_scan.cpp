@@ -213,11 +213,10 @@ TEST_F(Scan, DeleteRunKeepsWhatLiesOutsideTheRange) {
     fields[kThruField] = "03-31-92";
     ASSERT_EQ(run(), ScanEnd::kDone);
     // What stays, stays as it stood: no line of it is rewritten, a damaged one neither.
-    EXPECT_EQ(log_text(), crlf({at("A1", "02-28-1992", "09:00:00", "SMITH"),
-                                at("**", "02-28-1992", "10:00:00"),
-                                at("A1", "03-07-1992", "09:00:0"),
-                                at("D1", "04-01-1992", "09:00:00", "JONES"),
-                                at("**", "04-02-1992", "10:00:00")}));
+    EXPECT_EQ(log_text(),
+              crlf({at("A1", "02-28-1992", "09:00:00", "SMITH"), at("**", "02-28-1992", "10:00:00"),
+                    at("A1", "03-07-1992", "09:00:0"), at("D1", "04-01-1992", "09:00:00", "JONES"),
+                    at("**", "04-02-1992", "10:00:00")}));
     EXPECT_FALSE(pc.disk.find_first(kLogCopyFile));
     // Every deleted line is marked, the lone end line too; the unpaired C1 gets its
     // missing record line.
