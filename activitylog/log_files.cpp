@@ -41,7 +41,8 @@ FileLock lock_log_for_delete(DosFs& disk, Clock& clock) {
 }
 
 void remove_stale_work_files(DosFs& disk) {
-    for (const std::string_view name : {kLogCopyFile, kUsageFile, kSortedUsageFile}) {
+    for (const std::string_view name :
+         {kLogCopyFile, kLogBackupWorkFile, kUsageFile, kSortedUsageFile}) {
         if (disk.find_first(name)) disk.delete_file(name);
     }
 }

@@ -16,6 +16,10 @@ namespace vk::activitylog {
 
 inline constexpr std::string_view kLogFile = "VKX-L002";
 inline constexpr std::string_view kLogCopyFile = "VKX-X001";
+// The log as it stood before the last delete run, to take the delete back with; and the
+// file it is written to first, which takes the backup's name once it is whole.
+inline constexpr std::string_view kLogBackupFile = "VKX-L002.BAK";
+inline constexpr std::string_view kLogBackupWorkFile = "VKX-X002";
 // The log control file: one number, written by the options program when the expanded log
 // setting changes, read by the main menu program.
 inline constexpr std::string_view kLogControlFile = "VKX-L001";
@@ -61,7 +65,7 @@ FileLock lock_for_run(DosFs& disk, Clock& clock);
 // another program holds it.
 FileLock lock_log_for_delete(DosFs& disk, Clock& clock);
 
-// Removes the work files VKX-X001, VKX-S003 and VKX-S004 that an earlier run, ended
+// Removes the work files VKX-X001, VKX-X002, VKX-S003 and VKX-S004 that an earlier run, ended
 // before its own clean-up (killed, a crash, the power gone), left; called under the run's
 // lock, so no running program's files are touched. Throws DosError.
 void remove_stale_work_files(DosFs& disk);

@@ -1,24 +1,48 @@
 #include "activitylog/run/log_copy.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <limits>
 
 #include "activitylog/log_files.h"
 
 namespace vk::activitylog {
 
 namespace {
+
 constexpr std::size_t kChunkBytes = 65536;
+constexpr std::uint64_t kLogEnd = std::numeric_limits<std::uint64_t>::max();
+
+// The identifications and times of the log are its owner's alone, in the backup too;
+// made so before a byte of it is written.
+SequentialWriter open_backup(DosFs& disk) {
+    SequentialWriter w(disk, std::string(kLogBackupWorkFile), Durability::kReplacesData);
+    if (::chmod(disk.host_file(kLogBackupWorkFile).c_str(), S_IRUSR | S_IWUSR) != 0) {
+        throw DosError(DosErrorCode::kAccessDenied, std::string(kLogBackupWorkFile));
+    }
+    return w;
+}
+
 }  // namespace
 
 LogCopy::LogCopy(DosFs& disk)
-    : disk_(disk), copy_(open_log_copy(disk)), log_(DosReadStream(disk, kLogFile)) {
+    : disk_(disk),
+      copy_(open_log_copy(disk)),
+      backup_(open_backup(disk)),
+      log_(DosReadStream(disk, kLogFile)) {
     chunk_.resize(kChunkBytes);
 }
 
 LogCopy::~LogCopy() {
     if (replaced_) return;
+    remove_quietly(kLogCopyFile);
+    remove_quietly(kLogBackupWorkFile);
+}
+
+void LogCopy::remove_quietly(std::string_view name) {
     try {
-        if (disk_.find_first(kLogCopyFile)) disk_.delete_file(kLogCopyFile);
+        if (disk_.find_first(name)) disk_.delete_file(name);
     } catch (const DosError&) {
         // Left for the next run, which removes it before it starts.
     }
@@ -41,45 +65,42 @@ void LogCopy::settle_line() {
     if (!in_line_) return;
     in_line_ = false;
     if (!line_deleted_ || line_kept_) return;
-    copy_to(line_start_);
-    skip_to(line_end_);
+    read_to(line_start_, true);
+    read_to(line_end_, false);
 }
 
-void LogCopy::copy_to(std::uint64_t to) {
+void LogCopy::read_to(std::uint64_t to, bool kept) {
     while (read_to_ < to) {
         const auto want =
             static_cast<std::size_t>(std::min<std::uint64_t>(to - read_to_, kChunkBytes));
         const std::size_t n = log_.read(chunk_.data(), want);
-        if (n == 0) throw DosError(DosErrorCode::kInputPastEnd, std::string(kLogFile));
-        copy_.write_bytes(std::string_view(chunk_.data(), n));
-        read_to_ += n;
-    }
-}
-
-void LogCopy::skip_to(std::uint64_t to) {
-    while (read_to_ < to) {
-        const auto want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(to - read_to_, kChunkBytes));
-        const std::size_t n = log_.read(chunk_.data(), want);
-        if (n == 0) throw DosError(DosErrorCode::kInputPastEnd, std::string(kLogFile));
+        if (n == 0) {
+            if (to == kLogEnd) return;
+            // The log is shorter than what was read of it: it changed under the run.
+            throw DosError(DosErrorCode::kInputPastEnd, std::string(kLogFile));
+        }
+        const std::string_view bytes(chunk_.data(), n);
+        backup_.write_bytes(bytes);
+        if (kept) copy_.write_bytes(bytes);
         read_to_ += n;
     }
 }
 
 void LogCopy::finish() {
     settle_line();
-    for (;;) {
-        const std::size_t n = log_.read(chunk_.data(), chunk_.size());
-        if (n == 0) break;
-        copy_.write_bytes(std::string_view(chunk_.data(), n));
-        read_to_ += n;
-    }
+    read_to(kLogEnd, true);
     copy_.close();
+    backup_.close();
     finished_ = true;
 }
 
 void LogCopy::replace_log() {
     if (!finished_) finish();
+    // One generation: the older backup goes first, so that the new one never takes the
+    // mode a copy put there by hand had. Until the log itself is replaced, the log still
+    // holds everything the backup does.
+    if (disk_.find_first(kLogBackupFile)) disk_.delete_file(kLogBackupFile);
+    replace_file_by_rename(disk_, kLogBackupWorkFile, kLogBackupFile);
     activitylog::replace_log(disk_);
     replaced_ = true;
 }

@@ -102,9 +102,9 @@ TEST_F(TwoPrograms, ARunThatEndsFreesTheLogForTheNext) {
 
 // The work files of a run killed before its clean-up, and files beside them that are not.
 TEST_F(TwoPrograms, ARunRemovesTheWorkFilesAnEarlierRunLeftAndNothingElse) {
-    const std::vector<std::string> work = {"VKX-S003", "VKX-S004", "VKX-X001"};
+    const std::vector<std::string> work = {"VKX-S003", "VKX-S004", "VKX-X001", "VKX-X002"};
     const std::vector<std::string> others = {"VKX-L001", "VK5-S005", "VKX-S003.BAK", "VKX-S0031",
-                                             "VKX-X002"};
+                                             "VKX-X003"};
     for (const bool deleting : {false, true}) {
         SCOPED_TRACE(deleting ? "delete run" : "report run");
         write("VKX-L002", small_log());
