@@ -167,7 +167,6 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
         log.reset();
         s.copy->replace_log();
     }
-    log.reset();
     if (s.usage) s.usage->close();
     return ScanEnd::kDone;
 }
