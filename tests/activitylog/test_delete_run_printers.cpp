@@ -41,8 +41,8 @@ TEST_P(DeleteRunOnAFailingHostPrinter, KeepsTheLog) {
     HostPrinter printer(std::string(GetParam().output), std::nullopt, &pc.clock,
                         std::chrono::milliseconds(5000));
     Machine m = pc.machine();
-    Machine with_host_printer{m.screen, m.display, m.keyboard, m.clock, m.speaker,
-                              printer,  m.disk,    m.bios};
+    Machine with_host_printer{m.screen,  m.display, m.keyboard, m.clock,
+                              m.speaker, printer,   m.disk,     m.bios};
     pc.keys.type("2").press(Key::character(ascii::kEnter)).type("Y");
     try {
         activitylog::run_activity_log(with_host_printer);
