@@ -18,7 +18,11 @@ constexpr std::uint64_t kLogEnd = std::numeric_limits<std::uint64_t>::max();
 // made so before a byte of it is written.
 SequentialWriter open_backup(DosFs& disk) {
     SequentialWriter w(disk, std::string(kLogBackupWorkFile), Durability::kReplacesData);
-    if (::chmod(disk.host_file(kLogBackupWorkFile).c_str(), S_IRUSR | S_IWUSR) != 0) {
+    const std::string host = disk.host_file(kLogBackupWorkFile).string();
+    struct stat st {};
+    // Only the plain file just made, never what a link in its place points to.
+    if (::lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::chmod(host.c_str(), S_IRUSR | S_IWUSR) != 0) {
         throw DosError(DosErrorCode::kAccessDenied, std::string(kLogBackupWorkFile));
     }
     return w;
