@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activitylog/usage_file.h"
 #include "platform/dos_stream.h"
 
 namespace vk::activitylog {
@@ -23,6 +24,28 @@ void replace_log(DosFs& disk) {
         throw DosError(DosErrorCode::kFileNotFound, std::string(kLogCopyFile));
     }
     replace_file_by_rename(disk, kLogCopyFile, kLogFile, FileAccess::kOwnerOnly);
+}
+
+void append_to_log(DosFs& disk, Clock& clock, std::string_view log_path, std::string_view text) {
+    const FileLock lock = lock_file(disk, log_path, LockMode::kShared, clock, kAppendWaitMs);
+    if (lock.busy()) throw DosError(DosErrorCode::kSharingViolation, std::string(log_path));
+    // Identifications and times: a log made here is the owner's alone to read.
+    disk.append_file(log_path, text, FileAccess::kOwnerOnly);
+}
+
+FileLock lock_for_run(DosFs& disk, Clock& clock) {
+    return lock_file(disk, disk.current_directory(), LockMode::kExclusive, clock, 0);
+}
+
+FileLock lock_log_for_delete(DosFs& disk, Clock& clock) {
+    return lock_file(disk, kLogFile, LockMode::kExclusive, clock, kDeleteRunWaitMs);
+}
+
+void remove_stale_work_files(DosFs& disk) {
+    for (const std::string_view name :
+         {kLogCopyFile, kLogBackupWorkFile, kUsageFile, kSortedUsageFile}) {
+        if (disk.find_first(name)) disk.delete_file(name);
+    }
 }
 
 }  // namespace vk::activitylog

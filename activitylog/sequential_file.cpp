@@ -29,6 +29,15 @@ void SequentialWriter::write_line(std::string_view line) {
     if (buffer_.size() >= kWriteBufferBytes) flush();
 }
 
+void SequentialWriter::write_bytes(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() < kWriteBufferBytes) {
+        buffer_ += bytes;
+        return;
+    }
+    flush();
+    file_.write(bytes);
+}
+
 void SequentialWriter::close() {
     flush();
     if (durability_ == Durability::kReplacesData) file_.sync();

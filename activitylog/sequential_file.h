@@ -29,6 +29,8 @@ class SequentialWriter {
 
     // Throws DosError when a full buffer cannot be written.
     void write_line(std::string_view line);
+    // Bytes as they are, with no line end added. Throws DosError as write_line does.
+    void write_bytes(std::string_view bytes);
     // Writes what is left in the buffer and closes the file. Throws DosError.
     void close();
 

@@ -36,8 +36,10 @@ enum Message {
     kMsgMissingLog = 10,
     kMsgSavingRates = 11,
     kMsgGeneratingPrint = 12,
+    // A run refused because another program's run, or a program writing the log, holds it.
+    kMsgLogInUse = 13,
 };
-inline constexpr std::array<std::string_view, 13> kMessagePhrases = {
+inline constexpr std::array<std::string_view, 14> kMessagePhrases = {
     "Message Line",
     "Set Printer Top of Form",
     "Select or Turn Printer Online",
@@ -51,6 +53,7 @@ inline constexpr std::array<std::string_view, 13> kMessagePhrases = {
     "Missing Activity Log Error",
     "Saving Billing Rate Table",
     "Generating Print Lines",
+    "Activity Log in Use by Another Program",
 };
 
 // The filter screen's titles by menu choice (2 to 4), each 36 characters.

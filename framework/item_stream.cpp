@@ -47,6 +47,7 @@ void ItemStream::ensure(std::size_t wanted) {
     if (size_ - pos_ >= wanted || file_done_ || ended_) return;
     const std::size_t rest = size_ - pos_;
     std::memmove(buf_.data(), buf_.data() + pos_, rest);
+    base_ += pos_;
     pos_ = 0;
     size_ = rest;
     while (size_ < buf_.size() && size_ < wanted) {
@@ -102,6 +103,7 @@ bool ItemStream::next(StreamItem& item) {
     item.text.clear();
     item.length = 0;
     item.quoted = false;
+    item.line_start = line_start_;
     if (c == '"') {
         item.quoted = true;
         advance();
@@ -127,9 +129,12 @@ bool ItemStream::next(StreamItem& item) {
     } else if (c == '\r') {
         advance();
         if (peek() == '\n') advance();
+        line_start_ = offset();
     } else if (c == '\n') {
         advance();
+        line_start_ = offset();
     }
+    item.end = offset();
     return true;
 }
 

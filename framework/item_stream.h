@@ -5,6 +5,7 @@
 // still measured as read.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/dos_stream.h"
@@ -15,6 +16,12 @@ struct StreamItem {
     std::string text;        // the first kKeptCharacters characters of the item
     std::size_t length = 0;  // the item's whole length
     bool quoted = false;
+    // Where the item's line starts in the file (its first byte, leading blanks
+    // included), and where the item ends: after the comma or the line end that ended it,
+    // or where the text ends. The items of one line share its start, and a line's bytes
+    // run from its start to the end of its last item.
+    std::uint64_t line_start = 0;
+    std::uint64_t end = 0;
     static constexpr std::size_t kKeptCharacters = 64;
 };
 
@@ -27,11 +34,15 @@ class ItemStream {
     // closing quote or its line end. False at the end of the text, where a Ctrl-Z or the
     // end of the file stands; blanks alone before it are no item.
     bool next(StreamItem& item);
+    // Where the text ends: a Ctrl-Z's place in the file, or the file's size. Known once
+    // next() has returned false.
+    std::uint64_t text_end() const { return base_ + size_; }
 
   private:
     // The character at the read position, or -1 at the end of the text.
     int peek();
     void advance() { ++pos_; }
+    std::uint64_t offset() const { return base_ + pos_; }
     // Keeps at least `wanted` unread characters in the buffer where the file has them,
     // moving the unread rest to the buffer's start first.
     void ensure(std::size_t wanted);
@@ -43,8 +54,10 @@ class ItemStream {
     std::array<char, 65536> buf_{};
     std::size_t pos_ = 0;
     std::size_t size_ = 0;
-    bool file_done_ = false;  // the file has nothing more to read
-    bool ended_ = false;      // a Ctrl-Z ended the text at size_
+    std::uint64_t base_ = 0;        // the file offset of buf_[0]
+    std::uint64_t line_start_ = 0;  // the file offset where the current line starts
+    bool file_done_ = false;        // the file has nothing more to read
+    bool ended_ = false;            // a Ctrl-Z ended the text at size_
 };
 
 }  // namespace vk

@@ -84,8 +84,8 @@ LogRules log_rules(const SetupRecord& setup) {
 
 bool append_log_line(MainMenuState& st, const std::string& line) {
     try {
-        // Identifications and times: a log made here is the owner's alone to read.
-        st.rt.machine.disk.append_file(activitylog::kLogFile, line, FileAccess::kOwnerOnly);
+        activitylog::append_to_log(st.rt.machine.disk, st.rt.machine.clock, activitylog::kLogFile,
+                                   line);
         return true;
     } catch (const DosError& e) {
         st.pending_message = message_text(std::string(kLogNotWritten) + dos_error_text(e.code()));

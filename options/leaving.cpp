@@ -1,5 +1,6 @@
 #include "options/leaving.h"
 
+#include "activitylog/log_files.h"
 #include "activitylog/log_line.h"
 #include "framework/setup_options.h"
 #include "platform/devices.h"
@@ -34,8 +35,9 @@ void write_log_control(OptionsState& s, int code) {
     if (logging_off) {
         // The end line closes whatever activity the log holds open.
         const DateTime now = s.rt.machine.clock.now();
-        disk.append_file(s.setup.program_path + std::string(kActivityLogFile),
-                         activitylog::end_log_line(now), FileAccess::kOwnerOnly);
+        activitylog::append_to_log(disk, s.rt.machine.clock,
+                                   s.setup.program_path + std::string(kActivityLogFile),
+                                   activitylog::end_log_line(now));
     }
 }
 

@@ -22,6 +22,8 @@ const char* dos_error_text(DosErrorCode code) {
             return "Device I/O error";
         case DosErrorCode::kInvalidData:
             return "Invalid data";
+        case DosErrorCode::kSharingViolation:
+            return "Sharing violation";
     }
     return "Unknown error";
 }

@@ -14,7 +14,8 @@ enum class DosErrorCode {
     kInputPastEnd,
     kBadFileName,
     kDeviceIoError,
-    kInvalidData,  // a file whose content is not in its format
+    kInvalidData,       // a file whose content is not in its format
+    kSharingViolation,  // another program holds the file locked
 };
 
 // The message DOS programs show: "File not found", "Input past end of file", ...

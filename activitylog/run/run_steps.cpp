@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "activitylog/log_files.h"
 #include "activitylog/messages.h"
 #include "activitylog/rates/pricing.h"
 #include "activitylog/reports/id_summary.h"
@@ -111,6 +112,17 @@ int scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& t
     return scan_status(scan_log(st.rt.machine.disk, r, p, totals, hooks));
 }
 
+// Takes the run's lock and clears what an earlier run left; kRunDone when the run may go.
+int begin_run(ActivityLogState& st, FileLock& run_lock) {
+    DosFs& disk = st.rt.machine.disk;
+    run_lock = lock_for_run(disk, st.rt.machine.clock);
+    if (run_lock.busy()) return kRunLogInUse;
+    return guarded([&] {
+        remove_stale_work_files(disk);
+        return kRunDone;
+    });
+}
+
 }  // namespace
 
 bool printer_check(ActivityLogState& st) {
@@ -127,6 +139,11 @@ bool printer_check(ActivityLogState& st) {
 
 int run_delete(ActivityLogState& st, FilterFields& fields) {
     announce(st, kMsgDeleting);
+    FileLock run_lock;
+    if (const int status = begin_run(st, run_lock); status != kRunDone) return status;
+    // Appends wait while the log is read and replaced, so that none is lost with the old log.
+    const FileLock log_lock = lock_log_for_delete(st.rt.machine.disk, st.rt.machine.clock);
+    if (log_lock.busy()) return kRunLogInUse;
     return guarded([&] {
         const RunParameters p = prepare_run(fields, st.setup, st.match_mode);
         UsageTotals totals;
@@ -139,6 +156,8 @@ int run_delete(ActivityLogState& st, FilterFields& fields) {
 
 int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
     announce(st, kMsgProcessingDetail);
+    FileLock run_lock;
+    if (const int status = begin_run(st, run_lock); status != kRunDone) return status;
     const RunParameters p = prepare_run(fields, st.setup, st.match_mode);
     const HeadingFilter heading = heading_filter(p);
     const SummaryKind kind = billing ? SummaryKind::kBilling : SummaryKind::kUsage;
@@ -197,7 +216,9 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
 }
 
 void end_run_abnormally(ActivityLogState& st, int status) {
-    if (status != kRunFileMissing) {
+    if (status == kRunLogInUse) {
+        show_log_message(st, kMsgLogInUse);
+    } else if (status != kRunFileMissing) {
         Report r(st.rt, st.print);
         report_line(r);
         report_line(r, kInterruptionLine);

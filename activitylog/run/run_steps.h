@@ -12,6 +12,7 @@ namespace vk::activitylog {
 inline constexpr int kRunDone = 0;
 inline constexpr int kRunInterrupted = 1;  // refused, failed or interrupted
 inline constexpr int kRunFileMissing = 2;
+inline constexpr int kRunLogInUse = 3;  // another program's run holds the log: nothing done
 
 // The printer check before a run: true when LPT1 is ready (its line width is then 80);
 // otherwise "Select or Turn Printer Online" and the error tone.
@@ -24,8 +25,8 @@ int run_delete(ActivityLogState& st, FilterFields& fields);
 int run_reports(ActivityLogState& st, FilterFields& fields, bool billing);
 
 // The end of a run that did not complete: the interruption line on the printer (not for
-// a missing file), "Processing Interrupted" or "Missing Activity Log Error", the error
-// tone.
+// a missing file or a refused run), "Processing Interrupted", "Missing Activity Log
+// Error" or "Activity Log in Use by Another Program", the error tone.
 void end_run_abnormally(ActivityLogState& st, int status);
 
 }  // namespace vk::activitylog

@@ -6,6 +6,7 @@
 #include "activitylog/log_line.h"
 #include "activitylog/pair_hours.h"
 #include "activitylog/reports/run_heading.h"
+#include "activitylog/run/log_copy.h"
 #include "activitylog/usage_file.h"
 
 namespace vk::activitylog {
@@ -19,15 +20,15 @@ struct Scan {
     Report& r;
     const RunParameters& p;
     UsageTotals& totals;
-    std::optional<SequentialWriter> copy;   // mode D: the survivors
+    std::optional<LogCopy> copy;            // mode D: the new log
     std::optional<SequentialWriter> usage;  // identification summary: the usage lines
     bool match = false;
     bool pending = false;  // slot index 1: an activity line waits for its end line
     std::string slot0;
     std::string text;  // a printed or written line, built in place
 
-    void keep(const std::string& line) {
-        if (copy) copy->write_line(line);
+    void keep() {
+        if (copy) copy->record_kept();
     }
     // A selected line as the report prints it; in a delete run every one is marked.
     void print_selected(const std::string& line) {
@@ -56,6 +57,7 @@ struct Scan {
     }
 
     void select(const std::string& line) {
+        if (copy) copy->record_deleted();
         if (!pending) return slot_step(line);
         if (!is_end_line(line)) {
             // The pending activity line has no end line.
@@ -105,7 +107,7 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
     std::optional<ItemStream> log = open_log(disk);
     if (!log) return ScanEnd::kMissingLog;
     Scan s{disk, r, p, totals, std::nullopt, std::nullopt, false, false, {}, {}};
-    if (p.delete_mode) s.copy.emplace(open_log_copy(disk));
+    if (p.delete_mode) s.copy.emplace(disk);
     if (p.id_summary && !p.delete_mode) s.usage.emplace(open_usage_file(disk));
 
     if (p.detail) {
@@ -123,27 +125,28 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
         if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
         if (r.ps.printer_failed) return ScanEnd::kInterrupted;
         if (!log->next(item)) break;
+        if (s.copy) s.copy->item_read(item);
         if (!normalise_into(item.text, item.length, line)) continue;
         if (hooks.show_line) hooks.show_line(line);
 
         if (compare_date_key(line, p.from_key) < 0) {
-            s.keep(line);
+            s.keep();
             continue;
         }
         if (compare_date_key(line, p.thru_key) > 0) {
             // The log is in date order: a report run has read its whole range.
             if (!p.delete_mode) break;
-            s.keep(line);
+            s.keep();
             continue;
         }
         if (!countable_codes(line)) {
-            s.keep(line);
+            s.keep();
             continue;
         }
         if (p.filter.active) {
             if (id_filter_matches(p.filter, line)) s.match = true;
             if (!s.match) {
-                s.keep(line);
+                s.keep();
                 continue;
             }
         }
@@ -154,12 +157,17 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
     if (s.pending && p.detail && s.slot0[0] != 'Z') s.print_missing();
     if (p.detail) report_form_feed(r);
     report_flush(r);
-    log.reset();
-    if (s.usage) s.usage->close();
     if (s.copy) {
-        s.copy->close();
-        replace_log(disk);
+        s.copy->finish();
+        // The deletion report is all that is left of the lines deleted: the log is
+        // replaced only once the whole report has reached the printer, the job's end
+        // included (a print command may fail only when its input is closed).
+        end_print_job(r.rt, r.ps);
+        if (r.ps.printer_failed) return ScanEnd::kInterrupted;
+        log.reset();
+        s.copy->replace_log();
     }
+    if (s.usage) s.usage->close();
     return ScanEnd::kDone;
 }
 

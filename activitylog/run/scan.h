@@ -34,8 +34,10 @@ inline const std::string kDetailReportTitle = "        ACTIVITY DETAIL REPORT   
 std::string scan_message_text(const std::string& line);
 
 // Runs the scan, adding every pair to the totals when a summary is asked for and writing
-// the usage work file VKX-S003 when the identification summary is. Throws DosError on a
-// disk error; the log is then left as it was.
+// the usage work file VKX-S003 when the identification summary is. In mode D the print
+// job of the deletion report is ended before the log is replaced, and a printer that
+// failed at any point of it keeps the log (kInterrupted). Throws DosError on a disk
+// error; the log is then left as it was.
 ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
                  const ScanHooks& hooks);
 

@@ -372,7 +372,7 @@ TEST_F(FilterScreenTest, MaintenanceAsksFirstAndDeletesTheRange) {
     keys().press(Key::character(ascii::kEnter)).type("Y");
     ASSERT_FALSE(run().ended);
     EXPECT_EQ(message(), " WARNING:  Above Records Will Be Deleted ");
-    EXPECT_EQ(pc.disk.read_file(kLogFile), crlf({fit(kSmallLog[4], 34), fit(kSmallLog[5], 34)}));
+    EXPECT_EQ(pc.disk.read_file(kLogFile), crlf({kSmallLog[4], kSmallLog[5]}));
     EXPECT_TRUE(printed_has("   A 1  03-14-92  09:00:00  SMITH           DELETE"));
     EXPECT_FALSE(printed_has("   A 1  04-02-92  09:00:00                  DELETE"));
 }
@@ -404,6 +404,45 @@ TEST_F(FilterScreenTest, AFullDiskDuringADeleteRunInterruptsItAndKeepsTheLog) {
     EXPECT_EQ(pc.disk.read_file(kLogFile), crlf(big));
     EXPECT_EQ(printed().back(), "\f");
 }
+
+// Where the printer fails during a delete run; every case keeps the log as it was.
+struct DeletePrinterFailure {
+    const char* name;
+    int pairs;              // the log's size: the report is below or above the report block
+    bool job_end_fails;     // the job fails only at its end (a print command's exit)
+    bool offline_at_start;  // the printer goes offline once the run has started
+};
+
+class DeleteRunPrinterFailure : public FilterScreenTest,
+                                public ::testing::WithParamInterface<DeletePrinterFailure> {};
+
+TEST_P(DeleteRunPrinterFailure, KeepsTheLogAndEndsInterrupted) {
+    const DeletePrinterFailure& c = GetParam();
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.pairs; ++i) {
+        lines.push_back("A103-14-199209:00:00LINE " + std::to_string(i));
+        lines.push_back("**03-14-199210:00:00");
+    }
+    log(lines);
+    pc.printer.fail_job_ends = c.job_end_fails;
+    keys().type("2").press(Key::character(ascii::kEnter)).type("Y");
+    if (c.offline_at_start) keys().then([this] { pc.printer.status_byte = 0x18; });
+    ASSERT_FALSE(run().ended);
+    EXPECT_EQ(pc.disk.read_file(kLogFile), crlf(lines)) << c.name;
+    EXPECT_FALSE(pc.disk.find_first(activitylog::kLogCopyFile)) << c.name;
+    EXPECT_EQ(message(), message_window("Processing Interrupted")) << c.name;
+}
+
+const DeletePrinterFailure kDeletePrinterFailures[] = {
+    {"SmallReportJobEndFails", 3, true, false},
+    {"LargeReportJobEndFails", 600, true, false},
+    {"SmallReportWritesFail", 3, false, true},
+    {"LargeReportWritesFail", 600, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteRunPrinterFailure,
+                         ::testing::ValuesIn(kDeletePrinterFailures),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FilterScreenTest, NothingIsErasedInTheDrivesRoot) {
     // Names the command interpreter's pipe files would have: the run never touches them.

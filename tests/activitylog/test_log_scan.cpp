@@ -202,7 +202,7 @@ TEST_F(Scan, DeleteRunKeepsWhatLiesOutsideTheRange) {
         at("**", "03-02-1992", "09:30:00"),           // in range: gone
         at("C1", "03-05-1992", "09:00:00"),           // unpaired in range: gone
         at("E1", "03-06-1992", "09:00:00"),           // in range, paired further on: gone
-        at("A1", "03-07-1992", "09:00:0"),            // 19 characters: gone, never shown
+        at("A1", "03-07-1992", "09:00:0"),            // 19 characters: kept, never shown
         at("D1", "04-01-1992", "09:00:00", "JONES"),  // after: kept
         at("**", "03-31-1992", "23:00:00"),           // back in range, E1's end: gone
         at("**", "04-02-1992", "10:00:00"),           // after: kept
@@ -212,10 +212,11 @@ TEST_F(Scan, DeleteRunKeepsWhatLiesOutsideTheRange) {
     fields[kFromField] = "03-01-92";
     fields[kThruField] = "03-31-92";
     ASSERT_EQ(run(), ScanEnd::kDone);
-    EXPECT_EQ(log_text(), crlf({fit(at("A1", "02-28-1992", "09:00:00", "SMITH"), 34),
-                                fit(at("**", "02-28-1992", "10:00:00"), 34),
-                                fit(at("D1", "04-01-1992", "09:00:00", "JONES"), 34),
-                                fit(at("**", "04-02-1992", "10:00:00"), 34)}));
+    // What stays, stays as it stood: no line of it is rewritten, a damaged one neither.
+    EXPECT_EQ(log_text(),
+              crlf({at("A1", "02-28-1992", "09:00:00", "SMITH"), at("**", "02-28-1992", "10:00:00"),
+                    at("A1", "03-07-1992", "09:00:0"), at("D1", "04-01-1992", "09:00:00", "JONES"),
+                    at("**", "04-02-1992", "10:00:00")}));
     EXPECT_FALSE(pc.disk.find_first(kLogCopyFile));
     // Every deleted line is marked, the lone end line too; the unpaired C1 gets its
     // missing record line.
@@ -334,7 +335,7 @@ TEST_F(Scan, LinesWithoutAnActivityCodeArePassedOver) {
                           shown("**", "03-14-1992", "09:30:00") + "  DELETE",
                           "\f",
                       }));
-    EXPECT_EQ(log_text(), crlf({fit(odd1, 34), fit(odd2, 34)}));
+    EXPECT_EQ(log_text(), crlf({odd1, odd2}));
 }
 
 TEST_F(Scan, MissingLogPrintsNothing) {

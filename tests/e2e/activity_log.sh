@@ -61,7 +61,7 @@ for i in $(seq 1 100); do
   [ "$(wc -l <"$VK_VANT/VKX-L002")" = 2 ] && break
   sleep 0.1
 done
-expected=$(printf '%-34s\r\n%-34s\r\n' "C004-02-199209:00:00JONES" "**04-02-199209:45:00")
+expected=$(printf '%s\r\n%s\r\n' "C004-02-199209:00:00JONES" "**04-02-199209:45:00")
 [ "$(cat "$VK_VANT/VKX-L002")" = "$expected" ] || {
   cat -A "$VK_VANT/VKX-L002" >&2
   vk_fail "the log still holds March, or lost April"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "activitylog/log_files.h"
 #include "mainmenu/main_menu_fixture.h"
 
 namespace vk::test {
@@ -151,6 +152,26 @@ TEST(MainMenuLog, AFullDiskLeavesNoTornLineAndTheActivityStillRuns) {
     EXPECT_EQ(m.pc.screen.text_at(23, 15, 52),
               message_text("Activity Log Not Written - Disk full"));
     EXPECT_TRUE(attr_blink(m.pc.screen.cell(23, 30).attr));
+}
+
+TEST(MainMenuLog, AnAppendWaitsForADeleteRunAndGivesUpAfterItsTimeLimit) {
+    MainMenuPc m;
+    m.options("Y", "N", "N", "", "Y");
+    m.write("VKX-L002", line("C0", "03-13-199208:00:00") + line("**", "03-13-199209:00:00"));
+    const std::string before = m.log();
+    write_setup(m.pc, m.setup);
+    // Another program's delete run holds the log for longer than an append waits.
+    const FileLock delete_run = activitylog::lock_log_for_delete(m.pc.disk, m.pc.clock);
+    ASSERT_EQ(delete_run.outcome(), LockOutcome::kLocked);
+    const DateTime start = m.pc.clock.now();
+    m.pc.keys.type("a");
+    run_program(m.pc, mainmenu::run_main_menu);
+    EXPECT_EQ(m.pc.programs.launches.size(), 1u);
+    EXPECT_EQ(m.log(), before);
+    EXPECT_EQ(m.pc.screen.text_at(23, 15, 52),
+              message_text("Activity Log Not Written - Sharing violation"));
+    // The activity line waited its whole time limit before it gave up.
+    EXPECT_GE(millis_of(m.pc.clock.now()) - millis_of(start), activitylog::kAppendWaitMs);
 }
 
 TEST(MainMenuLog, AMissingBatchFileIsToldOnTheMenuAndNothingIsLogged) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "activitylog/log_files.h"
 #include "options/leaving.h"
 #include "options/program.h"
 #include "support/options_session.h"
@@ -176,6 +177,32 @@ TEST(LeaveOptions, TheEndLineCarriesTheClocksDateAndTime) {
     s.write_setup(with_options(named_colour_setup(), {{7, "Y"}, {8, "2"}}));
     run_to_end(s, "1<down><down><down><down><down><down>N<esc><esc>");
     EXPECT_EQ(s.file("VKX-L002"), "**12-31-202423:59:58\r\n") << "a log created by the end line";
+}
+
+TEST(LeaveOptions, TheEndLineWaitsForADeleteRunAndFailsAsAFullDiskDoes) {
+    for (const bool full_disk : {false, true}) {
+        SCOPED_TRACE(full_disk ? "full disk" : "a delete run holds the log");
+        Session s;
+        s.hm.disk.rewrite_file("VKX-L002", kOldLog);
+        s.write_setup(with_options(named_colour_setup(), {{7, "Y"}, {8, "2"}}));
+        FileLock delete_run;
+        if (full_disk) {
+            s.hm.disk.faults().full_after_bytes = 10;
+        } else {
+            delete_run = activitylog::lock_log_for_delete(s.hm.disk, s.hm.clock);
+            ASSERT_EQ(delete_run.outcome(), LockOutcome::kLocked);
+        }
+        s.keys("1<down><down><down><down><down><down>N<esc><esc>");
+        try {
+            run_options(s.hm.machine());
+            ADD_FAILURE() << "the end line was written";
+        } catch (const DosError& e) {
+            EXPECT_EQ(e.code(),
+                      full_disk ? DosErrorCode::kDiskFull : DosErrorCode::kSharingViolation);
+        }
+        s.hm.disk.faults().full_after_bytes.reset();
+        EXPECT_EQ(s.file("VKX-L002"), kOldLog);
+    }
 }
 
 TEST(BasicNumber, PrintsLikeBasic) {
