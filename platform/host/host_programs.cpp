@@ -41,11 +41,26 @@ class KeyboardSignalsToChild {
     KeyboardSignalsToChild(const KeyboardSignalsToChild&) = delete;
     KeyboardSignalsToChild& operator=(const KeyboardSignalsToChild&) = delete;
 
-    // In the child before exec: the dispositions the program had before; a handler
-    // becomes the default at exec, an ignored signal stays ignored.
+    // In the child before exec: the program starts as a host's shell starts one, with no
+    // signal blocked and every signal at its default, whatever this process ignores or
+    // blocks for itself (SIGXFSZ, say, which makes a full file a write error here). Only
+    // the keyboard's two get what this process had before the start: a handler becomes
+    // the default at exec, but a signal ignored since this process was started (nohup, a
+    // background job) stays ignored, as the menu itself is out of the keyboard's reach.
     void give_back_in_child() const {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (sig == SIGKILL || sig == SIGSTOP) continue;
+            // The C library's own signals refuse the change, and keep their defaults.
+            ::sigaction(sig, &fallback, nullptr);
+        }
         ::sigaction(SIGINT, &old_int_, nullptr);
         ::sigaction(SIGQUIT, &old_quit_, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
     }
 
   private:
