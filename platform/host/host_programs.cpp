@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/host/terminal_resets.h"
 
 namespace vk {
 
@@ -178,6 +179,8 @@ LaunchResult HostProgramStarter::run_from_batch(const ProgramLaunch& launch) {
         write_all(fd_, std::string(kClearScreen) + console_lines(screen_));
     }
     const LaunchResult result = start_and_wait(launch);
+    // What the batch writes next is to be read as text, whatever the program left open.
+    write_all(fd_, std::string(kEndOpenString) + std::string(kPlainText));
     if (!normal_modes_) {
         kept_ = false;
         display_.present(screen_);

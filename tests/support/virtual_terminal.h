@@ -36,6 +36,11 @@ class VirtualTerminal {
     int cursor_col() const { return col_; }
     bool cursor_visible() const { return cursor_visible_; }
     bool alternate_screen() const { return alternate_; }
+    // The whole screen in reverse video (DECSCNM).
+    bool reverse_screen() const { return reverse_screen_; }
+    bool origin_mode() const { return origin_mode_; }
+    bool insert_mode() const { return insert_mode_; }
+    bool auto_wrap() const { return auto_wrap_; }
     int bells() const { return bells_; }
 
     // Sequences and characters it could not interpret, each as a readable text.
@@ -78,6 +83,9 @@ class VirtualTerminal {
     bool cursor_visible_ = true;
     bool alternate_ = false;
     bool line_drawing_ = false;  // G0 switched to the DEC special graphics set
+    bool shifted_out_ = false;   // G1 in use
+    bool reverse_screen_ = false;
+    bool origin_mode_ = false;
     int bells_ = 0;
     std::string partial_;  // an unfinished sequence or character from the last feed
     std::vector<std::string> unknown_;
