@@ -1,6 +1,7 @@
 #include "activitylog/rate_table.h"
 
 #include <optional>
+#include <utility>
 
 #include "framework/item_reader.h"
 #include "framework/text.h"
@@ -31,6 +32,10 @@ RateTableTooLong::RateTableTooLong()
                          std::string(kRateTableFile)) {}
 
 namespace {
+// The table's hundred rows of 33 characters in quotes take some 3.7 KB; with room for
+// blank lines after them, a file many times that size is no rate table and is not read.
+constexpr std::size_t kMostRateTableBytes = std::size_t{64} << 10;
+
 // The next row, or nothing at the end of the file; blanks after the last row end the
 // table as the end of the file would.
 std::optional<std::string> next_row(ItemReader& reader) {
@@ -47,7 +52,9 @@ std::optional<std::string> next_row(ItemReader& reader) {
 RateTable load_rate_table(DosFs& disk) {
     disk.touch_file(kRateTableFile);
     RateTable table;
-    ItemReader reader(disk.read_file(kRateTableFile), std::string(kRateTableFile));
+    auto text = disk.read_file_within(kRateTableFile, kMostRateTableBytes);
+    if (!text) throw DosError(DosErrorCode::kInvalidData, std::string(kRateTableFile));
+    ItemReader reader(std::move(*text), std::string(kRateTableFile));
     while (auto row = next_row(reader)) {
         // A save would drop the rows past the hundredth, so such a file is not taken;
         // empty lines after a full table lose nothing.

@@ -34,7 +34,9 @@ struct RateTableTooLong : std::runtime_error {
 };
 
 // Creates VK5-S005 empty when it is missing, then reads its rows in order. A file of
-// more than 100 rows throws RateTableTooLong and is left as it is. Throws DosError.
+// more than 100 rows throws RateTableTooLong and is left as it is; one far larger than the
+// table's rows take throws DosError "Invalid data" before anything of it is read, and is
+// left as it is too. Throws DosError.
 RateTable load_rate_table(DosFs& disk);
 // Writes every row that is not blank, in order, then compacts the table in memory and
 // sets the count. The file is replaced whole. Throws DosError.
