@@ -19,9 +19,10 @@ namespace vk {
 namespace {
 
 // The programs write a setup file of some 40 KB at most: 643 lines, none longer than its
-// field and the quotes. A file many times that size is no setup file, however it was
-// made, and is not read.
-constexpr std::size_t kMostSetupBytes = std::size_t{256} << 10;
+// field and the quotes. A file edited by hand may hold longer strings (the programs cut
+// or refuse them where they are used), so the limit leaves ample room; a file beyond it
+// is no setup file, however it was made, and is not read.
+constexpr std::size_t kMostSetupBytes = std::size_t{4} << 20;
 
 constexpr std::array<int, kOptionCount> kOptionWidths = {1, 1, 2, 1, 1, 2, 1, 1, 1, 14, 1,
                                                          1, 1, 2, 1, 1, 0, 0, 0, 0, 0,  0};
