@@ -1,6 +1,7 @@
 #include "activitylog/rate_table.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "framework/item_reader.h"
@@ -36,6 +37,10 @@ RateTableTooLong::RateTableTooLong()
                          std::string(kRateTableFile)) {}
 
 namespace {
+// The table's hundred rows of 33 characters in quotes take some 3.7 KB; with room for
+// blank lines after them, a file many times that size is no rate table and is not read.
+constexpr std::size_t kMostRateTableBytes = std::size_t{64} << 10;
+
 // The next row, or nothing at the end of the file; blanks after the last row end the
 // table as the end of the file would.
 std::optional<std::string> next_row(ItemReader& reader) {
@@ -52,7 +57,9 @@ std::optional<std::string> next_row(ItemReader& reader) {
 RateTable load_rate_table(DosFs& disk) {
     // The rates are the owner's business: no one else reads the table.
     disk.touch_file(kRateTableFile, FileAccess::kOwnerOnly);
-    ItemReader reader(disk.read_file(kRateTableFile), std::string(kRateTableFile));
+    auto text = disk.read_file_within(kRateTableFile, kMostRateTableBytes);
+    if (!text) throw DosError(DosErrorCode::kInvalidData, std::string(kRateTableFile));
+    ItemReader reader(std::move(*text), std::string(kRateTableFile));
     // The rows stand as the file has them while they fit. Past 100 rows the free ones are
     // left out, since they hold nothing to lose; only a row that holds something and
     // finds no place, a used row beyond the hundredth, refuses the file.

@@ -39,7 +39,9 @@ struct RateTableTooLong : std::runtime_error {
 // Creates VK5-S005 empty when it is missing, then reads its rows in order. A file of at
 // most 100 rows is held as it stands, its free rows in their places; a longer one is held
 // without its free rows. A file of more than 100 used rows, whose save would have to drop
-// one, throws RateTableTooLong and is left as it is. Throws DosError.
+// one, throws RateTableTooLong and is left as it is; one far larger than the table's rows
+// take throws DosError "Invalid data" before anything of it is read, and is left as it is
+// too. Throws DosError.
 RateTable load_rate_table(DosFs& disk);
 // Writes every row that is not blank, in order, then compacts the table in memory and
 // sets the count. The file is replaced whole. Throws DosError.

@@ -10,6 +10,10 @@ namespace vk {
 
 namespace {
 
+// The file holds 216 lines of a quoted password, 12 bytes each; one many times that size
+// is no password file, however it was made, and is not read.
+constexpr std::size_t kMostPasswordFileBytes = std::size_t{64} << 10;
+
 std::string fit8(std::string_view text) {
     std::string s(text.substr(0, std::min<std::size_t>(text.size(), kPasswordLength)));
     s.resize(kPasswordLength, ' ');
@@ -107,7 +111,9 @@ std::string format_password_file(const PasswordTable& passwords, const Scrambler
 
 PasswordTable read_password_file(DosFs& disk, const ScramblerKey& key) {
     disk.touch_file(kPasswordFile, FileAccess::kOwnerOnly);
-    return parse_password_file(disk.read_file(kPasswordFile), key);
+    const auto text = disk.read_file_within(kPasswordFile, kMostPasswordFileBytes);
+    if (!text) throw DosError(DosErrorCode::kInvalidData, std::string(kPasswordFile));
+    return parse_password_file(*text, key);
 }
 
 void write_password_file(DosFs& disk, const SetupRecord& setup, const PasswordTable& passwords,

@@ -55,7 +55,8 @@ PasswordTable parse_password_file(std::string_view text, const ScramblerKey& key
 std::string format_password_file(const PasswordTable& passwords, const ScramblerKey& key);
 
 // Reads VK5-S002 from the current directory, creating it empty (owner-only) when it is
-// not there.
+// not there. A file far larger than the format allows throws DosError "Invalid data"
+// before anything of it is read.
 PasswordTable read_password_file(DosFs& disk, const ScramblerKey& key);
 // Writes VK5-S002 (beside and renamed over, owner-only), then the copy in the alternate
 // directory when an alternate drive is set and a password file already lies there.

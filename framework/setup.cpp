@@ -18,6 +18,12 @@ namespace vk {
 
 namespace {
 
+// The programs write a setup file of some 40 KB at most: 643 lines, none longer than its
+// field and the quotes. A file edited by hand may hold longer strings (the programs cut
+// or refuse them where they are used), so the limit leaves ample room; a file beyond it
+// is no setup file, however it was made, and is not read.
+constexpr std::size_t kMostSetupBytes = std::size_t{4} << 20;
+
 constexpr std::array<int, kOptionCount> kOptionWidths = {1, 1, 2, 1, 1, 2, 1, 1, 1, 14, 1,
                                                          1, 1, 2, 1, 1, 0, 0, 0, 0, 0,  0};
 
@@ -236,7 +242,9 @@ std::string format_setup(const SetupRecord& setup, SetupWriter writer) {
 
 bool load_setup(DosFs& disk, SetupRecord& setup) {
     disk.touch_file(kSetupFile, FileAccess::kOwnerOnly);
-    return parse_setup(disk.read_file(kSetupFile), setup);
+    const auto text = disk.read_file_within(kSetupFile, kMostSetupBytes);
+    if (!text) throw DosError(DosErrorCode::kInvalidData, std::string(kSetupFile));
+    return parse_setup(*text, setup);
 }
 
 void save_setup(DosFs& disk, SetupRecord& setup, SetupWriter writer) {

@@ -65,7 +65,8 @@ enum class SetupWriter {
 // Reads VK5-S001 from the current directory, creating it empty (owner-only) when it
 // does not exist. Returns false, leaving the record at its start values, when the file
 // is empty. A file that ends early throws DosError "Input past end of file" naming the
-// line where the read ran out; the file is left as it is.
+// line where the read ran out; one far larger than the programs ever write throws
+// "Invalid data" before anything of it is read. The file is left as it is.
 bool load_setup(DosFs& disk, SetupRecord& setup);
 
 // Parses the text of a setup file; load_setup's reader.

@@ -15,11 +15,19 @@ namespace {
 
 constexpr char kShellCode = 'Z';
 
+// The log control file holds one code of a digit; a file longer than this holds none.
+constexpr std::size_t kMostLogControlBytes = 256;
+// A log line is 34 characters at most; the end of the log this long holds the last one,
+// however long the log has grown.
+constexpr std::size_t kLogTailBytes = 4096;
+
 std::optional<int> read_log_control(DosFs& disk) {
     if (!file_exists(disk, activitylog::kLogControlFile)) return std::nullopt;
     std::string text;
     try {
-        text = trim(disk.read_file(activitylog::kLogControlFile));
+        const auto read = disk.read_file_within(activitylog::kLogControlFile, kMostLogControlBytes);
+        if (!read) return std::nullopt;
+        text = trim(*read);
     } catch (const DosError&) {
         return std::nullopt;
     }
@@ -37,7 +45,7 @@ bool log_ends_in_open_shell_record(DosFs& disk) {
     if (!file_exists(disk, activitylog::kLogFile)) return false;
     std::string text;
     try {
-        text = disk.read_file(activitylog::kLogFile);
+        text = disk.read_file_tail(activitylog::kLogFile, kLogTailBytes);
     } catch (const DosError&) {
         return false;
     }
@@ -46,6 +54,8 @@ bool log_ends_in_open_shell_record(DosFs& disk) {
         --end;
     }
     const std::size_t start = text.find_last_of("\r\n", end == 0 ? 0 : end - 1);
+    // A line that began before the tail is longer than any log line.
+    if (start == std::string::npos && text.size() == kLogTailBytes) return false;
     const std::size_t from = start == std::string::npos ? 0 : start + 1;
     const auto line = activitylog::normalise_line(std::string_view(text).substr(from, end - from));
     return line && activitylog::activity_code(*line) == std::string{kShellCode, '0'};

@@ -1,5 +1,6 @@
 #include "mainmenu/program.h"
 
+#include "framework/chain.h"
 #include "framework/passwords.h"
 #include "framework/setup_options.h"
 #include "framework/startup.h"
@@ -10,9 +11,11 @@
 namespace vk::mainmenu {
 
 std::optional<NextProgram> run_main_menu(Machine& m) {
+    // No setup yet: the utilities program's first run defines the shell, and nothing is
+    // written before it has started, so a start that fails leaves the folder as it was.
+    if (!file_exists(m.disk, kSetupFile)) return NextProgram{std::string(kUtilitiesProgram)};
     MainMenuState st(m);
     const bool loaded = start_with_setup(st.rt, st.setup);
-    // No setup yet: the utilities program's first run defines the shell.
     if (!loaded || is_first_run(st.setup)) return NextProgram{std::string(kUtilitiesProgram)};
     st.passwords_active = password_active(plain_system_password(st.setup, m.scrambler));
     if (st.passwords_active) st.passwords = read_password_file(m.disk, m.scrambler);

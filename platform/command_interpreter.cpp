@@ -316,8 +316,14 @@ LineOutcome run_program(Machine& m, DosShellState& st, DosConsole& con, std::str
     return {};
 }
 
-std::vector<std::string> batch_lines(const DosFs& disk, const std::string& path) {
-    const std::string text = disk.read_file(path);
+// A batch file is held whole while it runs; one larger than this does not fit (nothing
+// near it is a batch file), and nullopt tells so before anything of it is read.
+constexpr std::size_t kMostBatchBytes = std::size_t{1} << 20;
+
+std::optional<std::vector<std::string>> batch_lines(const DosFs& disk, const std::string& path) {
+    const auto read = disk.read_file_within(path, kMostBatchBytes);
+    if (!read) return std::nullopt;
+    const std::string& text = *read;
     std::vector<std::string> lines;
     std::string current;
     bool pending = false;
@@ -460,7 +466,13 @@ BatchEnd run_batch(Machine& m, DosShellState& st, std::string_view batch_path) {
             con.write_line(kBatchFileMissing);
             return false;
         }
-        frames.push_back(Frame{batch_lines(m.disk, path)});
+        auto lines = batch_lines(m.disk, path);
+        if (!lines) {
+            con.end_line();
+            con.write_line(kInsufficientMemory);
+            return false;
+        }
+        frames.push_back(Frame{std::move(*lines)});
         return true;
     };
     const auto first = full_path(m.disk, st, batch_path);

@@ -251,7 +251,28 @@ bool DosFs::find_first(std::string_view pattern) const {
     }
 }
 
-std::string DosFs::read_file(std::string_view dos_path) const {
+namespace {
+
+// Reads from fd into content until the end of the file or until content holds most + 1
+// bytes, whichever comes first.
+void read_up_to(int fd, std::string& content, std::size_t most, std::string_view dos_path) {
+    char buf[65536];
+    while (content.size() <= most) {
+        const std::size_t want = std::min(sizeof buf, most + 1 - content.size());
+        const ssize_t n = ::read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw_dos_error(DosErrorCode::kDeviceIoError, dos_path);
+        }
+        if (n == 0) break;
+        content.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+void DosFs::read_with(std::string_view dos_path,
+                      const std::function<void(int fd, std::uint64_t size)>& read) const {
     const Parsed p = parse_file_path(dos_path);
     auto host = locate(p, Want::kFile);
     if (!host) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
@@ -261,18 +282,39 @@ std::string DosFs::read_file(std::string_view dos_path) const {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw_dos_errno(errno, dos_path);
     if (!S_ISREG(st.st_mode)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
+    read(fd.get(), static_cast<std::uint64_t>(st.st_size));
+}
+
+std::string DosFs::read_file(std::string_view dos_path) const {
+    auto content = read_file_within(dos_path, kMostReadWhole);
+    if (!content) throw_dos_error(DosErrorCode::kInvalidData, dos_path);
+    return std::move(*content);
+}
+
+std::optional<std::string> DosFs::read_file_within(std::string_view dos_path,
+                                                   std::size_t most) const {
+    std::optional<std::string> result;
+    read_with(dos_path, [&](int fd, std::uint64_t size) {
+        if (size > most) return;
+        std::string content;
+        content.reserve(static_cast<std::size_t>(size));
+        read_up_to(fd, content, most, dos_path);
+        if (content.size() <= most) result = std::move(content);
+    });
+    return result;
+}
+
+std::string DosFs::read_file_tail(std::string_view dos_path, std::size_t most) const {
     std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw_dos_error(DosErrorCode::kDeviceIoError, dos_path);
+    read_with(dos_path, [&](int fd, std::uint64_t size) {
+        const std::uint64_t from = size > most ? size - most : 0;
+        if (from > 0 && ::lseek(fd, static_cast<off_t>(from), SEEK_SET) < 0) {
+            throw_dos_errno(errno, dos_path);
         }
-        if (n == 0) break;
-        content.append(buf, static_cast<std::size_t>(n));
-    }
+        content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, most)));
+        read_up_to(fd, content, most, dos_path);
+        if (content.size() > most) content.erase(0, content.size() - most);
+    });
     return content;
 }
 

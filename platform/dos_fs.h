@@ -8,6 +8,7 @@
 // PC form. A name holding a control byte (below 20h) is "Bad file name".
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -77,7 +78,17 @@ class DosFs {
     bool find_first(std::string_view pattern) const;
 
     // Whole-file operations. Reading an absent file is "File not found".
+    // No read holds more of a file than it is told to, so a file of any size (a sparse
+    // file of gigabytes in place of a small one) costs no more than the reader allows.
+    // read_file takes a file of up to kMostReadWhole bytes; a larger one is "Invalid
+    // data", found before anything is read.
+    static constexpr std::size_t kMostReadWhole = std::size_t{16} << 20;
     std::string read_file(std::string_view dos_path) const;
+    // The whole file when it holds at most `most` bytes, else nullopt (also for a file
+    // that grows beyond that while it is read).
+    std::optional<std::string> read_file_within(std::string_view dos_path, std::size_t most) const;
+    // The file's last `most` bytes, or all of it when it is shorter.
+    std::string read_file_tail(std::string_view dos_path, std::size_t most) const;
     // Replaces a file by writing a new one beside it and renaming it over, so a crash or
     // a full disk leaves the old file whole; temporary files an earlier rewrite of the
     // same file left behind (killed between writing and renaming) are removed first. An
@@ -133,6 +144,10 @@ class DosFs {
     // Throws "Access denied" when host leads out of the drive's host folder.
     void keep_inside(const std::filesystem::path& host, int drive, std::string_view dos_path) const;
     void write_all(int fd, std::string_view content, const std::string& name);
+    // Opens the regular file a read names and hands its descriptor and size to read,
+    // closing it afterwards.
+    void read_with(std::string_view dos_path,
+                   const std::function<void(int fd, std::uint64_t size)>& read) const;
 
     DriveMap drives_;
     int current_drive_ = 2;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/host/terminal_resets.h"
 
 namespace vk {
 
@@ -70,10 +71,10 @@ const char* missing_capability() {
 }
 
 // Mouse reports (X10, button and any-motion tracking; UTF-8, SGR and urxvt coordinates),
-// focus reports and bracketed paste off; normal cursor keys; autowrap on.
+// focus reports and bracketed paste off; normal cursor keys.
 constexpr std::string_view kHostModesOff =
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
-    "\x1b[?1004l\x1b[?2004l\x1b[?1l\x1b[?7h";
+    "\x1b[?1004l\x1b[?2004l\x1b[?1l";
 
 // xterm's "meta sends Escape": Alt with a key as Esc and the key. Without it a stock xterm
 // sends Alt+H as the character with the eighth bit set, "è" in UTF-8, which is a character
@@ -307,9 +308,14 @@ void CursesDisplay::present(const TextScreen& screen) {
     curses_->select();
     if (restored_) {
         // Back from the host: the terminal shows whatever it showed meanwhile, and keeps
-        // the modes a host program switched on and left on. Mouse or focus reports and
-        // bracketed pastes would arrive as keys (a click as letters that start
-        // activities), so they are switched off again, and lines wrap as they did.
+        // the modes a host program switched on and left on. A string left open would
+        // swallow the whole screen, so it is ended first; the drawing modes are put back
+        // before anything is drawn. Mouse or focus reports and bracketed pastes would
+        // arrive as keys (a click as letters that start activities), so they are switched
+        // off again.
+        write_all(output_fd_, kEndOpenString);
+        write_all(output_fd_, kPlainText);
+        write_all(output_fd_, kDrawingModes);
         write_all(output_fd_, kHostModesOff);
         restored_ = false;
         shown_valid_ = false;

@@ -295,15 +295,14 @@ bool HostPrinter::open_output() {
     }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // The command starts with nothing blocked and SIGPIPE as the default, whatever this
-    // process has.
+    // The command starts with nothing blocked and every signal at its default, whatever
+    // this process ignores or blocks for itself (SIGXFSZ, SIGPIPE).
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
-    sigset_t pipe_only;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipe_only);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string arg0 = "sh", arg1 = "-c", arg2 = command_;
     char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/host/terminal_resets.h"
 
 namespace vk {
 
@@ -41,11 +42,26 @@ class KeyboardSignalsToChild {
     KeyboardSignalsToChild(const KeyboardSignalsToChild&) = delete;
     KeyboardSignalsToChild& operator=(const KeyboardSignalsToChild&) = delete;
 
-    // In the child before exec: the dispositions the program had before; a handler
-    // becomes the default at exec, an ignored signal stays ignored.
+    // In the child before exec: the program starts as a host's shell starts one, with no
+    // signal blocked and every signal at its default, whatever this process ignores or
+    // blocks for itself (SIGXFSZ, say, which makes a full file a write error here). Only
+    // the keyboard's two get what this process had before the start: a handler becomes
+    // the default at exec, but a signal ignored since this process was started (nohup, a
+    // background job) stays ignored, as the menu itself is out of the keyboard's reach.
     void give_back_in_child() const {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        for (int sig = 1; sig < NSIG; ++sig) {
+            if (sig == SIGKILL || sig == SIGSTOP) continue;
+            // The C library's own signals refuse the change, and keep their defaults.
+            ::sigaction(sig, &fallback, nullptr);
+        }
         ::sigaction(SIGINT, &old_int_, nullptr);
         ::sigaction(SIGQUIT, &old_quit_, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
     }
 
   private:
@@ -163,6 +179,8 @@ LaunchResult HostProgramStarter::run_from_batch(const ProgramLaunch& launch) {
         write_all(fd_, std::string(kClearScreen) + console_lines(screen_));
     }
     const LaunchResult result = start_and_wait(launch);
+    // What the batch writes next is to be read as text, whatever the program left open.
+    write_all(fd_, std::string(kEndOpenString) + std::string(kPlainText));
     if (!normal_modes_) {
         kept_ = false;
         display_.present(screen_);

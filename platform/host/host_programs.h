@@ -2,7 +2,10 @@
 // Program start on the real host: the program runs as a child process in the folder it
 // is given, with the terminal handed over in its normal state (as the host's shell left
 // it) and taken back, redrawn, as soon as the program ends. While it runs, the keyboard's
-// interrupt and quit signals are the child's alone.
+// interrupt and quit signals are the child's alone. The program starts with no signal
+// blocked and every signal at its default, whatever this program ignores or blocks for
+// itself. Whatever it leaves open on the terminal (a string, a drawing mode) is ended
+// before anything else is written there.
 #include <termios.h>
 #include <unistd.h>
 

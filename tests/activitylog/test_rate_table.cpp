@@ -8,6 +8,7 @@
 #include "activitylog/program.h"
 #include "activitylog/rate_table.h"
 #include "activitylog/start.h"
+#include "support/large_files.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
 
@@ -250,6 +251,20 @@ TEST(ActivityLogStartUp, ATableOfMoreThan100RowsStopsTheProgramBeforeItsMenu) {
     for (int i = 0; i < 101; ++i) out << "\"" << rate_row("C1", "", "1") << "\"\r\n";
     out.close();
     EXPECT_THROW(run_program(pc, run_activity_log), RateTableTooLong);
+}
+
+TEST_F(RateTableFile, AFileLargerThanTheFormatAllowsIsInvalidDataAndLeftAsItIs) {
+    make_sparse_file(file(), kEightGigabytes);
+    const int status = status_under_memory_limit([&] {
+        try {
+            load_rate_table(pc.disk);
+        } catch (const DosError& e) {
+            return e.code() == DosErrorCode::kInvalidData && e.file() == "VK5-S005" ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
+    EXPECT_EQ(std::filesystem::file_size(file()), kEightGigabytes);
 }
 
 }  // namespace

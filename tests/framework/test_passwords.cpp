@@ -6,6 +6,7 @@
 
 #include "framework/password_prompt.h"
 #include "framework/passwords.h"
+#include "support/large_files.h"
 #include "support/runtime_fixture.h"
 #include "support/standard_scrambler.h"
 
@@ -328,6 +329,20 @@ TEST_F(Prompt, ActivityPromptLabel) {
     } catch (const ScriptExhausted&) {
     }
     EXPECT_EQ(pc.screen.text_at(3, 2, 38), "Menu/Activity Password ............ = ");
+}
+
+TEST(PasswordFile, AFileLargerThanTheFormatAllowsIsInvalidData) {
+    HeadlessMachine pc;
+    make_sparse_file(pc.vant_dir() / "VK5-S002", kEightGigabytes);
+    const int status = status_under_memory_limit([&] {
+        try {
+            read_password_file(pc.disk);
+        } catch (const DosError& e) {
+            return e.code() == DosErrorCode::kInvalidData && e.file() == "VK5-S002" ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
 }
 
 }  // namespace

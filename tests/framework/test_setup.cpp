@@ -12,6 +12,8 @@
 #include "framework/setup.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
+#include "support/dos_errors.h"
+#include "support/large_files.h"
 
 namespace vk::test {
 namespace {
@@ -759,6 +761,23 @@ TEST(SetupSave, FullDiskLeavesTheOldFileWhole) {
     for (const auto& entry : fs::directory_iterator(m.vant_dir()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"VK5-S001"});
+}
+
+// A setup file larger than any the format allows is damaged: "Invalid data", told before
+// anything of it is read, so a sparse file of 8 GB costs nothing.
+TEST(SetupLoad, AFileLargerThanTheFormatAllowsIsInvalidData) {
+    HeadlessMachine m;
+    make_sparse_file(m.vant_dir() / "VK5-S001", kEightGigabytes);
+    const int status = status_under_memory_limit([&] {
+        SetupRecord s;
+        try {
+            load_setup(m.disk, s);
+        } catch (const DosError& e) {
+            return e.code() == DosErrorCode::kInvalidData && e.file() == "VK5-S001" ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
 }
 
 }  // namespace

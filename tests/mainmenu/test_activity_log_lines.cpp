@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "activitylog/log_files.h"
 #include "mainmenu/main_menu_fixture.h"
+#include "support/large_files.h"
 
 namespace vk::test {
 namespace {
@@ -193,6 +196,33 @@ TEST(MainMenuLog, AProgramThatIsNotFoundStillGetsItsEndLine) {
     m.run();
     EXPECT_TRUE(m.pc.programs.launches.empty());
     EXPECT_EQ(m.log(), line("A0", kAt0905) + line("**", kAt0905));
+}
+
+// The main menu looks only at the log's last line, however long the log: with a log of
+// 8 GB whose last line is the shell's open record, it starts, sees the record open and
+// closes it when it is left. A log control file of gigabytes is no code, and left alone.
+TEST(MainMenuLog, OnlyTheEndOfALogOfAnySizeIsRead) {
+    const std::string open_shell = line("Z0", "03-14-199208:00:00");
+    const std::string end_line = line("**", kAt0905);
+    MainMenuPc m;
+    m.options("Y", "2", "N", "", "Y");
+    make_sparse_file(m.pc.vant_dir() / "VKX-L002", kEightGigabytes, "\r\n" + open_shell);
+    make_sparse_file(m.pc.vant_dir() / "VKX-L001", kEightGigabytes);
+    const int status = status_under_memory_limit([&] {
+        m.pc.keys.type("\x1b");
+        const RunResult r = m.run();
+        return r.ended && !r.next ? 0 : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
+    const auto log = m.pc.vant_dir() / "VKX-L002";
+    ASSERT_EQ(std::filesystem::file_size(log), kEightGigabytes + end_line.size())
+        << "the open record was not seen, or not closed";
+    std::ifstream in(log, std::ios::binary);
+    std::string tail(open_shell.size() + end_line.size(), '\0');
+    in.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end);
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    EXPECT_EQ(tail, open_shell + end_line);
+    EXPECT_EQ(std::filesystem::file_size(m.pc.vant_dir() / "VKX-L001"), kEightGigabytes);
 }
 
 }  // namespace

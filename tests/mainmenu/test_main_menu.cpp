@@ -27,6 +27,16 @@ TEST(MainMenu, WithoutSetupDataTheUtilitiesProgramStartsAtOnce) {
     }
 }
 
+// The hand-over may fail (no utilities program in the folder): the folder is then left
+// as it was found, with no empty setup file in it.
+TEST(MainMenu, WithoutASetupFileItWritesNothingBeforeHandingOver) {
+    HeadlessMachine pc;
+    auto r = run_program(pc, run_main_menu);
+    ASSERT_TRUE(r.next);
+    EXPECT_EQ(r.next->dos_path, "VK5-B010.EXE");
+    EXPECT_TRUE(std::filesystem::is_empty(pc.vant_dir()));
+}
+
 TEST(MainMenu, ShowsTheSystemNameAndTheActivities) {
     HeadlessMachine pc;
     SetupRecord s = colour_setup();

@@ -10,6 +10,7 @@
 #include "platform/host/curses_display.h"
 #include "platform/host/host_programs.h"
 #include "support/pty_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace vk::test {
 namespace {
@@ -81,6 +82,50 @@ TEST(BatchOnTerminal, AProgramsOutputStaysInSightUntilTheBatchEnds) {
     // The DOS screen holds the same text, as a headless console shows it.
     const std::string rows = hm.screen.row_text(1) + hm.screen.row_text(2);
     EXPECT_NE(rows.find("before"), std::string::npos) << rows;
+}
+
+bool shows(const VirtualTerminal& term, std::string_view text) {
+    for (int r = 0; r < term.rows(); ++r) {
+        if (term.row_text(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A program that ends in the middle of a device control string would leave the terminal
+// reading everything after it as part of the string: the batch's own lines and, when the
+// batch ends, the DOS screen are seen all the same.
+TEST(BatchOnTerminal, AStringAProgramLeftOpenSwallowsNeitherTheBatchsLinesNorTheScreen) {
+    HeadlessMachine hm;
+    PtyTerminal pty(25, 80);
+    CursesDisplay display(pty.out(), pty.in(), "xterm");
+    HostProgramStarter starter(display, hm.screen, pty.slave_fd());
+    Machine m{hm.screen,  display, hm.keys,           hm.clock, hm.speaker,
+              hm.printer, hm.disk, hm.machine().bios, starter};
+
+    const auto program = hm.vant_dir() / "SIXEL.COM";
+    std::ofstream(program) << "#!/bin/sh\nprintf '\\033Pq#0;2;0;0;0' >/dev/fd/" << pty.slave_fd()
+                           << "\n";
+    ::chmod(program.c_str(), 0755);
+    std::ofstream(hm.vant_dir() / "T.BAT", std::ios::binary)
+        << "@ECHO OFF\r\nSIXEL\r\nECHO after-the-program\r\nPAUSE\r\nCLS\r\nECHO "
+           "on-the-dos-screen\r\n";
+
+    VirtualTerminal term(25, 80);
+    display.present(hm.screen);
+    bool seen_at_pause = false;
+    hm.keys
+        .then([&] {
+            term.feed(pty.take());
+            seen_at_pause = shows(term, "after-the-program");
+        })
+        .type(" ");
+    DosShellState dos = DosShellState::from_disk(hm.disk);
+    EXPECT_EQ(run_batch(m, dos, "T.BAT"), BatchEnd::kFinished);
+    EXPECT_TRUE(seen_at_pause) << "the batch's line after the program was not seen";
+    display.present(hm.screen);
+    term.feed(pty.take());
+    EXPECT_TRUE(shows(term, "on-the-dos-screen")) << "the DOS screen was not seen";
+    EXPECT_TRUE(term.alternate_screen());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/headless.h"
+#include "support/large_files.h"
 
 namespace vk::test {
 namespace {
@@ -364,6 +365,21 @@ TEST(CommandInterpreter, LongOutputScrollsTheScreen) {
     b.run(text);
     EXPECT_EQ(b.pc.screen.row_text(24).substr(0, 7), "line 30");
     EXPECT_EQ(b.pc.screen.row_text(1).substr(0, 7), "line 7 ");
+}
+
+// A batch file is held whole while it runs; one too large for that is not run, as DOS
+// refuses what does not fit in its memory, and the batch that called it goes on.
+TEST(CommandInterpreter, ABatchFileTooLargeToHoldIsNotRun) {
+    Batch b;
+    make_sparse_file(b.pc.vant_dir() / "HUGE.BAT", kEightGigabytes, "MARK\r\n");
+    const int status = status_under_memory_limit([&] {
+        if (b.run("CALL HUGE\r\nPROG\r\n") != BatchEnd::kFinished) return 1;
+        if (!screen_holds(b.pc.screen, "Insufficient memory")) return 2;
+        const auto l = b.launched();
+        if (l.size() != 1 || l[0].file.filename() != "prog") return 3;
+        return 0;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
 }
 
 }  // namespace

@@ -445,6 +445,71 @@ TEST(CursesDisplay, RestoreGivesTheTerminalBackAndPresentTakesItAgain) {
     expect_understood(rig.screen);
 }
 
+// What a host program may leave behind on the terminal: a string it never ended (a sixel
+// image cut short, a title without its end), modes that change how the screen is drawn,
+// or 3 MB of random bytes (a binary file sent to the terminal).
+std::string random_bytes(std::size_t n, std::uint32_t seed) {
+    std::string out(n, '\0');
+    std::uint32_t x = seed;
+    for (char& c : out) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    return out;
+}
+
+TEST(CursesDisplay, TakenBackFromAProgramThatLeftAStringOrModesOpenTheScreenIsSeen) {
+    struct Case {
+        const char* name;
+        std::string left_behind;
+        bool all_understood;    // the emulator follows every byte the program sent
+        bool string_left_open;  // ended by the take-back, and seen whole only then
+    };
+    const Case cases[] = {
+        {"an open device control string", "\x1bP", true, true},
+        {"a sixel image cut short at an ESC", "\x1bPq#0;2;0;0;0#0~~@@\x1b", true, true},
+        {"an open operating system command", "\x1b]2;half a title", true, true},
+        {"an open application program command", "\x1b_abc", true, false},
+        {"the line drawing set and the G1 set", "\x1b(0\x0e", true, false},
+        {"reverse screen, origin mode, insert mode, no autowrap, a scrolling region",
+         "\x1b[?5h\x1b[5;10r\x1b[?6h\x1b[4h\x1b[?7l\x1b[?25l", true, false},
+        {"a control sequence cut short", "\x1b[1;", false, false},
+        {"3 MB of random bytes", random_bytes(3 << 20, 16), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(25, 80);
+        const TextScreen s = busy_screen(3);
+        rig.present(s);
+        rig.display.restore();
+        rig.flush();
+        // The program writes to the terminal directly, as a child of the shell does.
+        for (std::string_view rest = c.left_behind; !rest.empty();) {
+            const ssize_t n = ::write(rig.pty.slave_fd(), rest.data(), rest.size());
+            ASSERT_GT(n, 0);
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        rig.flush();
+        std::size_t unknown_before = rig.screen.unknown().size();
+        if (c.all_understood) expect_understood(rig.screen);
+
+        rig.present(s);
+        // The string the program left open, ended now: the emulator cannot judge it.
+        if (c.string_left_open) ++unknown_before;
+        expect_shows(rig.screen, s, true);
+        EXPECT_TRUE(rig.screen.alternate_screen());
+        EXPECT_FALSE(rig.screen.reverse_screen());
+        EXPECT_FALSE(rig.screen.origin_mode());
+        EXPECT_FALSE(rig.screen.insert_mode());
+        EXPECT_TRUE(rig.screen.auto_wrap());
+        if (c.all_understood) {
+            for (std::size_t i = unknown_before; i < rig.screen.unknown().size(); ++i) {
+                ADD_FAILURE() << "the redraw was not understood: " << rig.screen.unknown()[i];
+            }
+        }
+    }
+}
+
 TEST(CursesDisplay, BellRingsTheTerminal) {
     Rig rig(25, 80);
     rig.present(TextScreen{});

@@ -12,6 +12,7 @@
 #include "platform/dos_fs.h"
 #include "support/child_process.h"
 #include "support/dos_errors.h"
+#include "support/large_files.h"
 #include "support/temp_tree.h"
 
 namespace vk::test {
@@ -869,6 +870,32 @@ TEST(DosFsDriveMap, SetTakesEitherCaseAndRefusesOtherCharacters) {
     map.set('d', "/x");
     EXPECT_EQ(map.roots[3], fs::path("/x"));
     EXPECT_THROW(map.set('1', "/x"), std::invalid_argument);
+}
+
+// A read holds no more of a file than its reader allows: a sparse file of 8 GB in place of
+// a small one is refused before anything of it is read.
+TEST_F(DosFsTest, AWholeFileReadRefusesAFileBeyondItsLimitBeforeReadingIt) {
+    make_sparse_file(drive_c() / "HUGE", kEightGigabytes, "END\r\n");
+    const int status = status_under_memory_limit([&] {
+        const DosFs fs = disk();
+        const auto code = error_of([&] { fs.read_file("C:\\HUGE"); });
+        return code == DosErrorCode::kInvalidData ? 0 : 1;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
+}
+
+TEST_F(DosFsTest, ReadsWithinALimitAndReadsTheTail) {
+    tree.file("C/TEN", "0123456789");
+    const DosFs fs = disk();
+    EXPECT_EQ(fs.read_file_within("C:\\TEN", 10), "0123456789");
+    EXPECT_FALSE(fs.read_file_within("C:\\TEN", 9));
+    EXPECT_EQ(fs.read_file_tail("C:\\TEN", 4), "6789");
+    EXPECT_EQ(fs.read_file_tail("C:\\TEN", 40), "0123456789");
+    EXPECT_EQ(error_of([&] { fs.read_file_tail("C:\\NONE", 4); }), DosErrorCode::kFileNotFound);
+
+    make_sparse_file(drive_c() / "HUGE", kEightGigabytes, "END\r\n");
+    EXPECT_FALSE(fs.read_file_within("C:\\HUGE", 1 << 20));
+    EXPECT_EQ(fs.read_file_tail("C:\\HUGE", 5), "END\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -427,6 +428,36 @@ TEST(HostPrinter, PipeSendsEachJobToTheCommand) {
     EXPECT_TRUE(printer.write("Second\r\n"));
     printer.end_job();
     EXPECT_EQ(slurp(out), "Report\r\n\fSecond\r\n");
+}
+
+// The print command is a host program like any other: whatever this process ignores or
+// blocks (SIGXFSZ, so that a full file is a write error here), it starts with every
+// signal at its default and none blocked.
+TEST(HostPrinter, PipeCommandStartsWithEverySignalAtItsDefault) {
+    TempTree tree;
+    const auto out = tree.root() / "SIGNALS.OUT";
+    const int status = wait_status_of_child([&] {
+        for (const int sig : {SIGXFSZ, SIGHUP, SIGUSR1}) ::signal(sig, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        HostPrinter printer(
+            "|cat >/dev/null; grep -E '^Sig(Ign|Blk)' /proc/self/status >'" + out.string() + "'",
+            std::nullopt);
+        if (!printer.write("Report\r\n")) return 2;
+        return printer.end_job() ? 0 : 3;
+    });
+    ASSERT_EQ(describe_wait_status(status), "exit 0");
+    const std::string seen = slurp(out);
+    const std::size_t blocked_at = seen.find("SigBlk:\t");
+    const std::size_t ignored_at = seen.find("SigIgn:\t");
+    ASSERT_TRUE(blocked_at != std::string::npos && ignored_at != std::string::npos) << seen;
+    EXPECT_EQ(std::stoull(seen.substr(blocked_at + 8, 16), nullptr, 16), 0u) << seen;
+    // Signals 32 and 33 are the C library's own: its way of starting a program (posix_spawn)
+    // leaves them ignored, and no program takes them.
+    const std::uint64_t library_own = std::uint64_t{3} << 31;
+    EXPECT_EQ(std::stoull(seen.substr(ignored_at + 8, 16), nullptr, 16) & ~library_own, 0u) << seen;
 }
 
 TEST(HostPrinter, PipeCommandOutputStaysOffTheScreen) {

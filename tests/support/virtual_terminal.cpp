@@ -115,6 +115,7 @@ void VirtualTerminal::feed(std::string_view bytes) {
             ++i;
         } else if (b < 0x80) {
             if (line_drawing_ && b >= 0x60) note_unknown("line drawing character");
+            if (shifted_out_) note_unknown("character of the G1 set");
             put(b);
             ++i;
         } else {
@@ -185,7 +186,13 @@ void VirtualTerminal::control(std::uint8_t b) {
         case 0x07:
             ++bells_;
             break;
-        case 0x0F:  // shift in: the G0 set, the only one used
+        case 0x0F:  // shift in: the G0 set, the only one drawn with
+            shifted_out_ = false;
+            break;
+        case 0x0E:  // shift out: the G1 set, which nothing here draws with
+            shifted_out_ = true;
+            break;
+        case 0x18:  // CAN outside a sequence: nothing to cancel
             break;
         default:
             note_unknown(std::string(1, static_cast<char>(b)));
@@ -240,23 +247,30 @@ std::size_t VirtualTerminal::escape(std::string_view text) {
         csi(text.substr(2, i - 2), static_cast<char>(final_byte), text.substr(0, i + 1));
         return i + 1;
     }
-    if (kind == ']' || kind == '_' || kind == 'P') {
-        // A string sequence, ended by BEL or ESC backslash.
+    if (kind == ']' || kind == '_' || kind == 'P' || kind == '^' || kind == 'X') {
+        // A string sequence (operating system command, application program command, device
+        // control, privacy message, start of string), read as tmux reads it: only the
+        // string terminator ESC backslash ends it, and BEL ends an operating system command
+        // too. Every other byte, an ESC that starts no terminator and CAN included, belongs
+        // to the string, so a string left open swallows all that follows.
         for (std::size_t i = 2; i < text.size(); ++i) {
-            if (text[i] == '\x07') {
+            if (text[i] == '\x07' && kind == ']') {
                 // OSC 104 resets the colour palette: nothing on the screen changes.
-                if (kind != '_' && text.substr(0, i) != "\x1b]104") {
-                    note_unknown(text.substr(0, i + 1));
-                }
+                if (text.substr(0, i) != "\x1b]104") note_unknown(text.substr(0, i + 1));
                 return i + 1;
             }
             if (text[i] == '\x1b') {
                 if (i + 1 == text.size()) return 0;
-                if (kind != '_') note_unknown(text.substr(0, i + 2));
+                if (text[i + 1] != '\\') continue;
+                // An empty device control string ends one a program left open.
+                if (kind != '_' && !(kind == 'P' && i == 2)) note_unknown(text.substr(0, i + 2));
                 return i + 2;
             }
         }
         return 0;
+    }
+    if (kind == '%') {  // the character coding: UTF-8 here, whatever is asked
+        return text.size() < 3 ? 0 : 3;
     }
     if (kind == '(' || kind == ')' || kind == '*' || kind == '+') {
         if (text.size() < 3) return 0;
@@ -289,6 +303,7 @@ std::size_t VirtualTerminal::escape(std::string_view text) {
             break;
         case '=':
         case '>':
+        case '\\':  // a string terminator with no string to end
             break;
         default:
             note_unknown(text.substr(0, 2));
@@ -307,6 +322,8 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
     }
     switch (final_byte) {
         case 'm':
+            // CSI > 4 m: xterm's modified keys as the terminal had them; nothing on screen.
+            if (params == ">4") return;
             if (private_mode) {
                 note_unknown(whole);
                 return;
@@ -315,7 +332,7 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
             return;
         case 'H':
         case 'f':
-            row_ = param(p, 0, 1) - 1;
+            row_ = param(p, 0, 1) - 1 + (origin_mode_ ? top_ : 0);
             col_ = param(p, 1, 1) - 1;
             clamp_cursor();
             return;
@@ -451,6 +468,15 @@ void VirtualTerminal::csi(std::string_view params, char final_byte, std::string_
                             break;
                         case 1036:  // meta sends Escape
                             meta_sends_escape_ = on;
+                            break;
+                        case 5:
+                            reverse_screen_ = on;
+                            break;
+                        case 6:  // origin mode: the cursor placed within the scrolling region
+                            origin_mode_ = on;
+                            row_ = origin_mode_ ? top_ : 0;
+                            col_ = 0;
+                            wrap_pending_ = false;
                             break;
                         case 1:     // cursor keys mode
                         case 12:    // cursor blinking

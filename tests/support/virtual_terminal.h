@@ -37,6 +37,11 @@ class VirtualTerminal {
     int cursor_col() const { return col_; }
     bool cursor_visible() const { return cursor_visible_; }
     bool alternate_screen() const { return alternate_; }
+    // The whole screen in reverse video (DECSCNM).
+    bool reverse_screen() const { return reverse_screen_; }
+    bool origin_mode() const { return origin_mode_; }
+    bool insert_mode() const { return insert_mode_; }
+    bool auto_wrap() const { return auto_wrap_; }
     int bells() const { return bells_; }
     // xterm's "meta sends Escape" mode (1036), as the programs last set it.
     bool meta_sends_escape() const { return meta_sends_escape_; }
@@ -83,6 +88,9 @@ class VirtualTerminal {
     bool cursor_visible_ = true;
     bool alternate_ = false;
     bool line_drawing_ = false;  // G0 switched to the DEC special graphics set
+    bool shifted_out_ = false;   // G1 in use
+    bool reverse_screen_ = false;
+    bool origin_mode_ = false;
     int bells_ = 0;
     bool meta_sends_escape_ = false;
     std::vector<std::pair<int, int>> size_requests_;

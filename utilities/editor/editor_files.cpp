@@ -58,13 +58,17 @@ bool single_file_name(std::string_view name) {
 FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines) {
     const std::string n = trim(name);
     if (!single_file_name(n) || !file_exists(disk, n)) return FileOutcome::kNameError;
-    std::string text;
+    // The editor holds 60 lines of 75 characters, each ended by CR LF: a longer file cannot
+    // fit, and is not read.
+    constexpr auto kMostBytes = static_cast<std::size_t>(kEditorLines) * (kEditorLineWidth + 2);
+    std::optional<std::string> text;
     try {
-        text = disk.read_file(n);
+        text = disk.read_file_within(n, kMostBytes);
     } catch (const DosError&) {
         return FileOutcome::kNameError;
     }
-    auto loaded = lines_of_batch_text(text);
+    if (!text) return FileOutcome::kTooLarge;
+    auto loaded = lines_of_batch_text(*text);
     if (!loaded) return FileOutcome::kTooLarge;
     lines = *loaded;
     return FileOutcome::kDone;

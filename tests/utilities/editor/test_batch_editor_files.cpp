@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/large_files.h"
 #include "tests/utilities/editor/editor_session.h"
 
 namespace vk::test {
@@ -262,6 +263,21 @@ TEST_F(AlternateDrive, WithoutTheMainMenuProgramThereNoCopyIsWritten) {
     s.run();
     EXPECT_TRUE(s.exists("MS.BAT"));
     EXPECT_FALSE(std::filesystem::exists(e_vant / "MS.BAT"));
+}
+
+TEST(BatchEditorFiles, AFileOfGigabytesIsTooLargeAndTheEditorGoesOn) {
+    EditorSession s;
+    make_sparse_file(s.pc.vant_dir() / "BIG.BAT", kEightGigabytes);
+    const int status = status_under_memory_limit([&] {
+        s.keys({kEnterKey}).type("KEEP").keys({ext(scan::kCtrlHome)});
+        s.load("BIG.BAT");
+        s.run();
+        if (s.message() != "       File Too Large for Editor       ") return 1;
+        if (s.shown_line(1) != "KEEP") return 2;
+        return 0;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe_wait_status(status);
+    EXPECT_EQ(std::filesystem::file_size(s.pc.vant_dir() / "BIG.BAT"), kEightGigabytes);
 }
 
 }  // namespace
