@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A sub activity move survives a kill: activity B is a sub menu of Chess and Go, each with
-# its batch file from F1. In the sub menu view Ctrl+PgDn moves Chess down, and the
-# utilities program is killed (SIGKILL) while the view is still open. The main menu then
+# its batch file from F1, saved by leaving the form. In the sub menu view Ctrl+PgDn moves
+# Chess down, and the utilities program is killed (SIGKILL) while the view is still open. The main menu then
 # shows Chess as B2, and B2 runs Chess's own program; the setup, the passwords and the
 # batch files agree.
 BIN_DIR=${1:?folder of the programs}
@@ -47,10 +47,16 @@ vk_wait_for "Message Line"
 grep -qF 'CHESS' "$VK_VANT/B1.BAT" || vk_fail "B1.BAT is not Chess's: $(cat -A "$VK_VANT/B1.BAT")"
 grep -qF 'GO' "$VK_VANT/B2.BAT" || vk_fail "B2.BAT is not Go's: $(cat -A "$VK_VANT/B2.BAT")"
 
-# The view on Chess, moved down; the program is killed with the view open.
-vk_keys F6
+# The definition is saved; then, in the form again, the view on Chess, moved down, and
+# the program killed with the view open.
+vk_keys Escape
+vk_wait_for "Sub Menu W"
+vk_keys 4
+vk_wait_for "Depress Any Key to Clear Main Menu"
+vk_keys b F6
 vk_wait_for "SUB MENU B"
-vk_keys PageUp C-NPage
+vk_wait_for "[1] Chess"
+vk_keys C-NPage
 vk_wait_for "[2] Chess"
 sleep 0.3
 program=$(pgrep -P "$(tmux -L "$VK_SOCKET" display-message -p -t vk '#{pane_pid}')")
