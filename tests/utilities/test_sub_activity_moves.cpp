@@ -150,12 +150,12 @@ struct MoveMachine {
     }
 };
 
-// How many file changes a move makes, counted on a move that runs through.
+// How many file changes a move and the form's exit after it make, counted on a move that
+// runs through.
 int steps_of_a_move(int marker) {
     MoveMachine m;
     int steps = 0;
     m.script_move(marker, [&m, &steps] { m.pc.disk.before_slow_step([&steps] { ++steps; }); });
-    m.pc.keys.press(Key::character('1'));  // steps of leaving the form are not counted
     m.run_until_stopped();
     return steps;
 }
@@ -233,7 +233,6 @@ TEST(SubActivityMoves, AFullDiskAtAnyPointOfAMoveLeavesEveryActivityWithItsOwnFi
                     marks.push_back(kPlenty - *m.pc.disk.faults().full_after_bytes);
                 });
             });
-            m.pc.keys.press(Key::character('1'));
             m.run_until_stopped();
         }
         std::set<std::size_t> budgets;
@@ -280,6 +279,22 @@ TEST(SubActivityMoves, AMoveIsOnDiskAtOnceInBothDirectories) {
         m.restart();
         EXPECT_TRUE(MoveMachine::moved(m.expect_consistent(mc.name), mc.marker)) << mc.name;
     }
+}
+
+TEST(SubActivityMoves, AMoveThatHoldsSoundsTheMarkersClickAndTheMovesClick) {
+    MoveMachine m;
+    HeadlessMachine& pc = m.pc;
+    pc.keys.type("4").type("b").press(kF6);
+    std::size_t before = 0;
+    pc.keys.then([&pc, &before] { before = pc.speaker.tones.size(); });
+    pc.keys.press(kCtrlPgDn);
+    std::size_t after = 0;
+    pc.keys.then([&pc, &after] { after = pc.speaker.tones.size(); });
+    m.run_until_stopped();
+    const std::vector<Tone> heard(pc.speaker.tones.begin() + static_cast<long>(before),
+                                  pc.speaker.tones.begin() + static_cast<long>(after));
+    EXPECT_EQ(heard, (std::vector<Tone>{{37, 0.1}, {37, 0.1}}));
+    EXPECT_EQ(pc.screen.text_at(18, 3, 10), "[2] Chess ");
 }
 
 TEST(SubActivityMoves, AMoveUndoneBecauseARenameFailedSoundsOneErrorToneOnly) {
