@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dos_error.h"
+#include "platform/dos_stream.h"
 
 namespace vk {
 
@@ -18,12 +19,17 @@ constexpr std::array<std::string_view, 4> kPassingNames = {"XX.BAT", "XX1.BAT", 
 constexpr std::string_view kRecordHeading = "VANTORIK SUB ACTIVITY MOVE";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// FNV-1a: enough to tell two batch files apart, cheap for any size.
-std::uint64_t text_hash(std::string_view text) {
+// FNV-1a of a file's bytes: enough to tell two batch files apart, read a piece at a time
+// so that a file of any size is never held whole.
+std::uint64_t file_hash(const DosFs& disk, const std::string& name) {
     std::uint64_t h = 14695981039346656037ull;
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
+    DosReadStream in(disk, name);
+    std::array<char, 64 * 1024> buf{};
+    for (std::size_t n; (n = in.read(buf.data(), buf.size())) > 0;) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<unsigned char>(buf[i]);
+            h *= 1099511628211ull;
+        }
     }
     return h;
 }
@@ -54,7 +60,7 @@ enum class Holds { kNothing, kSource, kDestination, kOther };
 
 Holds holds(const DosFs& disk, const BatchExchange& x, const std::string& name) {
     if (!disk.find_first(name)) return Holds::kNothing;
-    const std::uint64_t h = text_hash(disk.read_file(name));
+    const std::uint64_t h = file_hash(disk, name);
     if (x.had_source && h == x.source_hash) return Holds::kSource;
     if (x.had_destination && h == x.destination_hash) return Holds::kDestination;
     return Holds::kOther;
@@ -130,8 +136,8 @@ std::optional<BatchExchange> plan_batch_exchange(const DosFs& disk, std::string 
     BatchExchange x;
     x.had_source = disk.find_first(source);
     x.had_destination = disk.find_first(destination);
-    if (x.had_source) x.source_hash = text_hash(disk.read_file(source));
-    if (x.had_destination) x.destination_hash = text_hash(disk.read_file(destination));
+    if (x.had_source) x.source_hash = file_hash(disk, source);
+    if (x.had_destination) x.destination_hash = file_hash(disk, destination);
     const std::string dir = directory_of(source);
     for (std::string_view n : kPassingNames) {
         const std::string candidate = dir + std::string(n);
@@ -290,7 +296,12 @@ std::optional<MoveRecord> parse_move_record(std::string_view text) {
 
 void finish_interrupted_move(DosFs& disk) {
     if (!disk.find_first(kMoveRecordFile)) return;
-    const std::optional<MoveRecord> record = parse_move_record(disk.read_file(kMoveRecordFile));
+    // A record holds a setup and a password file twice at most: a far larger file is none.
+    constexpr std::uintmax_t kLargestRecord = 4u << 20;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(disk.host_file(kMoveRecordFile), ec);
+    std::optional<MoveRecord> record;
+    if (!ec && size <= kLargestRecord) record = parse_move_record(disk.read_file(kMoveRecordFile));
     if (record) {
         for (const BatchExchange& x : record->exchanges) complete_batch_exchange(disk, x);
         for (const FileText& f : record->files)

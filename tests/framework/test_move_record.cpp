@@ -138,6 +138,18 @@ TEST(MoveRecord, ARecordThatCannotBeReadIsRemovedAndNothingElseTouched) {
     EXPECT_EQ(files_in(m.vant_dir()), others);
 }
 
+TEST(MoveRecord, AFileFarLargerThanARecordIsNoneAndIsNotRead) {
+    HeadlessMachine m;
+    put(m.vant_dir(), {{"B1.BAT", "ONE"}});
+    {
+        std::ofstream big(m.vant_dir() / "VK5-S006", std::ios::binary);
+        big << "VANTORIK SUB ACTIVITY MOVE\r\n";
+    }
+    fs::resize_file(m.vant_dir() / "VK5-S006", std::uintmax_t{8} << 30);  // sparse
+    finish_interrupted_move(m.disk);
+    EXPECT_EQ(files_in(m.vant_dir()), (Files{{"B1.BAT", "ONE"}}));
+}
+
 TEST(MoveRecord, AFileThatCannotBeWrittenKeepsTheRecordForTheNextStart) {
     HeadlessMachine m;
     MoveRecord r;
