@@ -116,16 +116,24 @@ PasswordTable read_password_file(DosFs& disk, const ScramblerKey& key) {
     return parse_password_file(*text, key);
 }
 
+std::vector<FileText> password_file_texts(const DosFs& disk, const SetupRecord& setup,
+                                          const PasswordTable& passwords, const ScramblerKey& key) {
+    std::vector<FileText> files = {
+        {std::string(kPasswordFile), format_password_file(passwords, key)}};
+    // The alternate directory's copy is refreshed, never created, and never the file itself.
+    if (setup.alternate_copy != 1 || setup.alternate_path.empty()) return files;
+    const std::string copy = setup.alternate_path + std::string(kPasswordFile);
+    if (!disk.find_first(copy)) return files;
+    if (disk.host_path(copy) == disk.host_path(kPasswordFile)) return files;
+    files.push_back({copy, files.front().text});
+    return files;
+}
+
 void write_password_file(DosFs& disk, const SetupRecord& setup, const PasswordTable& passwords,
                          const ScramblerKey& key) {
-    const std::string text = format_password_file(passwords, key);
-    disk.rewrite_file(kPasswordFile, text, FileAccess::kOwnerOnly);
-    // The alternate directory's copy is refreshed, never created, and never the file itself.
-    if (setup.alternate_copy != 1 || setup.alternate_path.empty()) return;
-    const std::string copy = setup.alternate_path + std::string(kPasswordFile);
-    if (!disk.find_first(copy)) return;
-    if (disk.host_path(copy) == disk.host_path(kPasswordFile)) return;
-    disk.rewrite_file(copy, text, FileAccess::kOwnerOnly);
+    for (const FileText& file : password_file_texts(disk, setup, passwords, key)) {
+        disk.rewrite_file(file.name, file.text, FileAccess::kOwnerOnly);
+    }
 }
 
 std::string plain_system_password(const SetupRecord& setup, const ScramblerKey& key) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/setup.h"
 #include "platform/dos_fs.h"
@@ -58,6 +59,10 @@ std::string format_password_file(const PasswordTable& passwords, const Scrambler
 // not there. A file far larger than the format allows throws DosError "Invalid data"
 // before anything of it is read.
 PasswordTable read_password_file(DosFs& disk, const ScramblerKey& key);
+// The files write_password_file would write, in its order: VK5-S002 and the alternate
+// directory's copy when there is one to refresh. Nothing is written.
+std::vector<FileText> password_file_texts(const DosFs& disk, const SetupRecord& setup,
+                                          const PasswordTable& passwords, const ScramblerKey& key);
 // Writes VK5-S002 (beside and renamed over, owner-only), then the copy in the alternate
 // directory when an alternate drive is set and a password file already lies there.
 void write_password_file(DosFs& disk, const SetupRecord& setup, const PasswordTable& passwords,

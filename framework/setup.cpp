@@ -247,30 +247,36 @@ bool load_setup(DosFs& disk, SetupRecord& setup) {
     return parse_setup(*text, setup);
 }
 
+std::vector<FileText> setup_file_texts(const DosFs& disk, const SetupRecord& setup,
+                                       SetupWriter writer) {
+    SetupRecord record = setup;
+    std::vector<FileText> files;
+    std::string file_name(kSetupFile);
+    for (;;) {
+        files.push_back({file_name, format_setup(record, writer)});
+
+        // The copy in the alternate directory is refreshed, never created; it carries 2 so
+        // that the pass which wrote it ends the refresh.
+        if (record.alternate_copy != 1 || record.alternate_path.empty()) return files;
+        file_name = record.alternate_path + std::string(kSetupFile);
+        if (!disk.find_first(file_name)) return files;
+        // An alternate directory that is the shell's own would get the copy's 2 written
+        // over the setup file itself; there is no copy to refresh then.
+        if (disk.host_path(file_name) == disk.host_path(kSetupFile)) return files;
+        record.alternate_copy = 2;
+    }
+}
+
 void save_setup(DosFs& disk, SetupRecord& setup, SetupWriter writer) {
     // The utilities program keeps its menu strings short in memory from here on. The name
     // and the shell path are shown in full-width fields, so only the file loses their
     // trailing blanks.
     if (writer == SetupWriter::kUtilities) shorten_menu_strings(setup);
-    std::string file_name(kSetupFile);
-    for (;;) {
-        disk.rewrite_file(file_name, format_setup(setup, writer), FileAccess::kOwnerOnly);
-
-        // The copy in the alternate directory is refreshed, never created; it carries 2 so
-        // that the pass which wrote it ends the refresh and turns the value back to 1.
-        if (setup.alternate_copy == 0) return;
-        if (setup.alternate_copy == 2) {
-            setup.alternate_copy = 1;
-            return;
-        }
-        if (setup.alternate_path.empty()) return;
-        file_name = setup.alternate_path + std::string(kSetupFile);
-        if (!disk.find_first(file_name)) return;
-        // An alternate directory that is the shell's own would get the copy's 2 written
-        // over the setup file itself; there is no copy to refresh then.
-        if (disk.host_path(file_name) == disk.host_path(kSetupFile)) return;
-        setup.alternate_copy = 2;
+    for (const FileText& file : setup_file_texts(disk, setup, writer)) {
+        disk.rewrite_file(file.name, file.text, FileAccess::kOwnerOnly);
     }
+    // A record read from an alternate copy holds 2; once written it is the setup again.
+    if (setup.alternate_copy == 2) setup.alternate_copy = 1;
 }
 
 }  // namespace vk

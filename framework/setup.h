@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_fs.h"
 
@@ -76,6 +77,18 @@ std::string format_setup(const SetupRecord& setup, SetupWriter writer);
 // The menu strings without trailing blanks, as the utilities program holds them once it
 // has saved them.
 void shorten_menu_strings(SetupRecord& setup);
+
+// A whole file as it is to be written: its DOS name and its text.
+struct FileText {
+    std::string name;
+    std::string text;
+};
+
+// The files save_setup would write for the record, in the order it writes them: VK5-S001
+// and, when there is one to refresh, the alternate copy with 2 in its alternate_copy item.
+// Nothing is written.
+std::vector<FileText> setup_file_texts(const DosFs& disk, const SetupRecord& setup,
+                                       SetupWriter writer);
 
 // Writes VK5-S001 (replacing it whole) and refreshes the alternate copy when there is
 // one: with alternate_copy 1, a non-empty alternate_path and an existing

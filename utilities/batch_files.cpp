@@ -1,62 +1,9 @@
 #include "utilities/batch_files.h"
 
-#include <array>
-
 #include "framework/text.h"
 #include "platform/dos_error.h"
 
 namespace vk::utilities {
-
-namespace {
-
-// The name a file passes through while two files exchange names. A file of that name
-// left from before is never touched: the next free one is taken instead.
-constexpr std::array<std::string_view, 4> kPassingNames = {"XX.BAT", "XX1.BAT", "XX2.BAT",
-                                                           "XX3.BAT"};
-
-bool renamed(DosFs& disk, const std::string& from, const std::string& to) {
-    try {
-        disk.rename_file(from, to);
-        return true;
-    } catch (const DosError&) {
-        return false;
-    }
-}
-
-// Exchanges the names of the two files in one directory, or moves the one that is there
-// to the other name. On a failed step the steps done are undone, so that the files keep
-// their old names, and the result is false.
-bool exchange_in(DosFs& disk, const std::string& dir, char main_code, int source, int destination) {
-    const std::string a = dir + batch_file_name(main_code, static_cast<char>('0' + source));
-    const std::string b = dir + batch_file_name(main_code, static_cast<char>('0' + destination));
-    const bool has_a = disk.find_first(a);
-    const bool has_b = disk.find_first(b);
-    if (!has_a && !has_b) return true;
-    if (has_a != has_b) return has_a ? renamed(disk, a, b) : renamed(disk, b, a);
-
-    std::string passing;
-    for (std::string_view n : kPassingNames) {
-        const std::string candidate = dir + std::string(n);
-        if (!disk.host_path(candidate) || std::filesystem::exists(*disk.host_path(candidate)))
-            continue;
-        passing = candidate;
-        break;
-    }
-    if (passing.empty()) return false;
-    if (!renamed(disk, a, passing)) return false;
-    if (!renamed(disk, b, a)) {
-        renamed(disk, passing, a);
-        return false;
-    }
-    if (!renamed(disk, passing, b)) {
-        renamed(disk, a, b);
-        renamed(disk, passing, a);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string batch_file_name(char main_code, char sub_code) {
     std::string name;
@@ -108,20 +55,33 @@ void write_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_altern
     }
 }
 
+std::optional<std::vector<BatchExchange>> plan_move(const DosFs& disk, const SetupRecord& setup,
+                                                    bool main_on_alternate, char main_code,
+                                                    int source, int destination) {
+    const std::string s = batch_file_name(main_code, static_cast<char>('0' + source));
+    const std::string d = batch_file_name(main_code, static_cast<char>('0' + destination));
+    std::vector<std::string> dirs = {setup.program_path};
+    const std::string& a = setup.alternate_path;
+    if (main_on_alternate && !a.empty() && disk.host_path(a + s) != disk.host_path(dirs[0] + s))
+        dirs.push_back(a);
+    std::vector<BatchExchange> plan;
+    for (const std::string& dir : dirs) {
+        auto x = plan_batch_exchange(disk, dir + s, dir + d);
+        if (!x) return std::nullopt;
+        plan.push_back(std::move(*x));
+    }
+    return plan;
+}
+
 bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate, char main_code,
                      int source, int destination) {
-    const std::string& p = setup.program_path;
-    if (!exchange_in(disk, p, main_code, source, destination)) return false;
-    const std::string& a = setup.alternate_path;
-    const std::string probe = batch_file_name(main_code, static_cast<char>('0' + source));
-    if (!main_on_alternate || a.empty() || disk.host_path(a + probe) == disk.host_path(p + probe))
-        return true;
-    if (!exchange_in(disk, a, main_code, source, destination)) {
-        // The shell's directory is put back, so that both directories agree.
-        exchange_in(disk, p, main_code, source, destination);
-        return false;
+    std::optional<std::vector<BatchExchange>> plan;
+    try {
+        plan = plan_move(disk, setup, main_on_alternate, main_code, source, destination);
+    } catch (const DosError&) {
+        return false;  // a batch file that cannot be read stays where it is
     }
-    return true;
+    return plan && exchange_all(disk, *plan);
 }
 
 }  // namespace vk::utilities

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "framework/move_record.h"
 #include "framework/setup.h"
 #include "platform/dos_fs.h"
 
@@ -40,11 +42,20 @@ std::optional<std::string> alternate_copy_of(const DosFs& disk, const SetupRecor
 void write_batch_file(DosFs& disk, const SetupRecord& setup, bool main_on_alternate,
                       std::string_view name, std::string_view text);
 
+// The batch file exchanges of a move of sub activities source and destination (1 to 8)
+// of main activity main_code: in program_path and, while the main menu program runs from
+// there, in alternate_path, in that order. nullopt when no free passing name is left;
+// a batch file that cannot be read throws its DosError.
+std::optional<std::vector<BatchExchange>> plan_move(const DosFs& disk, const SetupRecord& setup,
+                                                    bool main_on_alternate, char main_code,
+                                                    int source, int destination);
+
 // After sub activities source and destination (1 to 8) of main activity main_code have
 // exchanged places: each one's batch file takes the other's name, in program_path and,
 // while the main menu program runs from there, in alternate_path. A file alone moves to
 // the other name. Every step is checked: when one fails, the steps done are undone, in
-// both directories, and the result is false; every file then keeps its old name.
+// both directories, and the result is false; every file then keeps its old name. A
+// failure of the undoing is thrown.
 bool rename_for_move(DosFs& disk, const SetupRecord& setup, bool main_on_alternate, char main_code,
                      int source, int destination);
 

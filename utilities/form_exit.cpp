@@ -12,10 +12,23 @@
 
 namespace vk::utilities {
 
+namespace {
+std::string stored_system_password(const UtilitiesState& st) {
+    const std::string plain = fit(st.setup.system_password, kPasswordLength);
+    return is_blank_password(plain) ? plain : scramble(plain, st.rt.machine.scrambler);
+}
+}  // namespace
+
+std::vector<FileText> utilities_setup_texts(const UtilitiesState& st) {
+    SetupRecord s = st.setup;
+    s.system_password = stored_system_password(st);
+    return setup_file_texts(st.rt.machine.disk, s, SetupWriter::kUtilities);
+}
+
 void save_utilities_setup(UtilitiesState& st) {
     SetupRecord& s = st.setup;
     const std::string plain = fit(s.system_password, kPasswordLength);
-    s.system_password = is_blank_password(plain) ? plain : scramble(plain, st.rt.machine.scrambler);
+    s.system_password = stored_system_password(st);
     try {
         save_setup(st.rt.machine.disk, s, SetupWriter::kUtilities);
     } catch (...) {

@@ -3,6 +3,8 @@
 // setup saved (and the password file when a password changed or a sub activity moved),
 // and password maintenance switched off. The configuration forms may only be left while
 // the shell's directory holds the main menu program.
+#include <vector>
+
 #include "utilities/state.h"
 
 namespace vk::utilities {
@@ -13,6 +15,9 @@ enum class FormKind {
     kActivityDefinition,
     kBatchEditor,  // saves nothing on leaving
 };
+
+// The files save_utilities_setup would write, with their texts.
+std::vector<FileText> utilities_setup_texts(const UtilitiesState& st);
 
 // Writes VK5-S001 with the system password scrambled; in memory it stays plain.
 void save_utilities_setup(UtilitiesState& st);

@@ -421,15 +421,21 @@ TEST_F(ActivityDefinition, MovingASubActivityTakesItsPasswordAndBatchFile) {
     EXPECT_EQ(text(23, 49, 30), "         Message Line         ");
     EXPECT_TRUE(exists("B3.BAT"));
     EXPECT_FALSE(exists("B2.BAT"));
-
-    open("b").press(kF6).press(kPgDn).press(kCtrlPgDn).press(kEsc).press(kEsc);
-    run();
-    const std::string setup_file = host("VK5-S001");
-    EXPECT_NE(setup_file.find("\"Poker\"\r\n\"C:\\CARDS\"\r\n\"POKER\"\r\n\"Go\"\r\n"),
-              std::string::npos);
-    const PasswordTable after = parse_password_file(host("VK5-S002"));
-    EXPECT_EQ(after[password_index(2, 3)], "GOPASS  ");
-    EXPECT_EQ(after[password_index(2, 2)], "        ");
+    // The setup and the passwords are written with the move, the view still open, and
+    // leaving the form keeps them so.
+    for (const bool left : {false, true}) {
+        if (left) {
+            open("b").press(kF6).press(kEsc).press(kEsc);
+            run();
+        }
+        const std::string setup_file = host("VK5-S001");
+        EXPECT_NE(setup_file.find("\"Poker\"\r\n\"C:\\CARDS\"\r\n\"POKER\"\r\n\"Go\"\r\n"),
+                  std::string::npos)
+            << left;
+        const PasswordTable after = parse_password_file(host("VK5-S002"));
+        EXPECT_EQ(after[password_index(2, 3)], "GOPASS  ") << left;
+        EXPECT_EQ(after[password_index(2, 2)], "        ") << left;
+    }
 }
 
 TEST_F(ActivityDefinition, MovesAtTheEdgesAreRefused) {

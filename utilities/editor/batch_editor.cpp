@@ -289,6 +289,7 @@ class BatchEditor final : public FormHooks {
                 break;
         }
         b_.lines = lines;
+        buffer_file_ = file_of(rt_.machine.disk, b_.file_name);
         pause_seconds(rt_, 0.3);
         show_page(form, 1, PageCause::kLoad);
         form.go_to_field(kTopLineField);
@@ -296,13 +297,30 @@ class BatchEditor final : public FormHooks {
     }
 
     void file_save() {
+        DosFs& disk = rt_.machine.disk;
+        // A file the buffer did not come from (one that could not be loaded, or one never
+        // loaded at all) is replaced only when the user says so.
+        if (replaces_another_file(disk, b_.file_name, buffer_file_) && !overwrite_agreed()) {
+            return clear_editor_message(rt_);
+        }
         show_editor_message(rt_, 4, true);
-        if (save_batch_file(rt_.machine.disk, st_.setup, st_.main_on_alternate, b_.file_name, b_) !=
+        if (save_batch_file(disk, st_.setup, st_.main_on_alternate, b_.file_name, b_) !=
             FileOutcome::kDone) {
             return name_error();
         }
+        buffer_file_ = file_of(disk, b_.file_name);
         pause_seconds(rt_, 0.3);
         clear_editor_message(rt_);
+    }
+
+    // "Overwrite Existing File (Y or N) ?" until Y, N or Esc.
+    bool overwrite_agreed() {
+        for (;;) {
+            show_editor_message(rt_, 7, true);
+            const Key k = read_menu_key(rt_);
+            if (k.is_char('N') || k.is_char(ascii::kEsc)) return false;
+            if (k.is_char('Y')) return true;
+        }
     }
 
     void file_delete(Form& form) {
@@ -318,6 +336,7 @@ class BatchEditor final : public FormHooks {
             return name_error();
         }
         b_.clear();
+        buffer_file_.reset();
         draw_editor_screen(rt_, EditorDraw::kFieldsOnly);
         page_ = 1;
         form.go_to_field(kNameField);
@@ -357,6 +376,8 @@ class BatchEditor final : public FormHooks {
     Runtime& rt_;
     EditorBuffer& b_;
     int page_ = 1;
+    // The file the buffer's lines came from (loaded, or saved last); none at first.
+    std::optional<std::filesystem::path> buffer_file_;
 };
 
 // The program's field table holds field 15 for all the line fields: field f stands on row

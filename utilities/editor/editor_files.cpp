@@ -74,6 +74,24 @@ FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLine
     return FileOutcome::kDone;
 }
 
+std::optional<std::filesystem::path> file_of(const DosFs& disk, std::string_view name) {
+    const std::string n = trim(name);
+    if (!single_file_name(n)) return std::nullopt;
+    auto host = disk.host_path(n);
+    if (!host) return std::nullopt;
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(*host, ec);
+    return ec ? *host : canonical;
+}
+
+bool replaces_another_file(const DosFs& disk, std::string_view name,
+                           const std::optional<std::filesystem::path>& buffer_file) {
+    const std::string n = trim(name);
+    if (!single_file_name(n) || !file_exists(disk, n)) return false;
+    const auto target = file_of(disk, n);
+    return !target || target != buffer_file;
+}
+
 FileOutcome save_batch_file(DosFs& disk, SetupRecord& setup, bool main_on_alternate,
                             std::string_view name, const EditorBuffer& buffer) {
     const std::string n = trim(name);

@@ -1,6 +1,8 @@
 #pragma once
 // The batch file editor's file operations on the DOS disk: load, save with the copy in
 // the alternate directory, and delete.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,15 @@ bool single_file_name(std::string_view name);
 
 // The lines of the named file (name as typed: blanks around it do not count).
 FileOutcome load_batch_file(const DosFs& disk, std::string_view name, EditorLines& lines);
+
+// The host file a name typed in the file name field stands for, whatever its spelling;
+// nullopt when it names no file that can be there.
+std::optional<std::filesystem::path> file_of(const DosFs& disk, std::string_view name);
+
+// Whether saving under the name would replace an existing file other than buffer_file,
+// the file the buffer's lines came from.
+bool replaces_another_file(const DosFs& disk, std::string_view name,
+                           const std::optional<std::filesystem::path>& buffer_file);
 
 // Writes the buffer's file; with the main menu program in the alternate directory the
 // same file is written there too, when its name can be written there (a folder missing

@@ -268,7 +268,8 @@ DefinitionLoop::Pass DefinitionLoop::take_key() {
             } else if (k.is_scan(scan::kPgUp)) {
                 move_marker(df_, -1);
             } else if (k.is_scan(scan::kCtrlPgDn) || k.is_scan(scan::kCtrlPgUp)) {
-                if (!move_sub_activity(df_, k.is_scan(scan::kCtrlPgDn) ? 1 : -1))
+                const int by = k.is_scan(scan::kCtrlPgDn) ? 1 : -1;
+                if (move_sub_activity(df_, by) == SubActivityMove::kRefused)
                     form_.key_refused = true;
             } else if (k.is_char(ascii::kEnter) || k.is_char(ascii::kEsc) || k.is_scan(scan::kF6)) {
                 const char digit = close_sub_view(df_);

@@ -8,6 +8,7 @@
 #include "utilities/forms/config_form.h"
 #include "utilities/menu_list.h"
 #include "utilities/message_area.h"
+#include "utilities/move_files.h"
 
 namespace vk::utilities {
 
@@ -56,6 +57,12 @@ void draw_marks(DefinitionForm& df, bool on) {
     const int row = kViewTop + 1 + df.marker;
     df.st.rt.console.print_at(row, 3, on ? "[" : " ", c.message_fg, c.message_bg);
     df.st.rt.console.print_at(row, 5, on ? "]" : " ", c.message_fg, c.message_bg);
+}
+
+void place_marker(DefinitionForm& df, int position) {
+    draw_marks(df, false);
+    df.marker = position;
+    draw_marks(df, true);
 }
 
 void view_message(DefinitionForm& df, std::string_view text, bool blink) {
@@ -151,38 +158,38 @@ char close_sub_view(DefinitionForm& df) {
 }
 
 void move_marker(DefinitionForm& df, int by) {
-    draw_marks(df, false);
-    df.marker = (df.marker - 1 + by + 8) % 8 + 1;
-    draw_marks(df, true);
+    place_marker(df, (df.marker - 1 + by + 8) % 8 + 1);
     click(df.st.rt);
 }
 
-bool move_sub_activity(DefinitionForm& df, int by) {
+SubActivityMove move_sub_activity(DefinitionForm& df, int by) {
     const int source = df.marker;
     const int destination = source + by;
-    if (destination < 1 || destination > 8 || df.move_in_progress) return false;
+    if (destination < 1 || destination > 8 || df.move_in_progress) return SubActivityMove::kRefused;
     UtilitiesState& st = df.st;
     st.passwords_must_be_written = true;
     df.move_in_progress = true;
-    move_marker(df, by);
+    const std::vector<FileText> before = move_file_texts(st);
+    // The marker goes along at once; its click waits until the move is known to hold.
+    place_marker(df, destination);
     view_message(df, kStandBy, true);
     exchange_entries(df, source, destination);
     st.rt.machine.display.present(st.rt.machine.screen);
-    const bool followed = rename_for_move(st.rt.machine.disk, st.setup, st.main_on_alternate,
-                                          df.main_code[0], source, destination);
-    if (!followed) {
-        // The batch files kept their names, so the entries go back to theirs.
+    const MoveOnDisk outcome = write_move(st, df.main_code[0], source, destination, before);
+    if (outcome == MoveOnDisk::kUndone) {
+        // The files on disk are as they were, so the entries go back to theirs.
         exchange_entries(df, source, destination);
-        move_marker(df, -by);
+        place_marker(df, source);
     }
     view_message(df, kViewMessageLine, false);
     df.move_in_progress = false;
-    if (!followed) {
+    if (outcome == MoveOnDisk::kUndone) {
         error_tone(st.rt);
-        return false;
+        return SubActivityMove::kUndone;
     }
-    click(st.rt);
-    return true;
+    click(st.rt);  // the marker's
+    click(st.rt);  // the move's
+    return SubActivityMove::kDone;
 }
 
 }  // namespace vk::utilities

@@ -18,10 +18,13 @@ bool open_sub_view(DefinitionForm& df);
 char close_sub_view(DefinitionForm& df);
 // PgDn (+1) and PgUp (-1): the marker moves, 8 wrapping to 1 and 1 to 8.
 void move_marker(DefinitionForm& df, int by);
+enum class SubActivityMove {
+    kDone,
+    kRefused,  // at the edge, or while a move is in progress: the caller sounds the prompt tone
+    kUndone,   // the files could not follow: the entries are back, the error tone sounded
+};
 // Ctrl+PgDn (+1) and Ctrl+PgUp (-1): the marked sub activity changes places with its
-// neighbour, with its password and its batch file. False when refused (at the edge, or
-// while a move is in progress) or when the batch files could not follow, in which case
-// the entries are put back.
-bool move_sub_activity(DefinitionForm& df, int by);
+// neighbour, with its password and its batch file, and the files on disk follow at once.
+SubActivityMove move_sub_activity(DefinitionForm& df, int by);
 
 }  // namespace vk::utilities

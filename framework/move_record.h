@@ -1,0 +1,78 @@
+#pragma once
+// A sub activity move changes several files of the shell that no single write can change
+// together: the batch files of the two sub activities that change places (in the shell's
+// directory and, while the main menu program runs from there, in the alternate one), and
+// the setup and password files with their alternate copies. So the move first writes a
+// record of what it is about to do, VK5-S006, then renames and writes, and removes the
+// record when all is done. A program stopped in between (killed, its terminal closed, a
+// full disk it could not undo) leaves the record behind, and the next start of any
+// program of the shell finishes the move from it before the setup is read: every batch
+// file gets the name the move was giving it, every file the text the move was writing.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/setup.h"
+#include "platform/dos_fs.h"
+
+namespace vk {
+
+inline constexpr std::string_view kMoveRecordFile = "VK5-S006";
+
+// The batch files of one directory in a move: the source sub activity's file takes the
+// destination's name and the other way round, or a file alone moves to the other name.
+struct BatchExchange {
+    std::string source;       // e.g. "C:\VANT\B2.BAT"
+    std::string destination;  // e.g. "C:\VANT\B3.BAT"
+    std::string passing;      // a free name in the same directory the source passes through
+    bool had_source = false;
+    bool had_destination = false;
+    // What the two files held before the move, so that the files can be told apart
+    // wherever a stopped move left them.
+    std::uint64_t source_hash = 0;
+    std::uint64_t destination_hash = 0;
+
+    friend bool operator==(const BatchExchange&, const BatchExchange&) = default;
+};
+
+struct MoveRecord {
+    std::vector<BatchExchange> exchanges;
+    // Written whole once the batch files have their new names.
+    std::vector<FileText> files;
+};
+
+// The exchange of the files `source` and `destination` (full DOS names in one directory)
+// as they stand now. nullopt when no free passing name is left. A file that cannot be
+// read throws its DosError.
+std::optional<BatchExchange> plan_batch_exchange(const DosFs& disk, std::string source,
+                                                 std::string destination);
+
+// Carries out a planned exchange from the files as planned. False when a rename failed and
+// the renames done were undone; a failure of the undoing too is thrown.
+bool exchange_batch_files(DosFs& disk, const BatchExchange& exchange);
+
+// The exchange that undoes a done one.
+BatchExchange reversed(const BatchExchange& exchange);
+
+// Carries out the exchanges in order. False when one failed: its own renames and the
+// exchanges before it are undone, so every file keeps its old name. A failure of the
+// undoing is thrown.
+bool exchange_all(DosFs& disk, const std::vector<BatchExchange>& exchanges);
+
+// From wherever a stopped exchange left the two files (one under the passing name, both
+// exchanged, or none moved yet), renames them into the places the exchange gives them.
+// A file whose text is neither of the two is left alone. Errors are thrown.
+void complete_batch_exchange(DosFs& disk, const BatchExchange& exchange);
+
+std::string format_move_record(const MoveRecord& record);
+// nullopt for a text that is no whole record.
+std::optional<MoveRecord> parse_move_record(std::string_view text);
+
+// Finishes the move a record in the current directory describes, then removes the
+// record; a record that cannot be read is removed. A file that cannot be written throws
+// its DosError and leaves the record for the next start.
+void finish_interrupted_move(DosFs& disk);
+
+}  // namespace vk
