@@ -44,8 +44,8 @@ vk_type 'go'
 vk_keys F1
 wait_for_file "$VK_VANT/B2.BAT"
 vk_wait_for "Message Line"
-grep -qF 'CHESS' "$VK_VANT/B1.BAT" || vk_fail "B1.BAT is not Chess's: $(cat -A "$VK_VANT/B1.BAT")"
-grep -qF 'GO' "$VK_VANT/B2.BAT" || vk_fail "B2.BAT is not Go's: $(cat -A "$VK_VANT/B2.BAT")"
+tr -d '\r' <"$VK_VANT/B1.BAT" | grep -qx 'chess' || vk_fail "B1.BAT is not Chess's: $(cat -A "$VK_VANT/B1.BAT")"
+tr -d '\r' <"$VK_VANT/B2.BAT" | grep -qx 'go' || vk_fail "B2.BAT is not Go's: $(cat -A "$VK_VANT/B2.BAT")"
 
 # The definition is saved; then, in the form again, the view on Chess, moved down, and
 # the program killed with the view open.
@@ -76,8 +76,8 @@ for i in $(seq 1 50); do [ -f "$VK_ROOT/C/GAMES/CHESS.RAN" ] && break; sleep 0.1
 [ -e "$VK_ROOT/C/GAMES/GO.RAN" ] && vk_fail "B2 ran Go's program"
 vk_wait_for "Main Menu"
 
-grep -qF 'CHESS' "$VK_VANT/B2.BAT" || vk_fail "B2.BAT is not Chess's: $(cat -A "$VK_VANT/B2.BAT")"
-grep -qF 'GO' "$VK_VANT/B1.BAT" || vk_fail "B1.BAT is not Go's: $(cat -A "$VK_VANT/B1.BAT")"
+tr -d '\r' <"$VK_VANT/B2.BAT" | grep -qx 'chess' || vk_fail "B2.BAT is not Chess's: $(cat -A "$VK_VANT/B2.BAT")"
+tr -d '\r' <"$VK_VANT/B1.BAT" | grep -qx 'go' || vk_fail "B1.BAT is not Go's: $(cat -A "$VK_VANT/B1.BAT")"
 [ "$(sed -n '34p;37p' "$VK_VANT/VK5-S001" | tr -d '\r' | tr '\n' ' ')" = '"Go" "Chess" ' ] ||
   vk_fail "the setup's B1 and B2: $(sed -n '34p;37p' "$VK_VANT/VK5-S001")"
 ls -A "$VK_VANT" | grep -qE '^(XX[0-9]?\.BAT|VK5-S006)$' && vk_fail "a move's leftovers: $(ls -A "$VK_VANT")"
