@@ -27,6 +27,8 @@ constexpr double kAxisSpace = 44;
 constexpr double kMonthPlotHeight = 320;
 constexpr double kLegendRow = 20;
 constexpr std::size_t kLargestIdentifications = 20;
+// More activity codes than this are shown by main activity, which keeps the chart legible.
+constexpr std::size_t kMostActivityBars = 30;
 const char* const kFont = "DejaVu Sans";
 
 struct Rgb {
@@ -310,6 +312,14 @@ double draw_month_panel(cairo_t* cr, double top, const MonthHours& months,
     return top + month_panel_height(months);
 }
 
+std::size_t codes_used(const UsageTotals& totals) {
+    std::size_t n = 0;
+    for (int m = 0; m < kMainCodes; ++m) {
+        for (int s = 0; s < kSubCodes; ++s) n += totals.at(m, s).pairs > 0;
+    }
+    return n;
+}
+
 void draw(cairo_t* cr, const ChartInput& in, const std::vector<Bar>& activities,
           const std::vector<Bar>& people) {
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -321,7 +331,12 @@ void draw(cairo_t* cr, const ChartInput& in, const std::vector<Bar>& activities,
     colour(cr, {0.3, 0.3, 0.3});
     text_at(cr, kMargin, 62, "Selection: " + in.subtitle);
     double y = 80;
-    y = draw_bar_panel(cr, y, "Hours per activity", activities);
+    y = draw_bar_panel(cr, y,
+                       codes_used(*in.totals) > kMostActivityBars
+                           ? "Hours per main activity (" +
+                                 std::to_string(codes_used(*in.totals)) + " activity codes used)"
+                           : std::string("Hours per activity"),
+                       activities);
     y = draw_bar_panel(cr, y + 10, "Hours per identification (the 20 largest, and others)",
                        people);
     draw_month_panel(cr, y + 10, *in.months, *in.names);
@@ -349,6 +364,18 @@ void MonthHours::add(const Pair& pair) {
 
 std::vector<Bar> activity_bars(const UsageTotals& totals, const CodeNames& names) {
     std::vector<Bar> bars;
+    if (codes_used(totals) > kMostActivityBars) {
+        for (int m = 0; m < kMainCodes; ++m) {
+            Bar b{main_name(names, m), 0};
+            bool used = false;
+            for (int s = 0; s < kSubCodes; ++s) {
+                used = used || totals.at(m, s).pairs > 0;
+                b.hours += totals.at(m, s).hours;
+            }
+            if (used) bars.push_back(b);
+        }
+        return bars;
+    }
     for (int m = 0; m < kMainCodes; ++m) {
         for (int s = 0; s < kSubCodes; ++s) {
             const CodeUsage& u = totals.at(m, s);
@@ -401,7 +428,10 @@ void draw_charts(const ChartInput& in, const std::filesystem::path& file,
         surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth),
                                              static_cast<int>(std::ceil(height)));
     }
-    check(cairo_surface_status(surface), file);
+    if (const cairo_status_t made = cairo_surface_status(surface); made != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        check(made, file);
+    }
     cairo_t* cr = cairo_create(surface);
     draw(cr, in, activities, people);
     const cairo_status_t drawn = cairo_status(cr);

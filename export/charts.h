@@ -46,7 +46,8 @@ struct Bar {
     std::string label;
     activitylog::Thousandths hours = 0;
 };
-// Bars of the codes used, "C3  NAME", in code order.
+// Bars of the codes used, "C3  NAME", in code order; of the main activities used, "C  NAME",
+// when more than 30 codes are used.
 std::vector<Bar> activity_bars(const activitylog::UsageTotals& totals,
                                const activitylog::CodeNames& names);
 // The 20 identifications of most hours, largest first ("(none)" for pairs without one),

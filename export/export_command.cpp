@@ -150,7 +150,7 @@ int run_export(const std::vector<std::string>& args, const DriveMap::Lookup& env
             in.months = &c.months;
             in.names = &shell->names;
             in.subtitle = selection_text(q);
-            chart->stream().close();
+            chart->hand_over();
             draw_charts(in, chart->part_path(), extension_of(*q.chart));
             chart->commit();
         }

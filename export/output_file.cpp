@@ -43,11 +43,17 @@ OutputFile::~OutputFile() {
     fs::remove(part_, ec);
 }
 
-void OutputFile::commit() {
-    out_.flush();
-    const bool written = out_.good();
+void OutputFile::hand_over() {
     out_.close();
-    if (!written || out_.fail()) throw OutputError(path_.string() + ": write failed");
+}
+
+void OutputFile::commit() {
+    if (out_.is_open()) {
+        out_.flush();
+        const bool written = out_.good();
+        out_.close();
+        if (!written || out_.fail()) throw OutputError(path_.string() + ": write failed");
+    }
     const int fd = ::open(part_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
         const int err = errno;

@@ -26,6 +26,9 @@ class OutputFile {
     std::ofstream& stream() { return out_; }
     // The part file's own name, for writers that open it themselves (cairo).
     const std::filesystem::path& part_path() const { return part_; }
+    // Closes the stream, for a writer that writes the part file by its name itself; commit
+    // then takes the file as that writer left it.
+    void hand_over();
     // Flushes, syncs and renames the part file over the final name. Throws OutputError.
     void commit();
 
