@@ -9,6 +9,7 @@
 
 #include "activitylog/rate_table.h"
 #include "export/export_command.h"
+#include "export/shell_data.h"
 #include "framework/setup.h"
 #include "framework/setup_options.h"
 #include "platform/headless.h"
