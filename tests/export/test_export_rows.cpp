@@ -122,46 +122,6 @@ TEST_F(ExportRows, JsonLinesByteForByte) {
               "\"amount\":3.750}\n");
 }
 
-// A reader of RFC 4180 text: fields split at commas, quoted fields with doubled quotes,
-// records ended by CR LF.
-std::vector<std::vector<std::string>> read_csv(const std::string& text) {
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false, was_quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && field.empty() && !was_quoted) {
-            quoted = was_quoted = true;
-        } else if (c == ',') {
-            record.push_back(field);
-            field.clear();
-            was_quoted = false;
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            record.push_back(field);
-            records.push_back(record);
-            record.clear();
-            field.clear();
-            was_quoted = false;
-            ++i;
-        } else {
-            EXPECT_FALSE(c == '\n' || c == '\r' || c == '"') << "bare " << int(c) << " at " << i;
-            field += c;
-        }
-    }
-    EXPECT_TRUE(field.empty() && record.empty()) << "the last record has no CR LF";
-    return records;
-}
-
 TEST_F(ExportRows, CsvReadBackByACsvReader) {
     const auto records = read_csv(run({"--what", "people"}).out);
     const std::vector<std::vector<std::string>> expected = {
