@@ -153,6 +153,17 @@ TEST_F(ExportErrors, TheShellsOwnFilesAreNeverAnOutput) {
     }
 }
 
+TEST_F(ExportErrors, AMissingRateTableIsNeverMadeByAnOutput) {
+    fs::remove(pc.vant_dir() / "VK5-S005");
+    for (const char* name : {"VK5-S005", "vk5-s005"}) {
+        SCOPED_TRACE(name);
+        const ExportRun r = run({"--what", "pairs", "--output", (pc.vant_dir() / name).string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("VK5-S005"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(pc.vant_dir() / name));
+    }
+}
+
 TEST_F(ExportErrors, TheShellFilesAreOnlyRead) {
     const auto before = folder_files(pc.vant_dir());
     std::map<std::string, fs::file_time_type> times;
