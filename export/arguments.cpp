@@ -147,7 +147,8 @@ ExportRequest parse_arguments(const std::vector<std::string>& args) {
             return c.size() > s.size() && c.compare(c.size() - s.size(), s.size(), s) == 0;
         };
         if (!ends(".svg") && !ends(".png") && !ends(".pdf")) {
-            throw UsageError("bad chart file name \"" + c + "\" (it must end in .svg, .png or .pdf)");
+            throw UsageError("bad chart file name \"" + c +
+                             "\" (it must end in .svg, .png or .pdf)");
         }
     }
     return q;

@@ -219,8 +219,7 @@ std::string main_name(const CodeNames& names, int main) {
 }
 
 // Vertical bars, one a month, stacked by main activity (hours below zero stack down).
-double draw_month_panel(cairo_t* cr, double top, const MonthHours& months,
-                        const CodeNames& names) {
+double draw_month_panel(cairo_t* cr, double top, const MonthHours& months, const CodeNames& names) {
     panel_title(cr, top, "Hours per month, by main activity");
     const double plot_x = kMargin + 60;
     const double plot_w = kWidth - plot_x - kMargin;
@@ -333,19 +332,18 @@ void draw(cairo_t* cr, const ChartInput& in, const std::vector<Bar>& activities,
     double y = 80;
     y = draw_bar_panel(cr, y,
                        codes_used(*in.totals) > kMostActivityBars
-                           ? "Hours per main activity (" +
-                                 std::to_string(codes_used(*in.totals)) + " activity codes used)"
+                           ? "Hours per main activity (" + std::to_string(codes_used(*in.totals)) +
+                                 " activity codes used)"
                            : std::string("Hours per activity"),
                        activities);
-    y = draw_bar_panel(cr, y + 10, "Hours per identification (the 20 largest, and others)",
-                       people);
+    y = draw_bar_panel(cr, y + 10, "Hours per identification (the 20 largest, and others)", people);
     draw_month_panel(cr, y + 10, *in.months, *in.names);
 }
 
 void check(cairo_status_t status, const std::filesystem::path& file) {
     if (status != CAIRO_STATUS_SUCCESS) {
-        throw ChartError(file.string() + ": cannot draw the chart: " +
-                         cairo_status_to_string(status));
+        throw ChartError(file.string() +
+                         ": cannot draw the chart: " + cairo_status_to_string(status));
     }
 }
 
@@ -382,8 +380,8 @@ std::vector<Bar> activity_bars(const UsageTotals& totals, const CodeNames& names
             if (u.pairs == 0) continue;
             const char code[3] = {static_cast<char>('A' + m), static_cast<char>('0' + s), 0};
             const std::string name = activity_text(names, code[0], s);
-            bars.push_back({name.empty() ? std::string(code) : std::string(code) + "  " + name,
-                            u.hours});
+            bars.push_back(
+                {name.empty() ? std::string(code) : std::string(code) + "  " + name, u.hours});
         }
     }
     return bars;

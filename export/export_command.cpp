@@ -50,8 +50,7 @@ std::string selection_text(const ExportRequest& q) {
 }
 
 bool same_name_ignoring_case(const std::string& a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -65,8 +64,8 @@ void refuse_shell_file(const ShellData& shell, const std::string& target) {
     const fs::path where = fs::weakly_canonical(fs::absolute(target, ec), ec);
     for (const std::string_view name : {kSetupFile, kLogFile, kRateTableFile}) {
         const fs::path file = shell.folder / name;
-        const bool linked = fs::exists(target, ec) && fs::exists(file, ec) &&
-                            fs::equivalent(file, target, ec);
+        const bool linked =
+            fs::exists(target, ec) && fs::exists(file, ec) && fs::equivalent(file, target, ec);
         const bool named = fs::equivalent(where.parent_path(), shell.folder, ec) &&
                            same_name_ignoring_case(where.filename().string(), name);
         if (linked || named) {
@@ -88,8 +87,8 @@ struct Collected {
 
 }  // namespace
 
-int run_export(const std::vector<std::string>& args, const DriveMap::Lookup& env,
-               std::ostream& out, std::ostream& err) {
+int run_export(const std::vector<std::string>& args, const DriveMap::Lookup& env, std::ostream& out,
+               std::ostream& err) {
     ExportRequest q;
     try {
         q = parse_arguments(args);

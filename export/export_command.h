@@ -16,7 +16,7 @@ inline constexpr int kExitBadUse = 2;
 
 inline constexpr std::string_view kVersion = "1.0";
 
-int run_export(const std::vector<std::string>& args, const DriveMap::Lookup& env,
-               std::ostream& out, std::ostream& err);
+int run_export(const std::vector<std::string>& args, const DriveMap::Lookup& env, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace vk::logexport

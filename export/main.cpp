@@ -1,8 +1,8 @@
 // vantorik-export: the activity log of a VANTORIK shell folder as CSV or JSON Lines, and
 // charts of its hours.
 #include <cstdlib>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -27,8 +27,8 @@ std::vector<std::string> header_of(What what) {
 
 std::string decimal_text(std::int64_t value, int decimals) {
     // The magnitude as unsigned, so that the most negative value has one too.
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                              : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     const auto d = static_cast<std::size_t>(decimals);
     if (d > 0) {
@@ -66,12 +66,12 @@ void write_codes(RecordWriter& w, const UsageTotals& totals, const CodeNames& na
     const NameSummary summary = name_summary(totals, names, "");
     for (const NameSection& section : summary.sections) {
         for (const NameLine& line : section.codes) {
-            w.write({text_field(std::string{line.main_code,
-                                            static_cast<char>('0' + line.sub_code)}),
-                     text_field(cp437_to_utf8(rtrim(line.name))),
-                     number_field(std::to_string(line.pairs)),
-                     number_field(decimal_text(line.hours, 3)),
-                     number_field(decimal_text(line.percent_tenths, 1))});
+            w.write(
+                {text_field(std::string{line.main_code, static_cast<char>('0' + line.sub_code)}),
+                 text_field(cp437_to_utf8(rtrim(line.name))),
+                 number_field(std::to_string(line.pairs)),
+                 number_field(decimal_text(line.hours, 3)),
+                 number_field(decimal_text(line.percent_tenths, 1))});
         }
     }
 }
@@ -88,8 +88,8 @@ std::vector<PeopleTotals::Row> PeopleTotals::rows() const {
     std::vector<Row> out;
     out.reserve(by_key_.size());
     for (const auto& [key, usage] : by_key_) {
-        out.push_back({key.substr(0, kIdentificationWidth), key.substr(kIdentificationWidth),
-                       usage});
+        out.push_back(
+            {key.substr(0, kIdentificationWidth), key.substr(kIdentificationWidth), usage});
     }
     const auto order = [](const Row& a, const Row& b) {
         // Compared as unsigned characters, so that the PC's characters above 127 follow "Z".
@@ -126,12 +126,11 @@ void write_bill(RecordWriter& w, const PeopleTotals& people, const CodeNames& na
     for (const PeopleTotals::Row& row : people.rows()) {
         const char main_code = row.code[0];
         const int sub_code = row.code[1] - '0';
-        const Thousandths rate =
-            id_line_rate(names, pricing, main_code, sub_code, row.usage.hours);
+        const Thousandths rate = id_line_rate(names, pricing, main_code, sub_code, row.usage.hours);
         std::vector<Field> f = people_fields(row, names);
         f.push_back(number_field(decimal_text(rate, 3)));
-        f.push_back(number_field(decimal_text(
-            id_line_amount(names, pricing, main_code, sub_code, row.usage.hours), 3)));
+        f.push_back(number_field(
+            decimal_text(id_line_amount(names, pricing, main_code, sub_code, row.usage.hours), 3)));
         w.write(f);
     }
 }

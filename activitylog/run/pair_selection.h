@@ -10,14 +10,14 @@ namespace vk::activitylog {
 
 // What becomes of a normalised line of the log.
 enum class LineTake {
-    kBeforeRange,   // dated before the from date
-    kAfterRange,    // dated after the thru date: a report run has read its range
-    kUncountable,   // its codes name no activity (not "A" to "Z" and 0 to 8, nor "**")
-    kNotMatching,   // the identification filter passes it over
-    kOpened,        // an activity line now waits for its end line
-    kReopened,      // an activity line while another waited: that one has no end line
-    kLoneEnd,       // an end line without its activity line
-    kCompleted,     // an end line completing the pair of the waiting activity line
+    kBeforeRange,  // dated before the from date
+    kAfterRange,   // dated after the thru date: a report run has read its range
+    kUncountable,  // its codes name no activity (not "A" to "Z" and 0 to 8, nor "**")
+    kNotMatching,  // the identification filter passes it over
+    kOpened,       // an activity line now waits for its end line
+    kReopened,     // an activity line while another waited: that one has no end line
+    kLoneEnd,      // an end line without its activity line
+    kCompleted,    // an end line completing the pair of the waiting activity line
 };
 
 // The selection's state between two lines: the match flag of the identification filter

@@ -75,8 +75,8 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path inputs = std::getenv("VK_BENCH_INPUTS") ? std::getenv("VK_BENCH_INPUTS")
-                                                           : VK_BENCH_INPUTS;
+    const fs::path inputs =
+        std::getenv("VK_BENCH_INPUTS") ? std::getenv("VK_BENCH_INPUTS") : VK_BENCH_INPUTS;
     const fs::path tool = fs::path(VK_BIN_DIR) / "vantorik-export";
     if (!fs::exists(inputs / "genlog.py") || !fs::exists(inputs / "reference.sh")) {
         std::cerr << "no genlog.py and reference.sh in " << inputs << " (set VK_BENCH_INPUTS)\n";
@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string exporting = "'" + tool.string() + "' --shell '" +
-                                      (root / "VANT").string() +
-                                      "' --what people > /dev/null 2>&1";
+                                      (root / "VANT").string() + "' --what people > /dev/null 2>&1";
         const std::string reference =
             "'" + (inputs / "reference.sh").string() + "' '" + log.string() + "' > /dev/null";
         std::vector<double> ours, theirs;

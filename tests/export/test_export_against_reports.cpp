@@ -31,8 +31,8 @@ struct Figures {
     friend bool operator==(const Figures&, const Figures&) = default;
 };
 std::ostream& operator<<(std::ostream& o, const Figures& f) {
-    return o << f.pairs << " pairs, " << f.hours << " h/1000, amount " << f.amount
-             << ", share " << f.share;
+    return o << f.pairs << " pairs, " << f.hours << " h/1000, amount " << f.amount << ", share "
+             << f.share;
 }
 
 Thousandths value(const std::string& line, std::size_t at, std::size_t width, int scale = 3) {
@@ -100,8 +100,17 @@ struct RandomLog {
     int damaged = 0;
 };
 
-const std::vector<std::string> kIds = {"",          "SMITH", "JONES", "ACME PROJ",  "M\x9A" "LLER",
-                                       " LEAD",     "ACME",  "XY",    "ROOM 205 B", "acme proj"};
+const std::vector<std::string> kIds = {"",
+                                       "SMITH",
+                                       "JONES",
+                                       "ACME PROJ",
+                                       "M\x9A"
+                                       "LLER",
+                                       " LEAD",
+                                       "ACME",
+                                       "XY",
+                                       "ROOM 205 B",
+                                       "acme proj"};
 
 std::string two(int n) {
     return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
@@ -288,12 +297,24 @@ struct AgainstReports : ExportFixture {
 
 const std::vector<Selection> kSelections = {
     {"everything", "", "", "", MatchMode::kMatchingWord, {}},
-    {"a range across the new year", "12-20-92", "01-10-93", "", MatchMode::kMatchingWord,
+    {"a range across the new year",
+     "12-20-92",
+     "01-10-93",
+     "",
+     MatchMode::kMatchingWord,
      {"--from", "1992-12-20", "--thru", "01-10-93"}},
     {"a matching word", "", "", "ACME", MatchMode::kMatchingWord, {"--id", "ACME"}},
-    {"characters at their positions", "", "", "  O", MatchMode::kMatchingCharacters,
+    {"characters at their positions",
+     "",
+     "",
+     "  O",
+     MatchMode::kMatchingCharacters,
      {"--id", "  O", "--match", "MCP"}},
-    {"every identified pair", "", "", "**************", MatchMode::kMatchingWord,
+    {"every identified pair",
+     "",
+     "",
+     "**************",
+     MatchMode::kMatchingWord,
      {"--id", "**************"}},
 };
 

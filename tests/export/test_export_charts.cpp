@@ -126,8 +126,8 @@ TEST_F(ExportCharts, TheSubtitleTellsTheSelection) {
 TEST(ChartBars, TheTwentyLargestIdentificationsAndOthers) {
     logexport::PeopleTotals people;
     for (int i = 0; i < 25; ++i) {
-        const std::string line = "A0" + std::string("01-01-1992") + "09:00:00" +
-                                 fit("ID" + std::to_string(i), 14);
+        const std::string line =
+            "A0" + std::string("01-01-1992") + "09:00:00" + fit("ID" + std::to_string(i), 14);
         const std::string end = "**01-01-199210:00:00";
         people.add(logexport::Pair{line, end, (i + 1) * 1000});
     }

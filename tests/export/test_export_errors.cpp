@@ -61,7 +61,8 @@ TEST_F(ExportErrors, BadCommandLines) {
         {"no 29 February 1993", {"--what", "pairs", "--thru", "02-29-93"}, "02-29-93"},
         {"a date in words", {"--what", "pairs", "--from", "yesterday"}, "yesterday"},
         {"a date without its dashes", {"--what", "pairs", "--from", "031492"}, "031492"},
-        {"an identification filter too long", {"--what", "pairs", "--id", "ABCDEFGHIJKLMNO"},
+        {"an identification filter too long",
+         {"--what", "pairs", "--id", "ABCDEFGHIJKLMNO"},
          "ABCDEFGHIJKLMNO"},
         {"nothing asked for", {}, "--what"},
         {"a chart of another kind", {"--what", "pairs", "--chart", "c.gif"}, "c.gif"},
@@ -117,7 +118,8 @@ TEST_F(ExportErrors, ADamagedSetupIsNamed) {
 }
 
 TEST_F(ExportErrors, AnOutputFolderThatIsNotThere) {
-    const ExportRun r = run({"--what", "pairs", "--output", (out_dir.root() / "no/x.csv").string()});
+    const ExportRun r =
+        run({"--what", "pairs", "--output", (out_dir.root() / "no/x.csv").string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no/x.csv"), std::string::npos) << r.err;
 }
@@ -138,10 +140,12 @@ TEST_F(ExportErrors, TheShellsOwnFilesAreNeverAnOutput) {
         for (const char* option : {"--output", "--chart"}) {
             std::vector<std::string> args = {"--what", "pairs", option,
                                              (pc.vant_dir() / name).string()};
-            if (std::string(option) == "--chart") args = {option, (pc.vant_dir() / name).string() + ".png"};
+            if (std::string(option) == "--chart")
+                args = {option, (pc.vant_dir() / name).string() + ".png"};
             if (std::string(option) == "--chart") {
                 // A chart must end in .png: a link of that name to the file stands for it.
-                fs::create_symlink(pc.vant_dir() / name, pc.vant_dir() / (std::string(name) + ".png"));
+                fs::create_symlink(pc.vant_dir() / name,
+                                   pc.vant_dir() / (std::string(name) + ".png"));
             }
             const ExportRun r = run(args);
             EXPECT_EQ(r.status, 2) << option;

@@ -19,7 +19,8 @@ std::vector<std::string> sample_log() {
     return {
         "A103-14-199209:00:00SMITH",
         "**03-14-199210:30:00",
-        "B003-14-199211:00:00M\x9A" "LLER,X",
+        "B003-14-199211:00:00M\x9A"
+        "LLER,X",
         "**03-14-199211:15:00",
         "A104-02-199208:00:00SMITH",
         "**04-02-199208:01:00",
@@ -140,9 +141,9 @@ TEST(CsvFields, QuotedWhereTheyMustBe) {
         const char* text;
         const char* field;
     };
-    for (const Case c : {Case{"PLAIN", "PLAIN"}, Case{"A,B", "\"A,B\""},
-                         Case{"SAY \"HI\"", "\"SAY \"\"HI\"\"\""}, Case{" LEAD", "\" LEAD\""},
-                         Case{"TWO\r\nLINES", "\"TWO\r\nLINES\""}, Case{"", ""}}) {
+    for (const Case c :
+         {Case{"PLAIN", "PLAIN"}, Case{"A,B", "\"A,B\""}, Case{"SAY \"HI\"", "\"SAY \"\"HI\"\"\""},
+          Case{" LEAD", "\" LEAD\""}, Case{"TWO\r\nLINES", "\"TWO\r\nLINES\""}, Case{"", ""}}) {
         SCOPED_TRACE(c.text);
         std::string out;
         logexport::append_csv_field(out, c.text);
@@ -190,9 +191,8 @@ TEST_F(ExportRows, JsonReadBackByAJsonParser) {
         }
         EXPECT_NEAR(hours, 5.350, 1e-9) << "every selected pair's hours";
     }
-    const nlohmann::json first = nlohmann::json::parse(text_lines(run({"--what", "pairs",
-                                                                       "--format", "json"})
-                                                                      .out)[1]);
+    const nlohmann::json first =
+        nlohmann::json::parse(text_lines(run({"--what", "pairs", "--format", "json"}).out)[1]);
     EXPECT_EQ(first["identification"], "M\xC3\x9CLLER");
     EXPECT_EQ(first["start"], "1992-03-14T11:00:00");
     EXPECT_EQ(first["hours"], 0.25);
@@ -214,20 +214,25 @@ TEST_F(ExportRows, SelectionByDatesInBothFormsAndByIdentification) {
          {"--from", "1992-04-01", "--thru", "1992-04-05"},
          head + ",Z0,** VANTORIK **,1,0.333\r\nJONES,C2,PAYROLL,1,2.000\r\n"
                 "SMITH,A1,\"LETTERS, MEMOS\",1,0.017\r\n"},
-        {"an open from date", {"--thru", "1992-03-14"},
+        {"an open from date",
+         {"--thru", "1992-03-14"},
          head + "M\xC3\x9CLLER,B0,SPREADSHEET,1,0.250\r\nSMITH,A1,\"LETTERS, MEMOS\",1,1.500\r\n"},
-        {"a matching word", {"--id", "MITH"},
+        {"a matching word",
+         {"--id", "MITH"},
          head + "SMITH,A1,\"LETTERS, MEMOS\",3,2.017\r\n"
                 "SMITH,Y3,Other Activity - Non Menu,1,0.750\r\n"},
-        {"characters at their positions", {"--id", " O", "--match", "MCP"},
+        {"characters at their positions",
+         {"--id", " O", "--match", "MCP"},
          head + "JONES,C2,PAYROLL,1,2.000\r\n"},
-        {"every identified pair", {"--id", "**************"},
+        {"every identified pair",
+         {"--id", "**************"},
          head + "JONES,C2,PAYROLL,1,2.000\r\nM\xC3\x9CLLER,B0,SPREADSHEET,1,0.250\r\n"
                 "SMITH,A1,\"LETTERS, MEMOS\",3,2.017\r\n"
                 "SMITH,Y3,Other Activity - Non Menu,1,0.750\r\n"},
         // The C2 line without an identification matches; the C2 line of JONES after it is
         // taken with it, as the reports take it, because the match holds until a pair ends.
-        {"every pair without an identification", {"--id", "XXXXXXXXXXXXXX"},
+        {"every pair without an identification",
+         {"--id", "XXXXXXXXXXXXXX"},
          head + ",Z0,** VANTORIK **,1,0.333\r\nJONES,C2,PAYROLL,1,2.000\r\n"},
     };
     for (const Case& c : cases) {
