@@ -82,11 +82,10 @@ void text_at(cairo_t* cr, double x, double y, const std::string& text, Align ali
 std::string fitted(cairo_t* cr, std::string text, double width) {
     if (text_width(cr, text) <= width) return text;
     while (!text.empty() && text_width(cr, text + "…") > width) {
-        text.pop_back();
-        // Never leave half of a UTF-8 character.
+        // One whole UTF-8 character off the end: its continuation bytes, then its first.
         while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
             text.pop_back();
-        if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+        if (!text.empty()) text.pop_back();
     }
     return text + "…";
 }
