@@ -207,6 +207,7 @@ std::vector<int> mains_used(const MonthHours& months) {
 constexpr int kLegendColumns = 3;
 
 double month_panel_height(const MonthHours& months) {
+    if (months.months().empty()) return bar_panel_height(0);
     const auto rows = (mains_used(months).size() + kLegendColumns - 1) / kLegendColumns;
     return kPanelHead + kMonthPlotHeight + 70 + static_cast<double>(rows) * kLegendRow + 10;
 }

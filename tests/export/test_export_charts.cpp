@@ -123,6 +123,15 @@ TEST_F(ExportCharts, TheSubtitleTellsTheSelection) {
     EXPECT_EQ(text.find("JONES"), std::string::npos) << "a pair outside the selection";
 }
 
+TEST_F(ExportCharts, AnEmptySelectionSaysSo) {
+    const fs::path file = out_dir.root() / "empty.png";
+    ASSERT_EQ(run({"--from", "1993-01-01", "--chart", file.string()}).status, 0);
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_LT(cairo_image_surface_get_height(png), 600) << "no room kept for empty charts";
+    cairo_surface_destroy(png);
+}
+
 TEST(ChartBars, TheTwentyLargestIdentificationsAndOthers) {
     logexport::PeopleTotals people;
     for (int i = 0; i < 25; ++i) {

@@ -214,6 +214,9 @@ TEST_F(ExportRows, SelectionByDatesInBothFormsAndByIdentification) {
          {"--from", "1992-04-01", "--thru", "1992-04-05"},
          head + ",Z0,** VANTORIK **,1,0.333\r\nJONES,C2,PAYROLL,1,2.000\r\n"
                 "SMITH,A1,\"LETTERS, MEMOS\",1,0.017\r\n"},
+        {"years by their last two digits, as the reports compare them",
+         {"--from", "2092-04-07"},
+         head + "SMITH,A1,\"LETTERS, MEMOS\",1,0.500\r\n"},
         {"an open from date",
          {"--thru", "1992-03-14"},
          head + "M\xC3\x9CLLER,B0,SPREADSHEET,1,0.250\r\nSMITH,A1,\"LETTERS, MEMOS\",1,1.500\r\n"},
