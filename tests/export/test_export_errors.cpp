@@ -2,8 +2,11 @@
 // unreadable or damaged: one line on standard error naming the fault, exit status 2, and
 // nothing written, least of all to the shell's own files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 
@@ -131,6 +134,41 @@ TEST_F(ExportErrors, AFailedExportLeavesTheOldOutputAsItWas) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(slurp(out_file()), "old");
     EXPECT_EQ(folder_files(out_dir.root()).size(), 1u) << "no part file left beside it";
+}
+
+TEST_F(ExportErrors, AnOutputCutShortByAFullDiskLeavesTheOldFileWhole) {
+    // Enough pairs to fill more than the 64 KB a file may grow to in the child below.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        lines.push_back("A103-14-199209:00:00SMITH");
+        lines.push_back("**03-14-199210:30:00");
+    }
+    log(lines);
+    out_dir.file("out.csv", "old");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A file size limit stands for a full disk: writes past it fail with EFBIG.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const ExportRun r = run({"--what", "pairs", "--output", out_file().string()});
+        ::_exit(r.status == 1 && r.err.find("out.csv") != std::string::npos ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status 1, naming the file";
+    EXPECT_EQ(slurp(out_file()), "old");
+    EXPECT_EQ(folder_files(out_dir.root()).size(), 1u) << "no part file left beside it";
+}
+
+TEST_F(ExportErrors, AStandardOutputThatFailsIsAFailure) {
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    const int status = logexport::run_export(
+        {"--shell", folder(), "--what", "people"},
+        [](const std::string&) { return std::optional<std::string>(); }, broken, err);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "vantorik-export: standard output: write failed\n");
 }
 
 TEST_F(ExportErrors, TheShellsOwnFilesAreNeverAnOutput) {
