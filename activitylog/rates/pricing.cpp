@@ -4,10 +4,14 @@ namespace vk::activitylog {
 
 namespace {
 
-// The product of the hours and the first rate, or of the wildcard rate when that
-// product is exactly zero.
+// The first rate, or the wildcard rate when the product of the hours and the first rate
+// is exactly zero.
+Thousandths applied(Thousandths hours, Thousandths rate, Thousandths wildcard) {
+    return product_is_zero(hours, rate) ? wildcard : rate;
+}
+
 Thousandths priced(Thousandths hours, Thousandths rate, Thousandths wildcard) {
-    return amount_of(hours, product_is_zero(hours, rate) ? wildcard : rate);
+    return amount_of(hours, applied(hours, rate, wildcard));
 }
 
 }  // namespace
@@ -38,12 +42,17 @@ Thousandths name_line_amount(const CodeNames& names, char main_code, int sub_cod
     return priced(hours, code_rate(names, main_code, sub_code), names.wildcard_code_rate);
 }
 
+Thousandths id_line_rate(const CodeNames& names, const IdPricing& pricing, char main_code,
+                         int sub_code, Thousandths hours) {
+    if (pricing.filter_active) {
+        return applied(hours, pricing.filter_rate, names.wildcard_filter_rate);
+    }
+    return applied(hours, code_rate(names, main_code, sub_code), names.wildcard_code_rate);
+}
+
 Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
                            int sub_code, Thousandths hours) {
-    if (pricing.filter_active) {
-        return priced(hours, pricing.filter_rate, names.wildcard_filter_rate);
-    }
-    return name_line_amount(names, main_code, sub_code, hours);
+    return amount_of(hours, id_line_rate(names, pricing, main_code, sub_code, hours));
 }
 
 CodePricing name_summary_pricing(const CodeNames& names) {

@@ -34,6 +34,9 @@ IdPricing id_pricing(const RateTable& table, const IdFilter& filter);
 // The rounded amount of a name summary line of code (main_code, sub_code).
 Thousandths name_line_amount(const CodeNames& names, char main_code, int sub_code,
                              Thousandths hours);
+// The rate an identification summary code line of these hours is priced by.
+Thousandths id_line_rate(const CodeNames& names, const IdPricing& pricing, char main_code,
+                         int sub_code, Thousandths hours);
 // The rounded amount of an identification summary code line.
 Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
                            int sub_code, Thousandths hours);

@@ -16,15 +16,13 @@ std::string amount_column(const NameLine& line) {
     return line.amount ? amount_form(*line.amount) + "  " : "  ";
 }
 
-// The name a code's line shows: the two codes outside the menu have fixed names for
-// every sub code; the others the name of the main or sub activity.
+}  // namespace
+
 std::string line_name(const CodeNames& names, int main, int sub) {
     const char m = static_cast<char>('A' + main);
     if (m == 'Y' || m == 'Z') return code_name(names, m, 0);
     return code_name(names, m, sub);
 }
-
-}  // namespace
 
 SummaryColumns summary_columns(SummaryKind kind) {
     if (kind == SummaryKind::kBilling) return {"BILL", "  AMOUNT  ", "--------  "};

@@ -55,6 +55,11 @@ struct NameSummary {
     NameLine total;                     // every pair, with the total label as its name
 };
 
+// The name a code's line shows (36 characters): the two codes outside the menu have fixed
+// names for every sub code; the others the name of the main or sub activity. main is 0
+// for "A" to 25 for "Z".
+std::string line_name(const CodeNames& names, int main, int sub);
+
 // The amount of a code's hours, in thousandths; called once per code line.
 using CodePricing = std::function<Thousandths(char main_code, int sub_code, Thousandths hours)>;
 

@@ -7,14 +7,15 @@
 #include "activitylog/pair_hours.h"
 #include "activitylog/reports/run_heading.h"
 #include "activitylog/run/log_copy.h"
+#include "activitylog/run/pair_selection.h"
 #include "activitylog/usage_file.h"
 
 namespace vk::activitylog {
 
 namespace {
 
-// The scan's state between two lines: the pending activity line (slot 0) and whether
-// the next selected line completes its pair (slot 1).
+// The scan's state between two lines: the selection with its waiting activity line, and
+// the files a run writes.
 struct Scan {
     DosFs& disk;
     Report& r;
@@ -22,9 +23,7 @@ struct Scan {
     UsageTotals& totals;
     std::optional<LogCopy> copy;            // mode D: the new log
     std::optional<SequentialWriter> usage;  // identification summary: the usage lines
-    bool match = false;
-    bool pending = false;  // slot index 1: an activity line waits for its end line
-    std::string slot0;
+    PairSelection selection;
     std::string text;  // a printed or written line, built in place
 
     void keep() {
@@ -39,61 +38,24 @@ struct Scan {
     }
     void print_missing() { report_counted_line(r, kMissingRecordLine); }
 
-    // The line just put into slot 0.
-    void slot_step(const std::string& line) {
-        if (!is_end_line(line)) {
-            if (p.detail) print_selected(line);
-            slot0 = line;
-            pending = true;
-            return;
-        }
-        // An end line without its activity line.
-        if (p.detail) {
-            print_missing();
-            print_selected(line);
-            match = false;
-        }
-        pending = false;
-    }
-
-    void select(const std::string& line) {
+    // A line the selection took: printed, and counted when it completes a pair.
+    void selected(LineTake take, const std::string& line) {
         if (copy) copy->record_deleted();
-        if (!pending) return slot_step(line);
-        if (!is_end_line(line)) {
-            // The pending activity line has no end line.
-            if (p.detail) print_missing();
-            return slot_step(line);
-        }
+        if (take == LineTake::kReopened && p.detail) print_missing();
+        if (take == LineTake::kLoneEnd && p.detail) print_missing();
         if (p.detail) print_selected(line);
+        if (take != LineTake::kCompleted) return;
+        const std::string& activity = selection.activity_line();
         if (usage) {
-            const PairHours h = pair_hours(slot0, line);
-            totals.add(slot0[0], slot0[1], h.value);
-            usage_line_into(text, slot0, h.text);
+            const PairHours h = pair_hours(activity, line);
+            totals.add(activity[0], activity[1], h.value);
+            usage_line_into(text, activity, h.text);
             usage->write_line(text);
         } else if (p.name_summary || p.id_summary) {
-            totals.add(slot0[0], slot0[1], pair_hours_value(slot0, line));
+            totals.add(activity[0], activity[1], pair_hours_value(activity, line));
         }
-        match = false;
-        pending = false;
     }
 };
-
-// Lines whose codes name no activity cannot be counted; the main menu program never
-// writes them, and the scan passes over them as it passes over lines outside the range.
-bool countable_codes(const std::string& line) {
-    return is_end_line(line) || UsageTotals::countable(line[0], line[1]);
-}
-
-// The line's date key (YYMMDD) against a range key, as text.
-int compare_date_key(const std::string& line, const std::string& range_key) {
-    const char key[6] = {line[10], line[11], line[2], line[3], line[5], line[6]};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto a = static_cast<unsigned char>(key[i]);
-        const auto b = static_cast<unsigned char>(range_key[i]);
-        if (a != b) return a < b ? -1 : 1;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -106,7 +68,7 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
                  const ScanHooks& hooks) {
     std::optional<ItemStream> log = open_log(disk);
     if (!log) return ScanEnd::kMissingLog;
-    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, false, false, {}, {}};
+    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, PairSelection(p), {}};
     if (p.delete_mode) s.copy.emplace(disk);
     if (p.id_summary && !p.delete_mode) s.usage.emplace(open_usage_file(disk));
 
@@ -129,32 +91,28 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
         if (!normalise_into(item.text, item.length, line)) continue;
         if (hooks.show_line) hooks.show_line(line);
 
-        if (compare_date_key(line, p.from_key) < 0) {
-            s.keep();
-            continue;
-        }
-        if (compare_date_key(line, p.thru_key) > 0) {
+        const LineTake take = s.selection.take(line);
+        if (take == LineTake::kAfterRange && !p.delete_mode) {
             // The log is in date order: a report run has read its whole range.
-            if (!p.delete_mode) break;
-            s.keep();
-            continue;
+            break;
         }
-        if (!countable_codes(line)) {
-            s.keep();
-            continue;
-        }
-        if (p.filter.active) {
-            if (id_filter_matches(p.filter, line)) s.match = true;
-            if (!s.match) {
+        switch (take) {
+            case LineTake::kBeforeRange:
+            case LineTake::kAfterRange:
+            case LineTake::kUncountable:
+            case LineTake::kNotMatching:
                 s.keep();
-                continue;
-            }
+                break;
+            default:
+                s.selected(take, line);
+                break;
         }
-        s.select(line);
     }
 
     // The shell's own time is still open while the log is read: not an error.
-    if (s.pending && p.detail && s.slot0[0] != 'Z') s.print_missing();
+    if (s.selection.pending() && p.detail && s.selection.activity_line()[0] != 'Z') {
+        s.print_missing();
+    }
     if (p.detail) report_form_feed(r);
     report_flush(r);
     if (s.copy) {

@@ -28,7 +28,7 @@ for i in $(seq 1 600); do
 done
 vk_wait_for "Enter VANTORIK DRIVE:PATH"
 for exe in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE \
-           vk_pdf_printer.so vk_audio_speaker.so; do
+           vk_pdf_printer.so vk_audio_speaker.so vantorik-export; do
   [ -x "$VK_ROOT/home/vantorik/C/VANT/$exe" ] || vk_fail "$exe is not in C:\\VANT"
 done
 # The copies are stripped: no symbol table, no debugging information.
@@ -43,6 +43,23 @@ vk_wait_for "Main Menu"
 [ -f "$VK_ROOT/home/vantorik/C/VANT/VK5-S001" ] || vk_fail "no setup file in C:\\VANT"
 vk_keys Escape
 vk_wait_for "EXIT=0"
+
+# ./vantorik export reaches vantorik-export, which reads the default machine's C:\VANT.
+export_run() {
+  env -i PATH="$PATH" HOME="$VK_ROOT/home" VANTORIK_BUILD="$build" "$repo/vantorik" export "$@"
+}
+[ "$(export_run --version)" = "vantorik-export $(sed -n 's/^project(vantorik VERSION \([^ )]*\).*/\1/p' "$repo/CMakeLists.txt")" ] || vk_fail "./vantorik export --version"
+printf 'A103-14-199209:00:00SMITH\r\n**03-14-199210:30:00\r\n' \
+  > "$VK_ROOT/home/vantorik/C/VANT/VKX-L002"
+out=$(export_run --what people) || vk_fail "./vantorik export --what people failed"
+[ "$out" = "$(printf 'identification,code,activity,pairs,hours\r\nSMITH,A1,,1,1.500\r')" ] ||
+  vk_fail "./vantorik export --what people gave: $out"
+rm "$VK_ROOT/home/vantorik/C/VANT/VKX-L002"
+if err=$(export_run --what people 2>&1 >/dev/null); then vk_fail "no log, yet exit 0"; fi
+case "$err" in
+  *"$VK_ROOT/home/vantorik/C/VANT/VKX-L002: no such file"*) ;;
+  *) vk_fail "the missing log is not named: $err" ;;
+esac
 
 # In a locale that is not UTF-8 the launcher runs the programs in C.UTF-8, which the host
 # has: the main menu comes up instead of the programs' refusal.
