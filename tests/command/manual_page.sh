@@ -28,4 +28,12 @@ done
 for file in VK5-S001 VK5-S002 VKX-L001 VKX-L002 VK5-S005 failed-prints LPT1.TXT; do
   grep -qF "$file" <<<"$shown" || fail "the manual page does not name the file $file"
 done
+# The export's page: clean, shown, and naming every option its --help names.
+export_page="$repo/doc/vantorik-export.1"
+warnings=$(groff -ww -z -man "$export_page" 2>&1) || fail "groff failed on vantorik-export.1: $warnings"
+[ -z "$warnings" ] || fail "groff warns on vantorik-export.1: $warnings"
+shown=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$export_page" 2>/dev/null) || fail "man -l vantorik-export.1"
+for option in --shell --from --thru --id --match --what --format --output --chart --help --version; do
+  grep -qF -- "$option" <<<"$shown" || fail "vantorik-export(1) does not name $option"
+done
 echo "manual page: ok"

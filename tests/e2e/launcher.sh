@@ -28,7 +28,7 @@ for i in $(seq 1 600); do
 done
 vk_wait_for "Enter VANTORIK DRIVE:PATH"
 for exe in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE \
-           vk_pdf_printer.so vk_audio_speaker.so vantorik-export; do
+           vk_pdf_printer.so vk_audio_speaker.so; do
   [ -x "$VK_ROOT/home/vantorik/C/VANT/$exe" ] || vk_fail "$exe is not in C:\\VANT"
 done
 # The copies are stripped: no symbol table, no debugging information.

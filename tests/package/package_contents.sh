@@ -38,13 +38,18 @@ for program in VK5-B000.EXE VK5-B002.EXE VK5-B006.EXE VK5-B010.EXE; do
 done
 expect_file -rw-r--r-- usr/lib/vantorik/vk_pdf_printer.so
 expect_file -rw-r--r-- usr/lib/vantorik/vk_audio_speaker.so
+expect_file -rwxr-xr-x usr/lib/vantorik/vantorik-export
 expect_file -rwxr-xr-x usr/bin/vantorik
+grep -qE '^l.* \./usr/bin/vantorik-export -> \.\./lib/vantorik/vantorik-export$' \
+  <<<"$(dpkg-deb --contents "$deb")" ||
+  fail "no link usr/bin/vantorik-export to ../lib/vantorik/vantorik-export"
 expect_file -rw-r--r-- usr/share/man/man1/vantorik.1.gz
+expect_file -rw-r--r-- usr/share/man/man1/vantorik-export.1.gz
 expect_file -rw-r--r-- usr/share/doc/vantorik/README.md
 expect_file -rw-r--r-- usr/share/doc/vantorik/copyright
 expect_file -rw-r--r-- usr/share/doc/vantorik/changelog.gz
 files=$(grep -c -- "^-" <<<"$contents")
-[ "$files" = 11 ] || fail "$files files, not the 11 above: $contents"
+[ "$files" = 13 ] || fail "$files files, not the 13 above: $contents"
 
 root=$(mktemp -d /tmp/vk-package.XXXXXX)
 trap 'rm -rf "$root"' EXIT
