@@ -163,6 +163,15 @@ TEST_F(ActivityDefinition, FieldRules) {
          "VANTORIK NAME", 3},
         {"names keep small letters", cat(chars("a"), {kEnter, Key::character('w')}), 7, 40, 2, "w ",
          7},
+        {"V: the name can be typed", cat(chars("v"), {kEnter, Key::character('Q')}), 7, 40, 2,
+         "Q ", 7},
+        {"V: its sub menu flag can be typed",
+         cat(chars("v"), {kEnter, Key::character('Q'), kEnter, Key::character('y')}), 9, 40, 1,
+         "Y", 9},
+        {"W1 runs VANT", cat(chars("w"), {kEnter, kEnter, kEnter, Key::character('1')}), 17, 40,
+         5, "VANT ", 11},
+        {"W8 runs nothing", cat(chars("w"), {kEnter, kEnter, kEnter, Key::character('8')}), 17,
+         40, 5, "     ", 11},
         {"X: the name cannot be typed", cat(chars("x"), {kEnter, Key::character('Q')}), 7, 40, 5,
          "Disk ", 7},
         {"W: sub activity names cannot be typed",
@@ -305,6 +314,7 @@ TEST_F(ActivityDefinition, MakeBatchFileAsksBeforeOverwriting) {
     open("a").press(kF1).press(kEsc);
     run();
     EXPECT_EQ(host("A0.BAT"), "OLD\r\n");
+    EXPECT_EQ(area(), msg("Message Line")) << "Esc answers the question";
 
     open("a").press(kF1).type("y");
     run();
@@ -321,6 +331,8 @@ TEST_F(ActivityDefinition, MakeBatchFileRefusals) {
         {"no main activity", "", {kF1}},
         {"W is built in", "w", {kF1}},
         {"X is built in", "x", {kF1}},
+        {"W1 is built in, though it runs VANT", "w", {kEnter, kEnter, kEnter, Key::character('1'), kF1}},
+        {"X1 is built in", "x", {kEnter, kEnter, kEnter, Key::character('1'), kF1}},
         {"a sub menu with no sub activity chosen", "b", {kF1}},
         {"an entry without command", "b", {kEnter, kEnter, kEnter, Key::character('4'), kF1}},
     };
@@ -394,6 +406,25 @@ TEST_F(ActivityDefinition, MonochromeLegendColours) {
     open("b").press(kF6);
     run();
     EXPECT_EQ(attr(17, 49), make_attr(0, 3));
+}
+
+TEST_F(ActivityDefinition, LegendColoursOfEachMonitor) {
+    struct Case {
+        const char* monitor;
+        std::uint8_t legend_key;
+    } cases[] = {
+        {"M", make_attr(0, 3)},  // C4 on C5
+        {"C", make_attr(0, 3)},
+        {"E", make_attr(7, 1)},  // C1 on C2
+        {"V", make_attr(7, 1)},
+    };
+    for (const Case& c : cases) {
+        stored.option(16) = c.monitor;
+        start();
+        open("b").press(kF6);
+        run();
+        EXPECT_EQ(attr(17, 49), c.legend_key) << "monitor " << c.monitor;
+    }
 }
 
 TEST_F(ActivityDefinition, MovingASubActivityTakesItsPasswordAndBatchFile) {
