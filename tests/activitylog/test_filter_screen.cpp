@@ -181,6 +181,24 @@ TEST_F(FilterScreenTest, TypingDatesAndTheSortColumn) {
     EXPECT_EQ(field(19, 2), "14") << "24 is refused, 14 accepted";
 }
 
+TEST_F(FilterScreenTest, TheSortColumnTakesOneToFourteen) {
+    struct Case {
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"14", "14"}, {"15", "1 "}, {"10", "10"}, {"09", "09"}, {"24", "2 "}, {"99", "9 "},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_setup(m, setup);
+        m.keys.type("3");
+        for (int i = 0; i < 7; ++i) m.keys.extended(scan::kDown);
+        m.keys.type(c.typed);
+        run_program(m, run_activity_log);
+        EXPECT_EQ(m.screen.text_at(19, 46, 2), c.shown) << "typed " << c.typed;
+    }
+}
+
 TEST_F(FilterScreenTest, EnterNeedsEveryReportAnsweredAndOneAskedFor) {
     for (const std::string answers : {"NNN", "NN"}) {
         SCOPED_TRACE(answers);

@@ -69,6 +69,33 @@ struct Scan : RuntimeFixture {
     const CodeUsage& usage(char m, char s) { return totals.at(m - 'A', s - '0'); }
 };
 
+TEST_F(Scan, TheSortColumnOfARunIsOneToFourteenElseOne) {
+    const struct {
+        const char* field;
+        int column;
+    } cases[] = {
+        {"1 ", 1},  {" 1", 1}, {"2 ", 2}, {"9 ", 9},  {"13", 13}, {"14", 14},
+        {"15", 1},  {"99", 1}, {"0 ", 1}, {"00", 1},  {"  ", 1},  {"", 1},
+    };
+    for (const auto& c : cases) {
+        fields[kSortColumnField] = c.field;
+        EXPECT_EQ(prepare_run(fields, setup, MatchMode::kMatchingWord).sort_start_column, c.column)
+            << "field \"" << c.field << "\"";
+    }
+}
+
+TEST_F(Scan, TheTotalLabelFollowsTheExpandedLogOption) {
+    const struct {
+        const char* option;
+        const char* label;
+    } cases[] = {{"1", "Total"}, {"2", "System Total"}, {"N", "Total"}, {" ", "Total"}};
+    for (const auto& c : cases) {
+        setup.option(kExpandedLog) = c.option;
+        EXPECT_EQ(prepare_run(fields, setup, MatchMode::kMatchingWord).total_label, c.label)
+            << "option 8 \"" << c.option << "\"";
+    }
+}
+
 TEST_F(Scan, DetailReportHeadingByteForByte) {
     log({at("A1", "03-14-1992", "09:00:00"), at("**", "03-14-1992", "10:30:00")});
     fields[kFromField] = "03-01-92";
