@@ -153,6 +153,18 @@ TEST(MainMenuLog, AFullDiskLeavesNoTornLineAndTheActivityStillRuns) {
     EXPECT_TRUE(attr_blink(m.pc.screen.cell(23, 30).attr));
 }
 
+TEST(MainMenuLog, NoActivityLineFollowsAShellRecordThatCouldNotBeEnded) {
+    MainMenuPc m;
+    m.options("Y", "2", "N", "", "Y");
+    // The start opens the shell's record; the end line before the activity fails.
+    m.pc.disk.faults().failing_append = 2;
+    m.pc.keys.type("a").type("\x1b");
+    m.run();
+    EXPECT_EQ(m.pc.programs.launches.size(), 1u) << "the activity still runs";
+    EXPECT_EQ(m.log(), line("Z0", kAt0905) + line("**", kAt1005))
+        << "the shell's record runs on through the activity";
+}
+
 TEST(MainMenuLog, AMissingBatchFileIsToldOnTheMenuAndNothingIsLogged) {
     MainMenuPc m;
     m.options("Y", "N", "1", "", "Y");
