@@ -47,6 +47,31 @@ TEST(MainMenuKeys, ASubMenuShowsItsEntriesRunsOneAndGoesBack) {
     EXPECT_EQ(back.pc.screen.text_at(3, 36, 9), "Main Menu");
 }
 
+TEST(MainMenuKeys, TheFirstAndLastOfEachRangeCanBeChosen) {
+    const std::string batch = "C:\r\nCD\\WORK\r\nMARK\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n";
+    struct Case {
+        const char* keys;
+        const char* logged;  // the codes of the activity line
+    } cases[] = {
+        {"a", "A0"}, {"v", "V0"}, {"b1", "B1"}, {"b8", "B8"}, {"d1", "D1"}, {"d8", "D8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        MainMenuPc m;
+        m.options("Y", "N", "N", "", "Y");
+        m.setup.activities[1].subs[7] = SubActivity{"Payroll", "C:\\WORK", "MARK"};
+        m.setup.activities[3] = Activity{"Tools", "Y", "", "", {}};
+        m.setup.activities[3].subs[0] = SubActivity{"Editor", "C:\\WORK", "MARK"};
+        m.setup.activities[3].subs[7] = SubActivity{"Compiler", "C:\\WORK", "MARK"};
+        m.setup.activities[21] = Activity{"Video", "N", "C:\\WORK", "MARK", {}};
+        for (const char* name : {"B8.BAT", "D1.BAT", "D8.BAT", "V0.BAT"}) m.write(name, batch);
+        m.pc.keys.type(c.keys);
+        m.run();
+        ASSERT_EQ(m.pc.programs.launches.size(), 1u);
+        EXPECT_EQ(m.log().substr(0, 2), c.logged);
+    }
+}
+
 TEST(MainMenuKeys, F10BlanksTheMenuAndBringsItBack) {
     MainMenuPc m;
     m.pc.keys.extended(scan::kF10);
