@@ -14,6 +14,7 @@
 #include "support/printed_lines.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "support/screen_picture.h"
 
 namespace vk::test {
 namespace {
@@ -118,10 +119,7 @@ TEST_F(FilterScreenTest, UsageScreenPicture) {
         "                                              XXXXXXXXXXXXXX  Non Identified",
         " ALT L Line Feed  F01   Interrupt Processing",
     };
-    for (int r = 1; r <= 25; ++r) {
-        SCOPED_TRACE(r);
-        EXPECT_EQ(rtrim(row(r)), rtrim(want[static_cast<std::size_t>(r - 1)]));
-    }
+    expect_screen(pc.screen, want, PictureRows::kBlankFilled);
     EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
     EXPECT_EQ(pc.screen.cell(21, 2).attr & 0x80, 0x80) << "the message blinks";
     EXPECT_EQ(pc.screen.cursor_row(), 5);

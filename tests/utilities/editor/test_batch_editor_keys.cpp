@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/screen_picture.h"
 #include "tests/utilities/editor/editor_session.h"
 
 namespace vk::test {
@@ -40,10 +41,7 @@ TEST(BatchEditorScreen, TheScreenOnEntry) {
     EditorSession s;
     auto r = s.run();
     ASSERT_FALSE(r.ended);
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(s.pc.screen.row_text(row), kEditorScreen[static_cast<std::size_t>(row - 1)])
-            << "row " << row;
-    }
+    expect_screen(s.pc.screen, kEditorScreen);
     const TextScreen& sc = s.pc.screen;
     EXPECT_EQ(sc.cursor_row(), 3);
     EXPECT_EQ(sc.cursor_col(), 28);
