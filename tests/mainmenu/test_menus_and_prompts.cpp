@@ -165,5 +165,38 @@ TEST(MainMenuPasswords, AnEntryWithAPasswordAsksForItFirst) {
     EXPECT_EQ(r.next->dos_path, "C:\\VANT\\VK5-B010.EXE");
 }
 
+// A password on one entry alone: the first and last activity, the first and last sub
+// activity.
+TEST(MainMenuPasswords, EachEntryAsksForItsOwnPassword) {
+    const std::string batch = "C:\r\nCD\\WORK\r\nMARK\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n";
+    struct Case {
+        int activity, entry;
+        const char* choice;
+    } cases[] = {{1, 0, "a"}, {22, 0, "v"}, {2, 1, "b1"}, {2, 8, "b8"}};
+    for (const Case& c : cases) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(c.choice) + (typed ? " with the password" : " alone"));
+            MainMenuPc m;
+            m.setup.system_password = scramble(fit("BOSS", 8));
+            m.setup.activities[1].subs[7] = SubActivity{"Payroll", "C:\\WORK", "MARK"};
+            m.setup.activities[21] = Activity{"Video", "N", "C:\\WORK", "MARK", {}};
+            m.write("B8.BAT", batch);
+            m.write("V0.BAT", batch);
+            PasswordTable table = blank_passwords();
+            table[static_cast<std::size_t>(password_index(c.activity, c.entry))] = fit("SECRET", 8);
+            write_password_file(m.pc.disk, m.setup, table);
+            // The sub menu's own entry has no password: its digit follows at once.
+            const std::string choice = c.choice;
+            m.pc.keys.type(choice);
+            if (typed) m.pc.keys.type("secret\r");
+            m.run();
+            EXPECT_EQ(m.pc.programs.launches.size(), typed ? 1u : 0u);
+            if (!typed) {
+                EXPECT_EQ(m.pc.screen.text_at(3, 2, 22), "Menu/Activity Password");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vk::test
