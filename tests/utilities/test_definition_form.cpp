@@ -462,6 +462,32 @@ TEST_F(ActivityDefinition, MovesAtTheEdgesAreRefused) {
     EXPECT_GE(tones_without_clicks().size(), before + 3) << "prompt tones for both refusals";
 }
 
+TEST_F(ActivityDefinition, MovesOntoTheFirstAndLastPlace) {
+    stored.activities[1].subs[6] = {"Bridge", "C:\\CARDS", "BRIDGE"};
+    start();
+    open("b").press(kF6).press(kPgUp).press(kPgUp).press(kCtrlPgDn);
+    run();
+    EXPECT_EQ(text(24, 3, 10), "[8] Bridge") << "7 down to 8";
+    EXPECT_EQ(text(23, 3, 10), " 7        ");
+    open("b").press(kF6).press(kPgDn).press(kCtrlPgUp);
+    run();
+    EXPECT_EQ(text(17, 3, 10), "[1] Go    ") << "2 up to 1";
+    EXPECT_EQ(text(18, 3, 10), " 2  Chess ");
+}
+
+TEST_F(ActivityDefinition, TheViewOpensOnTheFirstAndLastSubActivity) {
+    for (const char digit : {'1', '8'}) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4b");
+        m.keys.press(kEnter).press(kEnter).press(kEnter).press(Key::character(digit)).press(kF6);
+        run_program(m, utilities::run_utilities);
+        const int row = 16 + (digit - '0');
+        EXPECT_EQ(m.screen.text_at(row, 3, 3), std::string("[") + digit + "]") << digit;
+    }
+}
+
 TEST_F(ActivityDefinition, AMoveWhoseBatchFilesCannotFollowIsUndone) {
     write_host_file(pc.vant_dir() / "B1.BAT", "chess\r\n");
     write_host_file(pc.vant_dir() / "B2.BAT", "go\r\n");
