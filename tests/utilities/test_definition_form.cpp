@@ -156,6 +156,10 @@ TEST_F(ActivityDefinition, FieldRules) {
          cat(chars("a"), {kEnter, kEnter, kEnter, Key::character('3')}), 11, 40, 1, "0", 11},
         {"a sub code selects its entry",
          cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('2')}), 13, 40, 2, "Go", 11},
+        {"sub code 8 selects its entry",
+         cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('8')}), 11, 40, 1, "8", 11},
+        {"sub code 9 is refused",
+         cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('9')}), 11, 40, 1, " ", 11},
         {"no field move past a blank sub code", cat(chars("b"), {kEnter, kEnter, kEnter, kEnter}),
          11, 40, 1, " ", 11},
         {"no move from field 2 without an activity", {kEnter}, 5, 40, 1, " ", 5},
@@ -350,6 +354,41 @@ TEST_F(ActivityDefinition, MakeBatchFileRefusals) {
         for (const auto& e : std::filesystem::directory_iterator(m.vant_dir()))
             bat += e.path().extension() == ".BAT";
         EXPECT_EQ(bat, 0u) << c.name;
+    }
+}
+
+TEST_F(ActivityDefinition, MakeBatchFileForTheFirstAndLastActivityAndSubActivity) {
+    stored.activities[1].subs[7] = {"Bridge", "C:\\CARDS", "BRIDGE"};
+    stored.activities[21] = Activity{"Video", "N", "D:\\VIDEO", "PLAY", {}};
+    struct Case {
+        const char* file;
+        std::string letters;  // after the preview closes
+        std::vector<Key> keys;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"A0.BAT", "a", {kF1}, "C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+        {"V0.BAT", "v", {kF1}, "D:\r\nCD\\VIDEO\r\nPLAY\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+        {"B1.BAT",
+         "b",
+         {kEnter, kEnter, kEnter, Key::character('1'), kF1},
+         "C:\r\nCD\\GAMES\r\nCHESS\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+        {"B8.BAT",
+         "b",
+         {kEnter, kEnter, kEnter, Key::character('8'), kF1},
+         "C:\r\nCD\\CARDS\r\nBRIDGE\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4");
+        m.keys.press(Key::character('1'));  // closes the preview
+        m.keys.type(c.letters);
+        for (Key k : c.keys) m.keys.press(k);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(read_host_file(m.vant_dir() / c.file), c.text) << c.file;
+        EXPECT_EQ(m.screen.text_at(21, 40, 40), msg("Message Line")) << c.file;
     }
 }
 
