@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/menu.h"
 #include "framework/passwords.h"
 #include "mainmenu/main_menu_fixture.h"
 #include "support/standard_scrambler.h"
@@ -70,6 +71,16 @@ TEST(MainMenuKeys, TheFirstAndLastOfEachRangeCanBeChosen) {
         ASSERT_EQ(m.pc.programs.launches.size(), 1u);
         EXPECT_EQ(m.log().substr(0, 2), c.logged);
     }
+
+    MainMenuPc shown;
+    shown.setup.activities[1].subs[7] = SubActivity{"Payroll", "C:\\WORK", "MARK"};
+    shown.setup.activities[21] = Activity{"Video", "N", "C:\\WORK", "MARK", {}};
+    shown.run();
+    EXPECT_EQ(shown.pc.screen.text_at(14, 43, 8), "V  Video") << "V on the menu";
+    shown.pc.keys.type("b");
+    shown.run();
+    EXPECT_EQ(shown.pc.screen.text_at(menu_item_row(1), 3, 10), " 1  Ledger");
+    EXPECT_EQ(shown.pc.screen.text_at(menu_item_row(8), 3, 11), " 8  Payroll");
 }
 
 TEST(MainMenuKeys, F10BlanksTheMenuAndBringsItBack) {
