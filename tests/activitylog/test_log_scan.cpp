@@ -74,8 +74,8 @@ TEST_F(Scan, TheSortColumnOfARunIsOneToFourteenElseOne) {
         const char* field;
         int column;
     } cases[] = {
-        {"1 ", 1},  {" 1", 1}, {"2 ", 2}, {"9 ", 9},  {"13", 13}, {"14", 14},
-        {"15", 1},  {"99", 1}, {"0 ", 1}, {"00", 1},  {"  ", 1},  {"", 1},
+        {"1 ", 1}, {" 1", 1}, {"2 ", 2}, {"9 ", 9}, {"13", 13}, {"14", 14},
+        {"15", 1}, {"99", 1}, {"0 ", 1}, {"00", 1}, {"  ", 1},  {"", 1},
     };
     for (const auto& c : cases) {
         fields[kSortColumnField] = c.field;

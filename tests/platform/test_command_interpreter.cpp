@@ -237,8 +237,8 @@ TEST(CommandInterpreter, BatchFilesChangeDrivesAndDirectoriesAndStartPrograms) {
 TEST(CommandInterpreter, ANameWithADriveOrAFolderIsNeverLookedUpOnTheHostPath) {
     // Each name is put on the host PATH as it is written (and in lower case): a lookup
     // there would find it.
-    const char* const names[] = {"C:MARK",       "\\BIN\\MARK", "WORK\\MARK", "D:\\DATA\\PROG",
-                                 "..\\VANT\\MARK", ".\\MARK",    "C:\\MARK",   "D:PROG"};
+    const char* const names[] = {"C:MARK",         "\\BIN\\MARK", "WORK\\MARK", "D:\\DATA\\PROG",
+                                 "..\\VANT\\MARK", ".\\MARK",     "C:\\MARK",   "D:PROG"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         Batch b;

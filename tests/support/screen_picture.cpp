@@ -30,8 +30,7 @@ void compare(const TextScreen& screen, const std::vector<std::string>& rows, Pic
              const std::source_location& where) {
     std::ostringstream report;
     if (rows.size() != static_cast<std::size_t>(kScreenRows)) {
-        report << "the picture has " << rows.size() << " rows, the screen " << kScreenRows
-               << "\n";
+        report << "the picture has " << rows.size() << " rows, the screen " << kScreenRows << "\n";
     }
     int differing = 0;
     for (int r = 1; r <= kScreenRows && r <= static_cast<int>(rows.size()); ++r) {
@@ -78,9 +77,8 @@ void expect_screen(const TextScreen& screen, const std::array<std::string, kScre
     compare(screen, std::vector<std::string>(rows.begin(), rows.end()), extent, where);
 }
 
-void expect_screen(const TextScreen& screen,
-                   const std::array<std::string_view, kScreenRows>& rows, PictureRows extent,
-                   std::source_location where) {
+void expect_screen(const TextScreen& screen, const std::array<std::string_view, kScreenRows>& rows,
+                   PictureRows extent, std::source_location where) {
     compare(screen, std::vector<std::string>(rows.begin(), rows.end()), extent, where);
 }
 

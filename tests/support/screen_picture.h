@@ -28,8 +28,7 @@ void expect_screen(const TextScreen& screen, const std::vector<std::string>& row
 void expect_screen(const TextScreen& screen, const std::array<std::string, kScreenRows>& rows,
                    PictureRows extent = PictureRows::kWhole,
                    std::source_location where = std::source_location::current());
-void expect_screen(const TextScreen& screen,
-                   const std::array<std::string_view, kScreenRows>& rows,
+void expect_screen(const TextScreen& screen, const std::array<std::string_view, kScreenRows>& rows,
                    PictureRows extent = PictureRows::kWhole,
                    std::source_location where = std::source_location::current());
 // The screen against a picture in UTF-8: 25 lines, each ended by "\n".
