@@ -221,6 +221,21 @@ TEST_F(Scan, ALineAfterTheThruDateEndsAReportRun) {
     EXPECT_EQ(usage('A', '2').pairs, 0);
 }
 
+TEST_F(Scan, TheRangeHoldsItsFirstAndLastDay) {
+    log({at("B1", "02-29-1992", "23:00:00"), at("**", "02-29-1992", "23:30:00"),
+         at("A1", "03-01-1992", "00:00:00"), at("**", "03-01-1992", "01:00:00"),
+         at("A2", "03-31-1992", "22:00:00"), at("**", "03-31-1992", "23:59:59"),
+         at("B2", "04-01-1992", "00:00:00"), at("**", "04-01-1992", "01:00:00")});
+    fields[kFromField] = "03-01-92";
+    fields[kThruField] = "03-31-92";
+    ASSERT_EQ(run(), ScanEnd::kDone);
+    EXPECT_EQ(totals.pairs, 2);
+    EXPECT_EQ(usage('A', '1').pairs, 1) << "the first day";
+    EXPECT_EQ(usage('A', '2').pairs, 1) << "the last day";
+    EXPECT_EQ(usage('B', '1').pairs, 0) << "the day before";
+    EXPECT_EQ(usage('B', '2').pairs, 0) << "the day after";
+}
+
 TEST_F(Scan, DeleteRunKeepsWhatLiesOutsideTheRange) {
     log({
         at("A1", "02-28-1992", "09:00:00", "SMITH"),  // before: kept
