@@ -75,7 +75,9 @@ TEST(MainMenuLog, TheOperatingSystemEntries) {
         int shells;
         std::string log;
     } cases[] = {
+        {"X1 is not logged", "1", "x1", 1, ""},
         {"X5 is not logged", "1", "x5", 1, ""},
+        {"X8 holds nothing", "1", "x8\x1b", 0, ""},
         {"X6 with other activity logging", "1", "x6", 1, line("Y0", kAt0905) + line("**", kAt1005)},
         {"X6 without expanded logging", "N", "x6", 1, ""},
         {"X6 under total system logging", "2", "x6", 1,
