@@ -392,6 +392,10 @@ std::filesystem::path DosFs::host_file(std::string_view dos_path) const {
 
 void DosFs::append_file(std::string_view dos_path, std::string_view content, FileAccess access) {
     slow_step();
+    if (faults_.failing_append && --*faults_.failing_append == 0) {
+        faults_.failing_append.reset();
+        throw_dos_error(DosErrorCode::kDiskFull, dos_path);
+    }
     const std::string name(dos_path);
     const std::filesystem::path host = host_file(dos_path);
 

@@ -47,6 +47,9 @@ struct DiskFaults {
     // The rename this many renames from now (1: the next one) fails with "Access denied",
     // and only that one.
     std::optional<int> failing_rename;
+    // The append this many appends from now (1: the next one) fails with "Disk full" and
+    // writes nothing, and only that one: a disk that was full for a moment.
+    std::optional<int> failing_append;
 };
 
 class DosFs {

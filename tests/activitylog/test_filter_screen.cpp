@@ -14,6 +14,7 @@
 #include "support/printed_lines.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "support/screen_picture.h"
 
 namespace vk::test {
 namespace {
@@ -118,10 +119,7 @@ TEST_F(FilterScreenTest, UsageScreenPicture) {
         "                                              XXXXXXXXXXXXXX  Non Identified",
         " ALT L Line Feed  F01   Interrupt Processing",
     };
-    for (int r = 1; r <= 25; ++r) {
-        SCOPED_TRACE(r);
-        EXPECT_EQ(rtrim(row(r)), rtrim(want[static_cast<std::size_t>(r - 1)]));
-    }
+    expect_screen(pc.screen, want, PictureRows::kBlankFilled);
     EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
     EXPECT_EQ(pc.screen.cell(21, 2).attr & 0x80, 0x80) << "the message blinks";
     EXPECT_EQ(pc.screen.cursor_row(), 5);
@@ -179,6 +177,24 @@ TEST_F(FilterScreenTest, TypingDatesAndTheSortColumn) {
     EXPECT_EQ(field(5, 8), "03-14-9 ");
     EXPECT_EQ(field(7, 8), "7 -  -  ") << "typing at the first position replaces the date";
     EXPECT_EQ(field(19, 2), "14") << "24 is refused, 14 accepted";
+}
+
+TEST_F(FilterScreenTest, TheSortColumnTakesOneToFourteen) {
+    struct Case {
+        std::string typed;
+        std::string shown;
+    } cases[] = {
+        {"14", "14"}, {"15", "1 "}, {"10", "10"}, {"09", "09"}, {"24", "2 "}, {"99", "9 "},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_setup(m, setup);
+        m.keys.type("3");
+        for (int i = 0; i < 7; ++i) m.keys.extended(scan::kDown);
+        m.keys.type(c.typed);
+        run_program(m, run_activity_log);
+        EXPECT_EQ(m.screen.text_at(19, 46, 2), c.shown) << "typed " << c.typed;
+    }
 }
 
 TEST_F(FilterScreenTest, EnterNeedsEveryReportAnsweredAndOneAskedFor) {

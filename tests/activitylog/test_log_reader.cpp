@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,8 @@ namespace vk::test {
 using namespace vk::activitylog;
 namespace {
 
-// The items of a log file as the scan reads it, a buffer at a time.
-std::vector<std::string> all_items(const std::string& text) {
-    HeadlessMachine pc;
-    pc.disk.rewrite_file("VKX-L002", text);
+// The items of the log file of a machine as the scan reads it, a buffer at a time.
+std::vector<std::string> items_of_log(HeadlessMachine& pc) {
     ItemStream r{DosReadStream(pc.disk, "VKX-L002")};
     std::vector<std::string> items;
     StreamItem item;
@@ -27,6 +26,13 @@ std::vector<std::string> all_items(const std::string& text) {
         items.push_back(item.text);
     }
     return items;
+}
+
+// The items of a log file of this text.
+std::vector<std::string> all_items(const std::string& text) {
+    HeadlessMachine pc;
+    pc.disk.rewrite_file("VKX-L002", text);
+    return items_of_log(pc);
 }
 
 struct ItemCase {
@@ -78,14 +84,21 @@ TEST(LogReader, AnItemEndsAtItsFirstEndWhereverItStands) {
                                    "\x80\xFF\xB3\xC4\xDB\xE9\xFE\x90\x81\xA0\xAA\xBB\xCC\xDD"
                                    "\xEE\xF0\xF1\xF2\xF3\xF4"};
     const std::string ends[] = {",", "\r\n", "\n", "\r"};
+    // One machine for all the cases, its log written in place: a safe rewrite of the file
+    // for each case would take most of the time, and the reader reads the same bytes.
+    HeadlessMachine pc;
+    const auto items_of = [&pc](const std::string& text) {
+        std::ofstream(pc.vant_dir() / "VKX-L002", std::ios::binary | std::ios::trunc) << text;
+        return items_of_log(pc);
+    };
     for (const std::string& filler : fillers) {
         for (const std::string& end : ends) {
             for (std::size_t at = 0; at <= 19; ++at) {
                 SCOPED_TRACE("end " + std::to_string(at) + " of " + filler);
                 const std::string first = filler.substr(0, at);
                 const std::string text = "Z9" + first + end + "Q7" + filler + "\r\n";
-                EXPECT_EQ(all_items(text), (std::vector<std::string>{"Z9" + first, "Q7" + filler}));
-                EXPECT_EQ(all_items("Z9" + first + "\x1A" + filler),
+                EXPECT_EQ(items_of(text), (std::vector<std::string>{"Z9" + first, "Q7" + filler}));
+                EXPECT_EQ(items_of("Z9" + first + "\x1A" + filler),
                           (std::vector<std::string>{"Z9" + first}));
             }
         }

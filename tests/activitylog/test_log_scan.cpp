@@ -69,6 +69,33 @@ struct Scan : RuntimeFixture {
     const CodeUsage& usage(char m, char s) { return totals.at(m - 'A', s - '0'); }
 };
 
+TEST_F(Scan, TheSortColumnOfARunIsOneToFourteenElseOne) {
+    const struct {
+        const char* field;
+        int column;
+    } cases[] = {
+        {"1 ", 1}, {" 1", 1}, {"2 ", 2}, {"9 ", 9}, {"13", 13}, {"14", 14},
+        {"15", 1}, {"99", 1}, {"0 ", 1}, {"00", 1}, {"  ", 1},  {"", 1},
+    };
+    for (const auto& c : cases) {
+        fields[kSortColumnField] = c.field;
+        EXPECT_EQ(prepare_run(fields, setup, MatchMode::kMatchingWord).sort_start_column, c.column)
+            << "field \"" << c.field << "\"";
+    }
+}
+
+TEST_F(Scan, TheTotalLabelFollowsTheExpandedLogOption) {
+    const struct {
+        const char* option;
+        const char* label;
+    } cases[] = {{"1", "Total"}, {"2", "System Total"}, {"N", "Total"}, {" ", "Total"}};
+    for (const auto& c : cases) {
+        setup.option(kExpandedLog) = c.option;
+        EXPECT_EQ(prepare_run(fields, setup, MatchMode::kMatchingWord).total_label, c.label)
+            << "option 8 \"" << c.option << "\"";
+    }
+}
+
 TEST_F(Scan, DetailReportHeadingByteForByte) {
     log({at("A1", "03-14-1992", "09:00:00"), at("**", "03-14-1992", "10:30:00")});
     fields[kFromField] = "03-01-92";
@@ -192,6 +219,21 @@ TEST_F(Scan, ALineAfterTheThruDateEndsAReportRun) {
     ASSERT_EQ(run(), ScanEnd::kDone);
     EXPECT_EQ(totals.pairs, 1);
     EXPECT_EQ(usage('A', '2').pairs, 0);
+}
+
+TEST_F(Scan, TheRangeHoldsItsFirstAndLastDay) {
+    log({at("B1", "02-29-1992", "23:00:00"), at("**", "02-29-1992", "23:30:00"),
+         at("A1", "03-01-1992", "00:00:00"), at("**", "03-01-1992", "01:00:00"),
+         at("A2", "03-31-1992", "22:00:00"), at("**", "03-31-1992", "23:59:59"),
+         at("B2", "04-01-1992", "00:00:00"), at("**", "04-01-1992", "01:00:00")});
+    fields[kFromField] = "03-01-92";
+    fields[kThruField] = "03-31-92";
+    ASSERT_EQ(run(), ScanEnd::kDone);
+    EXPECT_EQ(totals.pairs, 2);
+    EXPECT_EQ(usage('A', '1').pairs, 1) << "the first day";
+    EXPECT_EQ(usage('A', '2').pairs, 1) << "the last day";
+    EXPECT_EQ(usage('B', '1').pairs, 0) << "the day before";
+    EXPECT_EQ(usage('B', '2').pairs, 0) << "the day after";
 }
 
 TEST_F(Scan, DeleteRunKeepsWhatLiesOutsideTheRange) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,53 @@ TEST_F(IdSummary, ByteForByte) {
     EXPECT_EQ(printed(), want);
     EXPECT_FALSE(pc.disk.find_first(kUsageFile));
     EXPECT_FALSE(pc.disk.find_first(kSortedUsageFile));
+}
+
+// The first and last activity, with sub activities 1 and 8 and the main entry 0.
+CodeNames edge_names() {
+    SetupRecord s;
+    s.activities[0].name = "ACCOUNTS";
+    s.activities[0].subs[0].name = "LEDGER";
+    s.activities[0].subs[7].name = "PAYROLL";
+    s.activities[21].name = "VIDEO";
+    s.activities[21].subs[7].name = "EDITING";
+    return names_from_setup(s);
+}
+
+TEST_F(Summaries, TheNameSummaryNamesTheFirstAndLastCodes) {
+    UsageTotals t;
+    t.add('A', '1', 1000);
+    t.add('A', '8', 1000);
+    t.add('V', '0', 1000);
+    t.add('V', '8', 1000);
+    const NameSummary s = name_summary(t, edge_names(), "Total");
+    Report r(rt, ps);
+    r.buffered = true;
+    ASSERT_TRUE(print_name_summary(r, heading, s, SummaryKind::kUsage));
+    const std::vector<std::string> lines = printed();
+    const std::vector<std::string> want = {
+        "   A 1    1    1.000   25.0  " + n36("LEDGER"),
+        "   A 8    1    1.000   25.0  " + n36("PAYROLL"),
+        "   V 0    1    1.000   25.0  " + n36("VIDEO"),
+        "   V 8    1    1.000   25.0  " + n36("EDITING"),
+    };
+    for (const std::string& line : want) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+TEST_F(IdSummary, TheFirstAndLastCodesAreNamed) {
+    names = edge_names();
+    write_usage({"A10001.000SMITH         ", "A80001.000SMITH         ", "V00001.000SMITH         ",
+                 "V80001.000SMITH         "});
+    sort_usage_file(pc.disk, 1);
+    Report r(rt, ps);
+    ASSERT_EQ(print_id_summary(pc.disk, r, heading, request()), IdSummaryEnd::kPrinted);
+    const std::vector<std::string> lines = printed();
+    for (const char* name : {"LEDGER", "PAYROLL", "VIDEO", "EDITING"}) {
+        const std::string line = blanks(17) + "    1    1.000  " + n36(name);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
 }
 
 TEST_F(IdSummary, SortStartColumnMarkAndTitle) {

@@ -79,7 +79,9 @@ TEST(MainMenuLog, TheOperatingSystemEntries) {
         int shells;
         std::string log;
     } cases[] = {
+        {"X1 is not logged", "1", "x1", 1, ""},
         {"X5 is not logged", "1", "x5", 1, ""},
+        {"X8 holds nothing", "1", "x8\x1b", 0, ""},
         {"X6 with other activity logging", "1", "x6", 1, line("Y0", kAt0905) + line("**", kAt1005)},
         {"X6 without expanded logging", "N", "x6", 1, ""},
         {"X6 under total system logging", "2", "x6", 1,
@@ -175,6 +177,18 @@ TEST(MainMenuLog, AnAppendWaitsForADeleteRunAndGivesUpAfterItsTimeLimit) {
               message_text("Activity Log Not Written - Sharing violation"));
     // The activity line waited its whole time limit before it gave up.
     EXPECT_GE(millis_of(m.pc.clock.now()) - millis_of(start), activitylog::kAppendWaitMs);
+}
+
+TEST(MainMenuLog, NoActivityLineFollowsAShellRecordThatCouldNotBeEnded) {
+    MainMenuPc m;
+    m.options("Y", "2", "N", "", "Y");
+    // The start opens the shell's record; the end line before the activity fails.
+    m.pc.disk.faults().failing_append = 2;
+    m.pc.keys.type("a").type("\x1b");
+    m.run();
+    EXPECT_EQ(m.pc.programs.launches.size(), 1u) << "the activity still runs";
+    EXPECT_EQ(m.log(), line("Z0", kAt0905) + line("**", kAt1005))
+        << "the shell's record runs on through the activity";
 }
 
 TEST(MainMenuLog, AMissingBatchFileIsToldOnTheMenuAndNothingIsLogged) {

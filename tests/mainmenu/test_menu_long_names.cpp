@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main_menu_fixture.h"
+#include "support/screen_picture.h"
 
 namespace vk::test {
 namespace {
@@ -10,12 +11,6 @@ namespace {
 std::string long_name(char first, std::size_t length) {
     std::string s;
     for (std::size_t i = 0; i < length; ++i) s += static_cast<char>(first + i % 26);
-    return s;
-}
-
-std::string whole_screen(const HeadlessMachine& pc) {
-    std::string s;
-    for (int r = 1; r <= 25; ++r) s += pc.screen.row_text(r) + "\n";
     return s;
 }
 
@@ -28,7 +23,7 @@ std::string screen_with(std::size_t main_length, std::size_t sub_length, std::st
     m.setup.activities[12] = Activity{long_name('m', main_length), "N", "C:\\WORK", "MARK", {}};
     m.pc.keys.type(keys);
     m.run();
-    return whole_screen(m.pc);
+    return screen_rows(m.pc.screen);
 }
 
 TEST(MainMenuLongNames, TheMainMenuKeepsEachNameInItsColumn) {

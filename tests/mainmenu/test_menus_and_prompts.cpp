@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/menu.h"
 #include "framework/passwords.h"
 #include "mainmenu/main_menu_fixture.h"
 #include "support/standard_scrambler.h"
@@ -45,6 +46,41 @@ TEST(MainMenuKeys, ASubMenuShowsItsEntriesRunsOneAndGoesBack) {
     back.pc.keys.type("b\x1b");
     back.run();
     EXPECT_EQ(back.pc.screen.text_at(3, 36, 9), "Main Menu");
+}
+
+TEST(MainMenuKeys, TheFirstAndLastOfEachRangeCanBeChosen) {
+    const std::string batch = "C:\r\nCD\\WORK\r\nMARK\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n";
+    struct Case {
+        const char* keys;
+        const char* logged;  // the codes of the activity line
+    } cases[] = {
+        {"a", "A0"}, {"v", "V0"}, {"b1", "B1"}, {"b8", "B8"}, {"d1", "D1"}, {"d8", "D8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        MainMenuPc m;
+        m.options("Y", "N", "N", "", "Y");
+        m.setup.activities[1].subs[7] = SubActivity{"Payroll", "C:\\WORK", "MARK"};
+        m.setup.activities[3] = Activity{"Tools", "Y", "", "", {}};
+        m.setup.activities[3].subs[0] = SubActivity{"Editor", "C:\\WORK", "MARK"};
+        m.setup.activities[3].subs[7] = SubActivity{"Compiler", "C:\\WORK", "MARK"};
+        m.setup.activities[21] = Activity{"Video", "N", "C:\\WORK", "MARK", {}};
+        for (const char* name : {"B8.BAT", "D1.BAT", "D8.BAT", "V0.BAT"}) m.write(name, batch);
+        m.pc.keys.type(c.keys);
+        m.run();
+        ASSERT_EQ(m.pc.programs.launches.size(), 1u);
+        EXPECT_EQ(m.log().substr(0, 2), c.logged);
+    }
+
+    MainMenuPc shown;
+    shown.setup.activities[1].subs[7] = SubActivity{"Payroll", "C:\\WORK", "MARK"};
+    shown.setup.activities[21] = Activity{"Video", "N", "C:\\WORK", "MARK", {}};
+    shown.run();
+    EXPECT_EQ(shown.pc.screen.text_at(14, 43, 8), "V  Video") << "V on the menu";
+    shown.pc.keys.type("b");
+    shown.run();
+    EXPECT_EQ(shown.pc.screen.text_at(menu_item_row(1), 3, 10), " 1  Ledger");
+    EXPECT_EQ(shown.pc.screen.text_at(menu_item_row(8), 3, 11), " 8  Payroll");
 }
 
 TEST(MainMenuKeys, F10BlanksTheMenuAndBringsItBack) {
@@ -138,6 +174,39 @@ TEST(MainMenuPasswords, AnEntryWithAPasswordAsksForItFirst) {
     const RunResult r = utilities.run();
     ASSERT_TRUE(r.next);
     EXPECT_EQ(r.next->dos_path, "C:\\VANT\\VK5-B010.EXE");
+}
+
+// A password on one entry alone: the first and last activity, the first and last sub
+// activity.
+TEST(MainMenuPasswords, EachEntryAsksForItsOwnPassword) {
+    const std::string batch = "C:\r\nCD\\WORK\r\nMARK\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n";
+    struct Case {
+        int activity, entry;
+        const char* choice;
+    } cases[] = {{1, 0, "a"}, {22, 0, "v"}, {2, 1, "b1"}, {2, 8, "b8"}};
+    for (const Case& c : cases) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(c.choice) + (typed ? " with the password" : " alone"));
+            MainMenuPc m;
+            m.setup.system_password = scramble(fit("BOSS", 8));
+            m.setup.activities[1].subs[7] = SubActivity{"Payroll", "C:\\WORK", "MARK"};
+            m.setup.activities[21] = Activity{"Video", "N", "C:\\WORK", "MARK", {}};
+            m.write("B8.BAT", batch);
+            m.write("V0.BAT", batch);
+            PasswordTable table = blank_passwords();
+            table[static_cast<std::size_t>(password_index(c.activity, c.entry))] = fit("SECRET", 8);
+            write_password_file(m.pc.disk, m.setup, table);
+            // The sub menu's own entry has no password: its digit follows at once.
+            const std::string choice = c.choice;
+            m.pc.keys.type(choice);
+            if (typed) m.pc.keys.type("secret\r");
+            m.run();
+            EXPECT_EQ(m.pc.programs.launches.size(), typed ? 1u : 0u);
+            if (!typed) {
+                EXPECT_EQ(m.pc.screen.text_at(3, 2, 22), "Menu/Activity Password");
+            }
+        }
+    }
 }
 
 }  // namespace

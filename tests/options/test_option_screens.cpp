@@ -9,6 +9,7 @@
 #include "options/menu.h"
 #include "options/program.h"
 #include "support/options_session.h"
+#include "support/screen_picture.h"
 
 namespace vk::test {
 
@@ -152,13 +153,6 @@ const std::array<std::string_view, 25> kScreen2 = {
     "                                                                                ",
 };
 
-void expect_screen(const Session& s, const std::array<std::string_view, 25>& rows) {
-    for (int r = 1; r <= 25; ++r) {
-        const std::string_view expected = rows[static_cast<std::size_t>(r - 1)];
-        EXPECT_EQ(s.row(r).substr(0, expected.size()), expected) << "row " << r;
-    }
-}
-
 int fg_at(const Session& s, int r, int c) {
     return attr_fg(s.cell(r, c).attr);
 }
@@ -180,7 +174,7 @@ TEST(OptionsMenu, ShowsEveryTextInPlace) {
     Session s;
     s.write_setup(named_colour_setup());
     run_program(s, "");
-    expect_screen(s, kMenuScreen);
+    expect_screen(s.hm.screen, kMenuScreen, PictureRows::kStart);
     EXPECT_EQ(s.row(25).substr(58), kMakersNotice);
 }
 
@@ -224,7 +218,7 @@ TEST(OptionsMenu, OtherKeysOnlyGiveThePromptTone) {
     Session s;
     s.write_setup(named_colour_setup());
     run_program(s, "34567AZ<enter><f1><pgdn>");
-    expect_screen(s, kMenuScreen);
+    expect_screen(s.hm.screen, kMenuScreen, PictureRows::kStart);
     // The menu's first prompt and one for each of the ten keys.
     EXPECT_EQ(count_tones(s.hm.speaker.tones, level3_prompt()), 11);
     EXPECT_EQ(count_tones(s.hm.speaker.tones, click_tone()), 0);
@@ -234,7 +228,7 @@ TEST(OptionsMenu, OneOpensScreen1OnField1) {
     Session s;
     s.write_setup(named_colour_setup());
     run_program(s, "1");
-    expect_screen(s, kScreen1);
+    expect_screen(s.hm.screen, kScreen1, PictureRows::kStart);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
     EXPECT_EQ(s.hm.screen.cursor_col(), 46);
     EXPECT_TRUE(s.hm.screen.cursor_visible());
@@ -244,7 +238,7 @@ TEST(OptionsMenu, TwoOpensScreen2OnField12) {
     Session s;
     s.write_setup(named_colour_setup());
     run_program(s, "2");
-    expect_screen(s, kScreen2);
+    expect_screen(s.hm.screen, kScreen2, PictureRows::kStart);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
     EXPECT_EQ(s.hm.screen.cursor_col(), 46);
 }
@@ -253,14 +247,14 @@ TEST(OptionsMenu, EscOnAScreenSavesAndShowsTheMenuAgain) {
     Session s;
     s.write_setup(named_colour_setup());
     run_program(s, "1<esc>");
-    expect_screen(s, kMenuScreen);
+    expect_screen(s.hm.screen, kMenuScreen, PictureRows::kStart);
 }
 
 TEST(OptionsMenu, MonochromeSaveDrawsTheMenuInTheMonochromeColours) {
     Session s;
     s.write_setup(named_colour_setup());
     run_program(s, "2<down><down><down><down>M<esc>");
-    expect_screen(s, kMenuScreen);
+    expect_screen(s.hm.screen, kMenuScreen, PictureRows::kStart);
     EXPECT_EQ(fg_at(s, 1, 40), 0) << "title 0 on 7";
     EXPECT_EQ(bg_at(s, 1, 40), 7);
     EXPECT_EQ(fg_at(s, 3, 39), 15) << "Menu in the code colour 15 on 0";
@@ -273,7 +267,7 @@ TEST(OptionScreens, Screen1TextsAndColours) {
     Session s;
     s.start(named_colour_setup());
     s.edit(1);
-    expect_screen(s, kScreen1);
+    expect_screen(s.hm.screen, kScreen1, PictureRows::kStart);
     struct Expect {
         const char* what;
         int row, col, fg, bg;
@@ -319,7 +313,7 @@ TEST(OptionScreens, Screen2TextsAndColours) {
     Session s;
     s.start(named_colour_setup());
     s.edit(2);
-    expect_screen(s, kScreen2);
+    expect_screen(s.hm.screen, kScreen2, PictureRows::kStart);
     EXPECT_EQ(fg_at(s, 7, 49), 7);
     EXPECT_EQ(bg_at(s, 7, 49), 1);
     EXPECT_EQ(bg_at(s, 14, 79), 1);
@@ -336,7 +330,7 @@ TEST(OptionScreens, PageKeysSwitchScreensWithoutAPromptTone) {
         s.keys("<down><down>");
         s.keys(key);
         s.edit(2);
-        expect_screen(s, kScreen1);
+        expect_screen(s.hm.screen, kScreen1, PictureRows::kStart);
         EXPECT_EQ(s.s().screen_number, 1);
         EXPECT_EQ(s.hm.screen.cursor_row(), 3) << "field 1";
         EXPECT_EQ(s.hm.screen.cursor_col(), 46);
@@ -360,7 +354,7 @@ TEST(OptionScreens, PageDownOnScreen1GoesToScreen2Field12) {
     s.start(named_colour_setup());
     s.keys("<down><pgdn>");
     s.edit(1);
-    expect_screen(s, kScreen2);
+    expect_screen(s.hm.screen, kScreen2, PictureRows::kStart);
     EXPECT_EQ(s.s().screen_number, 2);
     EXPECT_EQ(s.hm.screen.cursor_row(), 3);
 }

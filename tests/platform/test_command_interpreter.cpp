@@ -243,6 +243,59 @@ TEST(CommandInterpreter, BatchFilesChangeDrivesAndDirectoriesAndStartPrograms) {
     }
 }
 
+TEST(CommandInterpreter, ANameWithADriveOrAFolderIsNeverLookedUpOnTheHostPath) {
+    // Each name is put on the host PATH as it is written (and in lower case): a lookup
+    // there would find it.
+    const char* const names[] = {"C:MARK",         "\\BIN\\MARK", "WORK\\MARK", "D:\\DATA\\PROG",
+                                 "..\\VANT\\MARK", ".\\MARK",     "C:\\MARK",   "D:PROG"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Batch b;
+        b.pc.programs.add_path_program(name);
+        std::string lowered = name;
+        for (char& ch : lowered) ch = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+        b.pc.programs.add_path_program(lowered);
+        b.run(std::string("@") + name + "\r\n");
+        EXPECT_TRUE(b.launched().empty());
+        EXPECT_TRUE(screen_holds(b.pc.screen, kBadCommand));
+    }
+    // A DOS place is looked in: C:\WORK\TOOL.EXE is found there.
+    Batch b;
+    b.run("@C:\\WORK\\TOOL\r\n");
+    ASSERT_EQ(b.launched().size(), 1u);
+    EXPECT_EQ(b.launched()[0].file.filename().string(), "TOOL.EXE");
+}
+
+TEST(CommandInterpreter, LabelsAreNeitherRunNorShown) {
+    Batch b;
+    b.pc.programs.add_path_program(":top");
+    b.pc.programs.add_path_program("top");
+    EXPECT_EQ(b.run(":TOP\r\nMARK\r\n  :END here\r\n:VANT\r\n"), BatchEnd::kFinished);
+    ASSERT_EQ(b.launched().size(), 1u);
+    EXPECT_EQ(b.launched()[0].file.filename().string(), "mark");
+    EXPECT_FALSE(screen_holds(b.pc.screen, kBadCommand));
+    EXPECT_FALSE(screen_holds(b.pc.screen, ":TOP"));
+    EXPECT_FALSE(screen_holds(b.pc.screen, ":END"));
+}
+
+TEST(CommandInterpreter, CallNestsSixteenDeep) {
+    Batch b;
+    // Each level starts mark, calls the next and, once that is back, starts prog.
+    EXPECT_EQ(b.run("@MARK\r\n@CALL T\r\n@PROG\r\n"), BatchEnd::kFinished);
+    std::size_t marks = 0, progs = 0;
+    for (const Launched& l : b.launched()) {
+        marks += l.file.filename() == "mark";
+        progs += l.file.filename() == "prog";
+    }
+    EXPECT_EQ(marks, 16u);
+    EXPECT_EQ(progs, 16u) << "a refused CALL goes on with the next line";
+    int refusals = 0;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        refusals += b.pc.screen.row_text(r).find(kInsufficientMemory) != std::string::npos;
+    }
+    EXPECT_EQ(refusals, 1);
+}
+
 TEST(CommandInterpreter, AnotherBatchFileTakesOverUnlessCalled) {
     Batch b;
     write_file(b.pc.vant_dir() / "INNER.BAT", "@ECHO inside\r\n");

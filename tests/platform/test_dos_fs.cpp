@@ -668,6 +668,17 @@ TEST_F(DosFsTest, DiskFaultBudgetIsSharedByLaterWrites) {
     EXPECT_EQ(slurp(vant() / "B.LOG"), "12345");
 }
 
+TEST_F(DosFsTest, AFailingAppendFailsOnlyItself) {
+    DosFs fs_ = disk();
+    fs_.faults().failing_append = 2;
+    fs_.append_file("B.LOG", "1");
+    EXPECT_EQ(error_of([&] { fs_.append_file("B.LOG", "2"); }), DosErrorCode::kDiskFull);
+    fs_.rewrite_file("A.DAT", "rewrites are not appends");
+    fs_.append_file("B.LOG", "3");
+    EXPECT_EQ(slurp(vant() / "B.LOG"), "13");
+    EXPECT_FALSE(fs_.faults().failing_append);
+}
+
 TEST_F(DosFsTest, AppendAddsAllOrNothing) {
     const auto p = tree.file("C/VANT/ACTIVITY.LOG", "abc");
     DosFs fs_ = disk();

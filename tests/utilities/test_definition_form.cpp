@@ -157,6 +157,10 @@ TEST_F(ActivityDefinition, FieldRules) {
          cat(chars("a"), {kEnter, kEnter, kEnter, Key::character('3')}), 11, 40, 1, "0", 11},
         {"a sub code selects its entry",
          cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('2')}), 13, 40, 2, "Go", 11},
+        {"sub code 8 selects its entry",
+         cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('8')}), 11, 40, 1, "8", 11},
+        {"sub code 9 is refused", cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('9')}),
+         11, 40, 1, " ", 11},
         {"no field move past a blank sub code", cat(chars("b"), {kEnter, kEnter, kEnter, kEnter}),
          11, 40, 1, " ", 11},
         {"no move from field 2 without an activity", {kEnter}, 5, 40, 1, " ", 5},
@@ -175,6 +179,15 @@ TEST_F(ActivityDefinition, FieldRules) {
          cat(cat(chars("b"), {kEnter, kEnter, kEnter, Key::character('1'), kEnter, kEnter, kEnter}),
              chars("bc -q")),
          17, 40, 6, "bc -q ", 17},
+        {"V: the name can be typed", cat(chars("v"), {kEnter, Key::character('Q')}), 7, 40, 2, "Q ",
+         7},
+        {"V: its sub menu flag can be typed",
+         cat(chars("v"), {kEnter, Key::character('Q'), kEnter, Key::character('y')}), 9, 40, 1, "Y",
+         9},
+        {"W1 runs VANT", cat(chars("w"), {kEnter, kEnter, kEnter, Key::character('1')}), 17, 40, 5,
+         "VANT ", 11},
+        {"W8 runs nothing", cat(chars("w"), {kEnter, kEnter, kEnter, Key::character('8')}), 17, 40,
+         5, "     ", 11},
         {"X: the name cannot be typed", cat(chars("x"), {kEnter, Key::character('Q')}), 7, 40, 5,
          "Disk ", 7},
         {"W: sub activity names cannot be typed",
@@ -317,6 +330,7 @@ TEST_F(ActivityDefinition, MakeBatchFileAsksBeforeOverwriting) {
     open("a").press(kF1).press(kEsc);
     run();
     EXPECT_EQ(host("A0.BAT"), "OLD\r\n");
+    EXPECT_EQ(area(), msg("Message Line")) << "Esc answers the question";
 
     open("a").press(kF1).type("y");
     run();
@@ -333,6 +347,10 @@ TEST_F(ActivityDefinition, MakeBatchFileRefusals) {
         {"no main activity", "", {kF1}},
         {"W is built in", "w", {kF1}},
         {"X is built in", "x", {kF1}},
+        {"W1 is built in, though it runs VANT",
+         "w",
+         {kEnter, kEnter, kEnter, Key::character('1'), kF1}},
+        {"X1 is built in", "x", {kEnter, kEnter, kEnter, Key::character('1'), kF1}},
         {"a sub menu with no sub activity chosen", "b", {kF1}},
         {"an entry without command", "b", {kEnter, kEnter, kEnter, Key::character('4'), kF1}},
     };
@@ -350,6 +368,41 @@ TEST_F(ActivityDefinition, MakeBatchFileRefusals) {
         for (const auto& e : std::filesystem::directory_iterator(m.vant_dir()))
             bat += e.path().extension() == ".BAT";
         EXPECT_EQ(bat, 0u) << c.name;
+    }
+}
+
+TEST_F(ActivityDefinition, MakeBatchFileForTheFirstAndLastActivityAndSubActivity) {
+    stored.activities[1].subs[7] = {"Bridge", "C:\\CARDS", "BRIDGE"};
+    stored.activities[21] = Activity{"Video", "N", "D:\\VIDEO", "PLAY", {}};
+    struct Case {
+        const char* file;
+        std::string letters;  // after the preview closes
+        std::vector<Key> keys;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"A0.BAT", "a", {kF1}, "C:\r\nCD\\WP\r\nWP\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+        {"V0.BAT", "v", {kF1}, "D:\r\nCD\\VIDEO\r\nPLAY\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+        {"B1.BAT",
+         "b",
+         {kEnter, kEnter, kEnter, Key::character('1'), kF1},
+         "C:\r\nCD\\GAMES\r\nCHESS\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+        {"B8.BAT",
+         "b",
+         {kEnter, kEnter, kEnter, Key::character('8'), kF1},
+         "C:\r\nCD\\CARDS\r\nBRIDGE\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n"},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4");
+        m.keys.press(Key::character('1'));  // closes the preview
+        m.keys.type(c.letters);
+        for (Key k : c.keys) m.keys.press(k);
+        run_program(m, utilities::run_utilities);
+        EXPECT_EQ(read_host_file(m.vant_dir() / c.file), c.text) << c.file;
+        EXPECT_EQ(m.screen.text_at(21, 40, 40), msg("Message Line")) << c.file;
     }
 }
 
@@ -408,6 +461,25 @@ TEST_F(ActivityDefinition, MonochromeLegendColours) {
     EXPECT_EQ(attr(17, 49), make_attr(0, 3));
 }
 
+TEST_F(ActivityDefinition, LegendColoursOfEachMonitor) {
+    struct Case {
+        const char* monitor;
+        std::uint8_t legend_key;
+    } cases[] = {
+        {"M", make_attr(0, 3)},  // C4 on C5
+        {"C", make_attr(0, 3)},
+        {"E", make_attr(7, 1)},  // C1 on C2
+        {"V", make_attr(7, 1)},
+    };
+    for (const Case& c : cases) {
+        stored.option(16) = c.monitor;
+        start();
+        open("b").press(kF6);
+        run();
+        EXPECT_EQ(attr(17, 49), c.legend_key) << "monitor " << c.monitor;
+    }
+}
+
 TEST_F(ActivityDefinition, MovingASubActivityTakesItsPasswordAndBatchFile) {
     PasswordTable t = blank_passwords();
     t[password_index(2, 2)] = "GOPASS  ";
@@ -447,6 +519,32 @@ TEST_F(ActivityDefinition, MovesAtTheEdgesAreRefused) {
     run();
     EXPECT_EQ(text(24, 3, 3), "[8]");
     EXPECT_GE(tones_without_clicks().size(), before + 3) << "prompt tones for both refusals";
+}
+
+TEST_F(ActivityDefinition, MovesOntoTheFirstAndLastPlace) {
+    stored.activities[1].subs[6] = {"Bridge", "C:\\CARDS", "BRIDGE"};
+    start();
+    open("b").press(kF6).press(kPgUp).press(kPgUp).press(kCtrlPgDn);
+    run();
+    EXPECT_EQ(text(24, 3, 10), "[8] Bridge") << "7 down to 8";
+    EXPECT_EQ(text(23, 3, 10), " 7        ");
+    open("b").press(kF6).press(kPgDn).press(kCtrlPgUp);
+    run();
+    EXPECT_EQ(text(17, 3, 10), "[1] Go    ") << "2 up to 1";
+    EXPECT_EQ(text(18, 3, 10), " 2  Chess ");
+}
+
+TEST_F(ActivityDefinition, TheViewOpensOnTheFirstAndLastSubActivity) {
+    for (const char digit : {'1', '8'}) {
+        HeadlessMachine m;
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+        m.keys.type("4b");
+        m.keys.press(kEnter).press(kEnter).press(kEnter).press(Key::character(digit)).press(kF6);
+        run_program(m, utilities::run_utilities);
+        const int row = 16 + (digit - '0');
+        EXPECT_EQ(m.screen.text_at(row, 3, 3), std::string("[") + digit + "]") << digit;
+    }
 }
 
 TEST_F(ActivityDefinition, AMoveWhoseBatchFilesCannotFollowIsUndone) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "support/screen_picture.h"
 #include "support/utilities_fixture.h"
 #include "utilities/program.h"
 
@@ -19,12 +20,6 @@ std::string long_name(char first, std::size_t length) {
     return s;
 }
 
-std::string whole_screen(const HeadlessMachine& pc) {
-    std::string s;
-    for (int r = 1; r <= 25; ++r) s += pc.screen.row_text(r) + "\n";
-    return s;
-}
-
 // The screen the utilities show for a setup after a few keys.
 std::string screen_of(const SetupRecord& setup,
                       const std::function<void(ScriptedKeyboard&)>& keys) {
@@ -33,7 +28,7 @@ std::string screen_of(const SetupRecord& setup,
     write_setup(pc, setup);
     keys(pc.keys);
     run_program(pc, utilities::run_utilities);
-    return whole_screen(pc);
+    return screen_rows(pc.screen);
 }
 
 struct LongNames : ::testing::Test {

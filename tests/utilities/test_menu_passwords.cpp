@@ -2,6 +2,7 @@
 
 #include "framework/activities.h"
 #include "framework/passwords.h"
+#include "support/screen_picture.h"
 #include "support/standard_scrambler.h"
 #include "support/utilities_fixture.h"
 #include "utilities/program.h"
@@ -142,12 +143,6 @@ TEST_F(MenuPasswords, ItemEightOnlySoundsThePromptTone) {
     EXPECT_EQ(text(3, 36, 10), "Sub Menu W");
 }
 
-std::string whole_screen(const HeadlessMachine& pc) {
-    std::string s;
-    for (int r = 1; r <= 25; ++r) s += pc.screen.row_text(r) + "\n";
-    return s;
-}
-
 TEST_F(MenuPasswords, ItemEightWithAPasswordGoesBackToTheMenuScreen) {
     stored.system_password = scramble("BOSS");
     PasswordTable t = blank_passwords();
@@ -155,7 +150,7 @@ TEST_F(MenuPasswords, ItemEightWithAPasswordGoesBackToTheMenuScreen) {
     write_host_file(pc.vant_dir() / "VK5-S002", format_password_file(t));
     start();
     run();
-    const std::string menu = whole_screen(pc);
+    const std::string menu = screen_rows(pc.screen);
     ASSERT_NE(menu.find("Sub Menu W"), std::string::npos);
 
     pc.keys.type("8");
@@ -165,7 +160,7 @@ TEST_F(MenuPasswords, ItemEightWithAPasswordGoesBackToTheMenuScreen) {
     pc.keys.type("8eight").press(kEnter);
     const RunResult r = run();
     EXPECT_FALSE(r.ended) << "the menu waits for a key";
-    EXPECT_EQ(whole_screen(pc), menu) << "the menu screen, not the prompt";
+    EXPECT_EQ(screen_rows(pc.screen), menu) << "the menu screen, not the prompt";
     EXPECT_FALSE(pc.screen.cursor_visible());
 }
 

@@ -42,6 +42,32 @@ TEST(NameSummaryAmount, CodeRateElseWildcardCodeRate) {
     EXPECT_EQ(name_line_amount(n, 'C', 1, 0), 0) << "no hours stay 0 after the fall-through";
 }
 
+TEST(NameSummaryAmount, EveryStoredCodeHasARateOfItsOwn) {
+    const RateTable t = table_of({rate_row("A0", "", "    1.000"), rate_row("A1", "", "    2.000"),
+                                  rate_row("A8", "", "    3.000"), rate_row("V0", "", "    4.000"),
+                                  rate_row("V1", "", "    6.000"), rate_row("V8", "", "    7.000"),
+                                  rate_row("Y0", "", "    8.000"), rate_row("Z0", "", "    9.000"),
+                                  rate_row("**", "", "    5.000")});
+    const CodeNames n = priced_names(t);
+    const struct {
+        char main_code;
+        int sub_code;
+        Thousandths amount;  // of one hour
+    } cases[] = {
+        {'A', 0, 1000}, {'A', 1, 2000}, {'A', 8, 3000}, {'A', 7, 5000}, {'V', 0, 4000},
+        {'V', 1, 6000}, {'V', 8, 7000}, {'V', 7, 5000}, {'Y', 0, 8000}, {'Z', 0, 9000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(name_line_amount(n, c.main_code, c.sub_code, 1000), c.amount)
+            << c.main_code << c.sub_code;
+        EXPECT_EQ(code_rate(n, c.main_code, c.sub_code), c.amount == 5000 ? 0 : c.amount)
+            << c.main_code << c.sub_code;
+        const std::string code = {c.main_code, static_cast<char>('0' + c.sub_code)};
+        EXPECT_EQ(id_summary_pricing(n, IdPricing{})(code, 1000), c.amount)
+            << "an unfiltered identification summary line of " << code;
+    }
+}
+
 TEST(NameSummaryAmount, AZeroRateFallsThroughToTheWildcard) {
     const RateTable t =
         table_of({rate_row("C1", "", "    0.000"), rate_row("**", "", "    5.000")});

@@ -9,9 +9,9 @@
 #include "activitylog/rates/decimal.h"
 #include "activitylog/rates/rate_editor.h"
 #include "activitylog/start.h"
-#include "platform/cp437.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "support/screen_picture.h"
 
 namespace vk::test {
 namespace {
@@ -68,12 +68,6 @@ int prompt_tones(const HeadlessMachine& pc) {
     return n;
 }
 
-std::string screen_picture(const TextScreen& s) {
-    std::string out;
-    for (int r = 1; r <= 25; ++r) out += cp437_to_utf8(s.row_text(r)) + "\n";
-    return out;
-}
-
 // The editor on entry over a table of two rows, in the colour setup's colours.
 const char* const kEditorScreen =
     " ^CTRL                         BILLING RATE TABLE                       PAGE 01 \n"
@@ -106,7 +100,7 @@ TEST_F(RateEditor, ScreenOnEntry) {
     write_table({rate_row("C1", "", "   10.000"), rate_row("**", "ACME", "    5.000")});
     start();
     EXPECT_FALSE(edit());
-    EXPECT_EQ(screen_picture(pc.screen), kEditorScreen);
+    expect_screen(pc.screen, kEditorScreen);
     EXPECT_EQ(pc.screen.cursor_row(), 5);
     EXPECT_EQ(pc.screen.cursor_col(), 7);
     // Colour setup: C1 7 on C2 1, C3 1, C4 0 on C5 3; fields and messages 7 on 0.
@@ -209,6 +203,11 @@ TEST_F(RateEditor, CursorKeysPagingAndTheEndOfTable) {
         {"a page change clears the message", then(times(1, scan::kPgUp), times(1, scan::kPgDn)), 5,
          7, "02", "Message Line", 1},
         {"move up on row 1", times(1, scan::kCtrlPgUp), 5, 7, "01", end, 1},
+        {"move up on row 2", then(times(1, scan::kDown), times(1, scan::kCtrlPgUp)), 5, 7, "01",
+         "Message Line", 0},
+        {"move down on row 99",
+         then(times(4, scan::kPgDn), then(times(18, scan::kDown), times(1, scan::kCtrlPgDn))), 24,
+         7, "05", "Message Line", 0},
         {"move down on row 100",
          then(times(4, scan::kPgDn), then(times(19, scan::kDown), times(1, scan::kCtrlPgDn))), 24,
          7, "05", end, 1},

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless.h"
@@ -109,12 +110,33 @@ TEST(AudioSpeaker, ATonePlaysItsFrequencyForItsDuration) {
     EXPECT_EQ(std::abs(tone[0]), AudioSpeaker::kToneAmplitude);
 }
 
+// The number of sound samples (a tone's are never 0) the device has written so far.
+std::size_t sound_samples_in(const std::filesystem::path& file) {
+    std::size_t n = 0;
+    for (const std::int16_t s : read_recording(file).samples) n += s != 0;
+    return n;
+}
+
 TEST(AudioSpeaker, TonesAreQueuedAndTheClickIsQuiet) {
     TempTree tree;
     const auto file = tree.root() / "audio.raw";
     using Clock = std::chrono::steady_clock;
+    const std::size_t click = static_cast<std::size_t>(0.1 / 18.2 * kRate + 0.5);
+    // How long each call held the program. A loaded machine may stop the test between two
+    // clock readings for any length of time, but never makes a call that waits too long
+    // wait less: the bounds must hold in one of three tries, which a speaker that waits
+    // for its tones fails every time.
     std::vector<double> call_seconds;
-    {
+    const auto calls_within_bounds = [&call_seconds] {
+        if (call_seconds[0] >= 0.25) return false;
+        for (const double s : call_seconds) {
+            if (s >= 0.5 + 0.25) return false;
+        }
+        return true;
+    };
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        call_seconds.clear();
+        std::filesystem::remove(file);
         AudioSpeaker speaker(std::make_unique<RecordingSpeaker>(), "disk", file.string());
         speaker.tone(37, 0.1);
         // Three tones of half a second: none holds the program longer than it lasts itself.
@@ -123,6 +145,17 @@ TEST(AudioSpeaker, TonesAreQueuedAndTheClickIsQuiet) {
             speaker.tone(hz, 9.1);
             call_seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
+        // The tones are heard before the speaker goes: waited for here, so that a device
+        // thread the load holds back loses nothing to the speaker's bounded close (the test
+        // of one tone checks that close). The driver's file buffer keeps the last few
+        // kilobytes until the device closes.
+        const std::size_t queued = click + 3 * static_cast<std::size_t>(9.1 / 18.2 * kRate + 0.5);
+        const std::size_t file_buffer_samples = 8192;
+        const auto give_up = Clock::now() + std::chrono::seconds(5);
+        while (sound_samples_in(file) + file_buffer_samples < queued && Clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (calls_within_bounds()) break;
     }
     EXPECT_LT(call_seconds[0], 0.25) << "the first tone waited for itself";
     for (const double s : call_seconds) EXPECT_LT(s, 0.5 + 0.25);
@@ -132,7 +165,6 @@ TEST(AudioSpeaker, TonesAreQueuedAndTheClickIsQuiet) {
     // happened to catch them).
     std::vector<std::int16_t> sound;
     for (const auto& run : r.sounds) sound.insert(sound.end(), run.begin(), run.end());
-    const std::size_t click = static_cast<std::size_t>(0.1 / 18.2 * kRate + 0.5);
     ASSERT_GT(sound.size(), click);
     for (std::size_t i = 0; i < click; ++i) {
         ASSERT_EQ(sound[i], AudioSpeaker::kClickAmplitude) << "click sample " << i;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/screen_picture.h"
 #include "tests/utilities/editor/editor_session.h"
 
 namespace vk::test {
@@ -40,10 +41,7 @@ TEST(BatchEditorScreen, TheScreenOnEntry) {
     EditorSession s;
     auto r = s.run();
     ASSERT_FALSE(r.ended);
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(s.pc.screen.row_text(row), kEditorScreen[static_cast<std::size_t>(row - 1)])
-            << "row " << row;
-    }
+    expect_screen(s.pc.screen, kEditorScreen);
     const TextScreen& sc = s.pc.screen;
     EXPECT_EQ(sc.cursor_row(), 3);
     EXPECT_EQ(sc.cursor_col(), 28);
@@ -75,8 +73,8 @@ TEST(BatchEditorScreen, TheScreenOnEntry) {
     }
 }
 
-// Each case loads a file of 30 numbered lines (page 1, cursor on line 1 at column 5) and
-// presses its keys.
+// Each case loads a file of numbered lines, 30 unless it says (page 1, cursor on line 1 at
+// column 5), and presses its keys.
 struct KeyCase {
     const char* what;
     std::vector<Key> keys;
@@ -84,6 +82,7 @@ struct KeyCase {
     int row, col;
     std::vector<std::pair<int, std::string>> lines;  // line field (1 to 15) and its text
     bool end_of_file = false;
+    int file_lines = 30;
 };
 
 std::vector<Key> repeat(Key k, int n) {
@@ -173,6 +172,52 @@ TEST(BatchEditorKeys, TheKeyTable) {
          19,
          6,
          {{14, "L14"}, {15, "L16"}}},
+        {"Line Move down on line 59 takes it to line 60",
+         repeat(pgdn, 3) + repeat(down, 13) + std::vector<Key>{ext(scan::kCtrlPgDn)},
+         "04",
+         19,
+         5,
+         {{14, "L60"}, {15, "L59"}},
+         false,
+         60},
+        {"Line Move down on line 60 is End of File",
+         repeat(pgdn, 3) + repeat(down, 14) + std::vector<Key>{ext(scan::kCtrlPgDn)},
+         "04",
+         19,
+         5,
+         {{14, "L59"}, {15, "L60"}},
+         true,
+         60},
+        {"Line Move up on line 2 takes it to line 1",
+         {down, ext(scan::kCtrlPgUp)},
+         "01",
+         5,
+         5,
+         {{1, "L02"}, {2, "L01"}}},
+        {"Line Move up on line 60 takes it to line 59",
+         repeat(pgdn, 3) + repeat(down, 14) + std::vector<Key>{ext(scan::kCtrlPgUp)},
+         "04",
+         18,
+         5,
+         {{14, "L60"}, {15, "L59"}},
+         false,
+         60},
+        {"Down on line 60 is End of File",
+         repeat(pgdn, 3) + repeat(down, 15),
+         "04",
+         19,
+         5,
+         {{15, "L60"}},
+         true,
+         60},
+        {"Line Delete on line 60 leaves it blank",
+         repeat(pgdn, 3) + repeat(down, 14) + std::vector<Key>{ext(scan::kAltD)},
+         "04",
+         19,
+         5,
+         {{14, "L59"}, {15, ""}},
+         false,
+         60},
         {"Ctrl+Home goes to the file name field", {down, ext(scan::kCtrlHome)}, "01", 3, 28, {}},
         {"Line keys are refused on the file name field",
          {up, ext(scan::kAltI), ext(scan::kAltD), ext(scan::kCtrlPgDn)},
@@ -201,7 +246,7 @@ TEST(BatchEditorKeys, TheKeyTable) {
     };
     for (const KeyCase& c : cases) {
         EditorSession s;
-        s.write("T.BAT", numbered_lines(30));
+        s.write("T.BAT", numbered_lines(c.file_lines));
         s.load("T.BAT");
         for (const Key& k : c.keys) s.keys({k});
         auto r = s.run();
