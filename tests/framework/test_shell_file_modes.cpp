@@ -15,29 +15,12 @@
 #include "utilities/batch_files.h"
 #include "utilities/editor/editor_buffer.h"
 #include "utilities/editor/editor_files.h"
+#include "support/file_modes.h"
 
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-mode_t mode_of(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 07777;
-}
-
-// The process's umask for one test, the old one put back afterwards.
-class UmaskFor {
-  public:
-    explicit UmaskFor(mode_t mask) : old_(::umask(mask)) {}
-    ~UmaskFor() { ::umask(old_); }
-    UmaskFor(const UmaskFor&) = delete;
-    UmaskFor& operator=(const UmaskFor&) = delete;
-
-  private:
-    mode_t old_;
-};
 
 struct ShellFileModes : ::testing::Test {
     HeadlessMachine pc;

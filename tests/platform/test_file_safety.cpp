@@ -16,6 +16,7 @@
 #include "platform/dos_stream.h"
 #include "support/dos_errors.h"
 #include "support/temp_tree.h"
+#include "support/file_modes.h"
 
 namespace vk::test {
 namespace {
@@ -27,22 +28,6 @@ struct stat lstat_of(const fs::path& p) {
     EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
     return st;
 }
-
-mode_t mode_of(const fs::path& p) {
-    return lstat_of(p).st_mode & 07777;
-}
-
-// The process's umask for the life of one test, the old one put back afterwards.
-class UmaskFor {
-  public:
-    explicit UmaskFor(mode_t mask) : old_(::umask(mask)) {}
-    ~UmaskFor() { ::umask(old_); }
-    UmaskFor(const UmaskFor&) = delete;
-    UmaskFor& operator=(const UmaskFor&) = delete;
-
-  private:
-    mode_t old_;
-};
 
 // Drive C with C:\VANT the current directory, and a folder outside the drive.
 struct FileSafety : ::testing::Test {

@@ -16,6 +16,7 @@
 #include "platform/host/modules/pdf_printer.h"
 #include "platform/host/speakers.h"
 #include "support/temp_tree.h"
+#include "support/file_modes.h"
 
 namespace vk::test {
 namespace {
@@ -23,24 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const DateTime kMorning{2026, 3, 14, 9, 5, 0, 0};
-
-mode_t mode_of(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
-    return st.st_mode & 07777;
-}
-
-// The process's umask for one test, the old one put back afterwards.
-class UmaskFor {
-  public:
-    explicit UmaskFor(mode_t mask) : old_(::umask(mask)) {}
-    ~UmaskFor() { ::umask(old_); }
-    UmaskFor(const UmaskFor&) = delete;
-    UmaskFor& operator=(const UmaskFor&) = delete;
-
-  private:
-    mode_t old_;
-};
 
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
