@@ -193,7 +193,7 @@ bool terminate_batch_job(Machine& m, DosConsole& con) {
     con.write(kTerminateBatchJob);
     for (;;) {
         show_console(m);
-        const auto answer = m.keyboard.poll(100);
+        const auto answer = m.keyboard.poll(Keyboard::kWaitForever);
         if (!answer) continue;
         if (answer->is_char('Y') || answer->is_char('y')) {
             con.write("Y\r\n");
@@ -220,7 +220,8 @@ bool pause(Machine& m, DosConsole& con) {
     m.screen.show_cursor(true);
     show_console(m);
     std::optional<Key> key;
-    while (!(key = m.keyboard.poll(100))) {
+    while (!(key = m.keyboard.poll(Keyboard::kWaitForever))) {
+        show_console(m);  // woken with no key: the terminal's size changed
     }
     if (key->is_char(kCtrlC)) {
         con.write("^C");

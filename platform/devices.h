@@ -31,7 +31,10 @@ class Display {
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
-    // The next key if one is available within wait_ms milliseconds (0: do not wait).
+    static constexpr int kWaitForever = -1;
+    // The next key if one is available within wait_ms milliseconds (0: do not wait;
+    // kWaitForever: until a key comes). A wait may also end early with no key when the
+    // machine has something to show (the terminal changed its size).
     virtual std::optional<Key> poll(int wait_ms) = 0;
     // True, once, when typed keys have been dropped because the type-ahead was full: the
     // program answers a run of them with one prompt tone.

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/host/resize_signal.h"
 
 namespace vk {
 
@@ -183,6 +184,9 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
         curses_->pair_of.fill(-1);
     }
     for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) reset_sequence_ += capability(name);
+    // From here the size is asked for only when the terminal says it changed; curses'
+    // own handler of the signal is replaced, the drawing follows the size itself.
+    resize_signal::install();
 }
 
 CursesDisplay::~CursesDisplay() {
@@ -190,11 +194,26 @@ CursesDisplay::~CursesDisplay() {
     delscreen(curses_->screen);
 }
 
-bool CursesDisplay::follow_size() {
+std::optional<winsize> CursesDisplay::query_size() const {
+    ++size_queries_;
     winsize ws{};
-    if (ioctl(output_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-        (ws.ws_row != LINES || ws.ws_col != COLS)) {
-        resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(output_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return std::nullopt;
+    }
+    return ws;
+}
+
+bool CursesDisplay::size_may_have_changed() const {
+    return !size_known_ || resize_signal::count() != followed_resizes_;
+}
+
+bool CursesDisplay::follow_size() {
+    if (size_may_have_changed()) {
+        // Taken before asking, so that a change signalled meanwhile is followed next time.
+        followed_resizes_ = resize_signal::count();
+        size_known_ = true;
+        const auto ws = query_size();
+        if (ws && (ws->ws_row != LINES || ws->ws_col != COLS)) resizeterm(ws->ws_row, ws->ws_col);
     }
     if (LINES == drawn_rows_ && COLS == drawn_cols_) return false;
     drawn_rows_ = LINES;
@@ -264,13 +283,21 @@ void CursesDisplay::present(const TextScreen& screen) {
         notice_shown_ = false;
     }
     const auto& cells = screen.cells();
-    for (int i = 0; i < kScreenCells; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (shown_valid_ && shown_[at] == cells[at]) continue;
-        draw_cell(i, cells[at]);
-        shown_[at] = cells[at];
+    const bool same_screen = shown_valid_ && shown_screen_ == screen.id();
+    for (int row = 0; row < kScreenRows; ++row) {
+        const std::uint64_t stamp = screen.row_stamp(row + 1);
+        auto& shown_stamp = shown_row_stamps_[static_cast<std::size_t>(row)];
+        if (same_screen && shown_stamp == stamp) continue;  // nothing written to it since
+        shown_stamp = stamp;
+        for (int i = row * kScreenCols; i < (row + 1) * kScreenCols; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (shown_valid_ && shown_[at] == cells[at]) continue;
+            draw_cell(i, cells[at]);
+            shown_[at] = cells[at];
+        }
     }
     shown_valid_ = true;
+    shown_screen_ = screen.id();
     place_cursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
@@ -297,10 +324,11 @@ void CursesDisplay::hand_over() {
 
 bool CursesDisplay::screen_hidden() const {
     if (notice_shown_) return true;
+    // The size the screen was drawn at still holds unless the terminal said otherwise.
+    if (!size_may_have_changed()) return false;
     // Made smaller since the last drawing: the notice comes with the next one.
-    winsize ws{};
-    return ioctl(output_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-           (ws.ws_row < kScreenRows || ws.ws_col < kScreenCols);
+    const auto ws = query_size();
+    return ws && (ws->ws_row < kScreenRows || ws->ws_col < kScreenCols);
 }
 
 void CursesDisplay::bell() {

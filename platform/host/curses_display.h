@@ -2,9 +2,12 @@
 // The PC's text screen on the host terminal, drawn with ncursesw. Only cells that changed
 // since the last present() are sent. A terminal smaller than 80 x 25 shows a notice until
 // it is made large enough; a larger one shows the screen at its top left.
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -38,6 +41,10 @@ class CursesDisplay final : public Display {
     void bell() override;
     bool screen_hidden() const override;
 
+    // How often the terminal has been asked for its size: once at the start and once
+    // after each size change it signalled (SIGWINCH), never for a key or a frame.
+    std::size_t size_queries() const { return size_queries_; }
+
     // What a signal handler needs to give the terminal back without calling curses: the
     // descriptor, the bytes that undo the drawing modes and the modes the terminal had.
     int output_fd() const { return output_fd_; }
@@ -49,6 +56,10 @@ class CursesDisplay final : public Display {
 
     // Follows the terminal's size; true when everything must be drawn afresh.
     bool follow_size();
+    // True when the terminal has signalled a size change not followed yet.
+    bool size_may_have_changed() const;
+    // The terminal's size now, or nullopt when it cannot tell.
+    std::optional<winsize> query_size() const;
     void show_notice();
     void draw_cell(int index, const Cell& cell);
     void place_cursor(const TextScreen& screen);
@@ -61,6 +72,13 @@ class CursesDisplay final : public Display {
 
     std::array<Cell, kScreenCells> shown_{};  // what the terminal shows now
     bool shown_valid_ = false;
+    // Which screen, and which writes to each of its rows, shown_ holds: a frame compares
+    // only the rows written since.
+    std::uint64_t shown_screen_ = 0;
+    std::array<std::uint64_t, kScreenRows> shown_row_stamps_{};
+    std::uint64_t followed_resizes_ = 0;  // the size changes signalled when last followed
+    bool size_known_ = false;
+    mutable std::size_t size_queries_ = 0;
     bool notice_shown_ = false;
     int drawn_rows_ = 0;  // the size the terminal had at the last drawing
     int drawn_cols_ = 0;
