@@ -160,7 +160,8 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
 
     const char* env_name = term_name != nullptr ? term_name : std::getenv("TERM");
     const std::string type_name = env_name != nullptr ? env_name : "";
-    curses_->screen = newterm(term_name, out, in);
+    frames_ = std::make_unique<FrameOutput>(output_fd_);
+    curses_->screen = newterm(term_name, frames_->curses_stream(), in);
     if (curses_->screen == nullptr) {
         throw std::runtime_error("cannot use the terminal \"" + type_name + "\"");
     }
@@ -184,6 +185,8 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
         curses_->pair_of.fill(-1);
     }
     for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) reset_sequence_ += capability(name);
+    if (tcgetattr(output_fd_, &modes) == 0) program_modes_ = modes;
+    frames_->collect();
     // From here the size is asked for only when the terminal says it changed; curses'
     // own handler of the signal is replaced, the drawing follows the size itself.
     resize_signal::install();
@@ -232,6 +235,7 @@ void CursesDisplay::show_notice() {
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
+    frames_->send();
     notice_shown_ = true;
     shown_valid_ = false;
 }
@@ -266,6 +270,10 @@ void CursesDisplay::present(const TextScreen& screen) {
         // bracketed pastes would arrive as keys (a click as letters that start
         // activities), so they are switched off again, and lines wrap as they did.
         write_all(output_fd_, kHostModesOff);
+        // Curses no longer reaches the terminal's modes when it gathers its output.
+        if (frames_->collecting() && program_modes_) {
+            tcsetattr(output_fd_, TCSADRAIN, &*program_modes_);
+        }
         restored_ = false;
         shown_valid_ = false;
         cursor_mode_ = -1;
@@ -301,19 +309,25 @@ void CursesDisplay::present(const TextScreen& screen) {
     place_cursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
+    frames_->send();
 }
 
 void CursesDisplay::restore() {
     if (restored_) return;
     curses_->select();
     endwin();
+    frames_->send();
     std::fflush(out_);
+    if (frames_->collecting() && original_modes_) {
+        tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
+    }
     restored_ = true;
 }
 
 void CursesDisplay::hand_over() {
     if (restored_) return;
     curses_->select();
+    frames_->send();
     std::fflush(out_);
     std::string undo;
     for (const char* name : {"sgr0", "op", "cnorm"}) undo += capability(name);
@@ -334,6 +348,7 @@ bool CursesDisplay::screen_hidden() const {
 void CursesDisplay::bell() {
     curses_->select();
     beep();
+    frames_->send();
 }
 
 }  // namespace vk

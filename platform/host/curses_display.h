@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/host/frame_output.h"
 #include "platform/text_screen.h"
 
 namespace vk {
@@ -67,6 +68,8 @@ class CursesDisplay final : public Display {
     std::unique_ptr<Curses> curses_;
     std::FILE* out_;
     int output_fd_;
+    std::unique_ptr<FrameOutput> frames_;
+    std::optional<termios> program_modes_;  // the modes the drawing runs in
     std::string reset_sequence_;
     std::optional<termios> original_modes_;
 
