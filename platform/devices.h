@@ -66,6 +66,11 @@ class Printer {
     // Marks the end of a print job (a piped printer closes its command here); false when
     // the job failed at its end (the command failed, the file could not be completed).
     virtual bool end_job() { return true; }
+    // How long, in milliseconds, until the printer has work of its own between jobs (a
+    // print command that outlived its job to reap); -1 while it has none. A program
+    // waiting for a key wakes for it and calls run_chores().
+    virtual int next_chore_ms() const { return -1; }
+    virtual void run_chores() {}
 };
 
 // What the BIOS data area tells about the display adapter.
