@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -129,6 +130,19 @@ class PtySession {
         std::string line;
         while (std::getline(in, line)) {
             if (line.starts_with(name)) return std::stol(line.substr(name.size()));
+        }
+        return -1;
+    }
+    // Page faults the program has had that needed no disk (/proc/PID/stat, field 10).
+    long minor_faults() const {
+        std::ifstream in("/proc/" + std::to_string(child_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t after_name = text.rfind(')');
+        if (after_name == std::string::npos) return -1;
+        std::istringstream fields(text.substr(after_name + 2));
+        std::string field;
+        for (int i = 3; i <= 10 && fields >> field; ++i) {
+            if (i == 10) return std::stol(field);
         }
         return -1;
     }

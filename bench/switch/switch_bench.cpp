@@ -41,11 +41,20 @@ constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 // program's default identification; the baseline's field stands at the same place).
 constexpr int kFieldRow = 20, kFieldCol = 45, kFieldWidth = 14;
 
-// Start to the first full frame, in seconds; negative when no frame came.
-double start_to_frame(const Program& p) {
+struct Start {
+    double seconds = -1;   // to the first full frame; negative when no frame came
+    double cpu_ms = 0;     // on a CPU by then, from the fork
+    double faults = 0;     // page faults by then
+};
+
+Start start_to_frame(const Program& p) {
+    Start r;
     PtySession s(p);
-    const bool ok = s.wait_for(kFrameEnd, 0);
-    return ok ? seconds_since(s.started()) : -1;
+    if (!s.wait_for(kFrameEnd, 0)) return r;
+    r.seconds = seconds_since(s.started());
+    r.cpu_ms = static_cast<double>(s.cpu_ns()) / 1e6;
+    r.faults = static_cast<double>(s.minor_faults());
+    return r;
 }
 
 struct RoundTrip {
@@ -167,13 +176,13 @@ int main() {
     struct Started {
         const char* what;
         const char* exe;
-        std::vector<double> base, shell;
+        std::vector<double> base, shell, base_cpu, shell_cpu, base_faults, shell_faults;
     };
     std::vector<Started> starts = {
-        {"start to first frame, main menu (VK5-B000)", "VK5-B000.EXE", {}, {}},
-        {"start to first frame, options (VK5-B002)", "VK5-B002.EXE", {}, {}},
-        {"start to first frame, activity log (VK5-B006)", "VK5-B006.EXE", {}, {}},
-        {"start to first frame, utilities (VK5-B010)", "VK5-B010.EXE", {}, {}},
+        {"start to first frame, main menu (VK5-B000)", "VK5-B000.EXE", {}, {}, {}, {}, {}, {}},
+        {"start to first frame, options (VK5-B002)", "VK5-B002.EXE", {}, {}, {}, {}, {}, {}},
+        {"start to first frame, activity log (VK5-B006)", "VK5-B006.EXE", {}, {}, {}, {}, {}, {}},
+        {"start to first frame, utilities (VK5-B010)", "VK5-B010.EXE", {}, {}, {}, {}, {}, {}},
     };
     auto program = [&](const char* exe) { return Program{vant / exe, vant, common}; };
     // Screen 1 of the options, then down to its tenth field, a text field.
@@ -185,8 +194,14 @@ int main() {
     bool host_screen_shown = false;
     for (int i = 0; i < kRuns; ++i) {
         for (Started& s : starts) {
-            s.base.push_back(start_to_frame(baseline));
-            s.shell.push_back(start_to_frame(program(s.exe)));
+            const Start b = start_to_frame(baseline);
+            const Start p = start_to_frame(program(s.exe));
+            s.base.push_back(b.seconds);
+            s.shell.push_back(p.seconds);
+            s.base_cpu.push_back(b.cpu_ms);
+            s.shell_cpu.push_back(p.cpu_ms);
+            s.base_faults.push_back(b.faults);
+            s.shell_faults.push_back(p.faults);
         }
         base_trip.push_back(round_trip(baseline_chain, "x", "x").seconds);
         const RoundTrip t = round_trip(program("VK5-B010.EXE"), "2", "\x1b[19~");  // item 2, F8
@@ -229,6 +244,12 @@ int main() {
     for (const Started& s : starts) {
         report(s.what, median(s.base), median(s.shell), "ms", 1000, "<= 1.15");
     }
+    // Where a start's time goes, for the main menu: CPU from the fork to the frame, and
+    // the page faults by then.
+    report("  CPU to first frame, main menu", median(starts[0].base_cpu),
+           median(starts[0].shell_cpu), "ms", 1, "-");
+    report("  page faults to first frame, main menu", median(starts[0].base_faults),
+           median(starts[0].shell_faults), "", 1, "-");
     report("switch utilities -> options -> utilities", median(base_trip), median(shell_trip), "ms",
            1000, "<= 1.20");
     report("key to echo in a form field (options)", median(base_echo), median(shell_echo), "us",
