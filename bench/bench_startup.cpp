@@ -84,7 +84,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
     }
     const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
     const vk::bench::Program baseline{VK_BASELINE, vant, terminal};
-    const vk::bench::Program shell{vant / program, vant,
+    const vk::bench::Program shell{vant / program,
+                                   vant,
                                    {terminal[0], terminal[1], "VANTORIK_SOUND=off",
                                     "VANTORIK_DRIVE_C=" + (root / "C").string()}};
     // Seconds to the first frame; negative when none came.

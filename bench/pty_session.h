@@ -100,14 +100,16 @@ class PtySession {
     }
     // Reads until text has arrived after position from of what was seen.
     bool wait_for(std::string_view text, std::size_t from) {
-        return read_until([&](const std::string& s) { return s.find(text, from) != std::string::npos; });
+        return read_until(
+            [&](const std::string& s) { return s.find(text, from) != std::string::npos; });
     }
     // Whatever arrives within ms, kept.
     void read_for_ms(int ms) {
         const auto end = BenchClock::now() + std::chrono::milliseconds(ms);
         char buf[16384];
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - BenchClock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - BenchClock::now());
             if (left.count() <= 0) return;
             pollfd p{master_, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;

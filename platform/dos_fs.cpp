@@ -181,7 +181,8 @@ bool DosFs::leads_inside_drive(const fs::path& host, int drive) const {
     // No link itself, the target is where its folder resolves to, with its name.
     const fs::path name = target->filename();
     std::optional<fs::path> folder;
-    if (!name.empty() && name != "." && name != "..") folder = resolved_folder(target->parent_path());
+    if (!name.empty() && name != "." && name != "..")
+        folder = resolved_folder(target->parent_path());
     const fs::path resolved = folder ? *folder / name : canonical_or_self(*target);
     return components_below(resolved_root(drive), resolved).has_value();
 }

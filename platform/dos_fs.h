@@ -156,7 +156,7 @@ class DosFs {
 
     DriveMap drives_;
     int current_drive_ = 2;
-    std::vector<std::string> current_dir_;  // host entries below the drive's root
+    std::vector<std::string> current_dir_;                // host entries below the drive's root
     std::vector<std::filesystem::path> current_folders_;  // the root, then each folder down
     void slow_step() const {
         if (before_slow_step_) before_slow_step_();

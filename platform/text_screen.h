@@ -71,7 +71,9 @@ class TextScreen {
     // What tells a display which rows to look at: the screen's identity, and for each row
     // (1 to 25) a stamp that changes whenever something is written to that row.
     std::uint64_t id() const { return id_; }
-    std::uint64_t row_stamp(int row) const { return row_stamps_[static_cast<std::size_t>(row - 1)]; }
+    std::uint64_t row_stamp(int row) const {
+        return row_stamps_[static_cast<std::size_t>(row - 1)];
+    }
 
   private:
     static std::uint64_t new_id();

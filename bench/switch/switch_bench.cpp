@@ -42,9 +42,9 @@ constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 constexpr int kFieldRow = 20, kFieldCol = 45, kFieldWidth = 14;
 
 struct Start {
-    double seconds = -1;   // to the first full frame; negative when no frame came
-    double cpu_ms = 0;     // on a CPU by then, from the fork
-    double faults = 0;     // page faults by then
+    double seconds = -1;  // to the first full frame; negative when no frame came
+    double cpu_ms = 0;    // on a CPU by then, from the fork
+    double faults = 0;    // page faults by then
 };
 
 Start start_to_frame(const Program& p) {
@@ -141,8 +141,8 @@ Idle idle_at_menu(const Program& p) {
 void report(const char* what, double baseline, double programs, const char* unit, double scale,
             const char* goal) {
     const double ratio = baseline > 0 ? programs / baseline : 0.0;
-    std::printf("%-46s %9.3f %-3s %9.3f %-3s  ratio %5.2f  goal %s\n", what, baseline * scale,
-                unit, programs * scale, unit, ratio, goal);
+    std::printf("%-46s %9.3f %-3s %9.3f %-3s  ratio %5.2f  goal %s\n", what, baseline * scale, unit,
+                programs * scale, unit, ratio, goal);
 }
 
 bool any_failed(const std::vector<double>& v) {
@@ -236,10 +236,11 @@ int main() {
         std::printf("a program drew no frame or showed no key: no figures\n");
         return 1;
     }
-    std::printf("medians on a pseudo-terminal of 80 x 25, each paired with a minimal C curses\n"
-                "program in the same run (%d runs; key echo 5 runs of %d keys; idle %d runs of "
-                "%d s)\n",
-                kRuns, kEchoKeys, kIdleRuns, kIdleMs / 1000);
+    std::printf(
+        "medians on a pseudo-terminal of 80 x 25, each paired with a minimal C curses\n"
+        "program in the same run (%d runs; key echo 5 runs of %d keys; idle %d runs of "
+        "%d s)\n",
+        kRuns, kEchoKeys, kIdleRuns, kIdleMs / 1000);
     std::printf("%-46s %13s %13s\n", "", "baseline", "programs");
     for (const Started& s : starts) {
         report(s.what, median(s.base), median(s.shell), "ms", 1000, "<= 1.15");
@@ -256,8 +257,8 @@ int main() {
            1e6, "<= 1.05");
     report("bytes to the terminal per key", median(base_bytes), median(shell_bytes), "B", 1,
            "keep");
-    report("wake-ups a second, idle at the main menu", median(base_wakes), median(shell_wakes),
-           "", 1, "none");
+    report("wake-ups a second, idle at the main menu", median(base_wakes), median(shell_wakes), "",
+           1, "none");
     report("CPU a second, idle at the main menu", median(base_cpu), median(shell_cpu), "ms", 1,
            "none");
     report("peak memory (VmHWM)", median(base_peak) / 1024, median(shell_peak) / 1024, "MB", 1,

@@ -48,8 +48,8 @@ void FrameOutput::send() {
     std::size_t size = 0;
     for (;;) {
         if (buffer_.size() - size < kReadChunk) buffer_.resize(size + kReadChunk);
-        const ssize_t got =
-            ::pread(memory_fd_, buffer_.data() + size, buffer_.size() - size, static_cast<off_t>(size));
+        const ssize_t got = ::pread(memory_fd_, buffer_.data() + size, buffer_.size() - size,
+                                    static_cast<off_t>(size));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         size += static_cast<std::size_t>(got);

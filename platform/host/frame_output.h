@@ -32,8 +32,8 @@ class FrameOutput {
 
     int terminal_fd_;
     std::vector<char> buffer_;  // kept from frame to frame
-    int curses_fd_ = -1;   // the descriptor behind stream_
-    int memory_fd_ = -1;   // the memory file, once collecting
+    int curses_fd_ = -1;        // the descriptor behind stream_
+    int memory_fd_ = -1;        // the memory file, once collecting
     std::FILE* stream_ = nullptr;
 };
 

@@ -99,7 +99,8 @@ std::optional<Key> TerminalKeyboard::poll(int wait_ms) {
         // comes first; the parser's deadline lies ahead of now whenever it is waiting.
         std::optional<std::int64_t> wake;
         if (!forever) wake = end;
-        if (const auto deadline = parser_.deadline()) wake = std::min(wake.value_or(*deadline), *deadline);
+        if (const auto deadline = parser_.deadline())
+            wake = std::min(wake.value_or(*deadline), *deadline);
         const int timeout =
             wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - now, 1, 1 << 30)) : -1;
         read_available(timeout);

@@ -38,7 +38,8 @@ TEST(IdleWakeUps, AnIdleMinuteAtTheMenuWakesOnlyForTheBlanker) {
         bool blanked = false;
         s.hm.keys.then([&] {
             const auto& frames = s.hm.display.frames;
-            blanked = !frames.empty() && frames.back().find_first_not_of(" \n") == std::string::npos;
+            blanked =
+                !frames.empty() && frames.back().find_first_not_of(" \n") == std::string::npos;
         });
         s.hm.keys.press(Key::character(ascii::kEsc)).press(Key::character(ascii::kEsc));
         try {
