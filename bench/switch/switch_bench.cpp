@@ -35,6 +35,7 @@ constexpr int kRuns = 15;
 constexpr int kIdleRuns = 3;
 constexpr int kIdleMs = 2000;
 constexpr int kEchoKeys = 400;
+constexpr int kEchoRuns = 5;
 constexpr std::string_view kFrameEnd = "Activity Code";
 constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 // The form field typed into: row 21 from column 46, fourteen characters (the options
@@ -79,39 +80,67 @@ RoundTrip round_trip(const Program& p, std::string_view there, std::string_view 
 }
 
 struct Echo {
-    double seconds_per_key = -1;
+    std::vector<double> seconds;  // from each key to its echo
     double bytes_per_key = 0;
     double peak_kb = 0;
 };
 
-// Types kEchoKeys letters into the field that the keys in to_field lead to, each sent once
-// the one before shows on the screen.
-Echo key_echo(const Program& p, const std::vector<std::string>& to_field) {
-    Echo e;
-    PtySession s(p);
-    vk::test::VirtualTerminal term(25, 80);
-    s.on_output([&term](std::string_view bytes) { term.feed(bytes); });
-    if (!s.wait_for(kFrameEnd, 0)) return e;
-    for (const std::string& key : to_field) {
-        s.send(key);
-        s.read_for_ms(150);
+// A program with a form field to type into: the keys in to_field lead there.
+class Typist {
+  public:
+    Typist(const Program& p, const std::vector<std::string>& to_field)
+        : session_(p), term_(25, 80) {
+        session_.on_output([this](std::string_view bytes) { term_.feed(bytes); });
+        ready_ = session_.wait_for(kFrameEnd, 0);
+        for (const std::string& key : to_field) {
+            session_.send(key);
+            session_.read_for_ms(150);
+        }
+        before_ = session_.seen().size();
     }
-    const std::size_t before = s.seen().size();
-    const auto t = BenchClock::now();
-    for (int i = 0; i < kEchoKeys; ++i) {
+    bool ready() const { return ready_; }
+
+    // Types the i-th letter and waits until the field shows it; false when it never does.
+    bool type(int i) {
         const char letter = static_cast<char>('A' + i % 2);
         const int col = kFieldCol + std::min(i, kFieldWidth - 1);
-        s.send(std::string(1, letter));
-        const bool shown = s.read_until([&](const std::string&) {
-            return term.at(kFieldRow, col).ch == static_cast<char32_t>(letter);
+        const auto t = BenchClock::now();
+        session_.send(std::string(1, letter));
+        const bool shown = session_.read_until([&](const std::string&) {
+            return term_.at(kFieldRow, col).ch == static_cast<char32_t>(letter);
         });
-        if (!shown) return e;
+        echo_.seconds.push_back(seconds_since(t));
+        return shown;
     }
-    e.seconds_per_key = seconds_since(t) / kEchoKeys;
-    s.read_for_ms(50);
-    e.bytes_per_key = static_cast<double>(s.seen().size() - before) / kEchoKeys;
-    e.peak_kb = static_cast<double>(s.status_value("VmHWM:"));
-    return e;
+    Echo finish() {
+        session_.read_for_ms(50);
+        echo_.bytes_per_key =
+            static_cast<double>(session_.seen().size() - before_) / static_cast<double>(kEchoKeys);
+        echo_.peak_kb = static_cast<double>(session_.status_value("VmHWM:"));
+        return echo_;
+    }
+
+  private:
+    PtySession session_;
+    vk::test::VirtualTerminal term_;
+    bool ready_ = false;
+    std::size_t before_ = 0;
+    Echo echo_;
+};
+
+// The baseline and the program side by side, a key to one, then a key to the other, so
+// that both meet the same load of the machine.
+bool key_echo(const Program& baseline, const Program& program,
+              const std::vector<std::string>& to_field, Echo& base, Echo& shell) {
+    Typist b(baseline, {});
+    Typist p(program, to_field);
+    if (!b.ready() || !p.ready()) return false;
+    for (int i = 0; i < kEchoKeys; ++i) {
+        if (!b.type(i) || !p.type(i)) return false;
+    }
+    base = b.finish();
+    shell = p.finish();
+    return true;
 }
 
 struct Idle {
@@ -207,11 +236,14 @@ int main() {
         const RoundTrip t = round_trip(program("VK5-B010.EXE"), "2", "\x1b[19~");  // item 2, F8
         shell_trip.push_back(t.seconds);
         host_screen_shown = host_screen_shown || t.host_screen_shown;
-        if (i < 5) {
-            const Echo b = key_echo(baseline, {});
-            const Echo p = key_echo(program("VK5-B002.EXE"), to_field);
-            base_echo.push_back(b.seconds_per_key);
-            shell_echo.push_back(p.seconds_per_key);
+        if (i < kEchoRuns) {
+            Echo b, p;
+            if (!key_echo(baseline, program("VK5-B002.EXE"), to_field, b, p)) {
+                std::printf("a program showed no key: no figures\n");
+                return 1;
+            }
+            base_echo.insert(base_echo.end(), b.seconds.begin(), b.seconds.end());
+            shell_echo.insert(shell_echo.end(), p.seconds.begin(), p.seconds.end());
             base_bytes.push_back(b.bytes_per_key);
             shell_bytes.push_back(p.bytes_per_key);
             base_peak.push_back(b.peak_kb);
@@ -238,9 +270,9 @@ int main() {
     }
     std::printf(
         "medians on a pseudo-terminal of 80 x 25, each paired with a minimal C curses\n"
-        "program in the same run (%d runs; key echo 5 runs of %d keys; idle %d runs of "
-        "%d s)\n",
-        kRuns, kEchoKeys, kIdleRuns, kIdleMs / 1000);
+        "program in the same run (%d runs; key echo %d runs of %d keys, a key to each in "
+        "turn; idle %d runs of %d s)\n",
+        kRuns, kEchoRuns, kEchoKeys, kIdleRuns, kIdleMs / 1000);
     std::printf("%-46s %13s %13s\n", "", "baseline", "programs");
     for (const Started& s : starts) {
         report(s.what, median(s.base), median(s.shell), "ms", 1000, "<= 1.15");

@@ -1,7 +1,6 @@
 #include "platform/host/frame_output.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,43 +22,43 @@ FrameOutput::FrameOutput(int terminal_fd) : terminal_fd_(terminal_fd) {
 
 FrameOutput::~FrameOutput() {
     std::fclose(stream_);
-    if (memory_fd_ >= 0) ::close(memory_fd_);
+    if (gathered_fd_ >= 0) ::close(gathered_fd_);
 }
 
 bool FrameOutput::collect() {
-    if (memory_fd_ >= 0) return true;
+    if (gathered_fd_ >= 0) return true;
     std::fflush(stream_);
-    const int memory = ::memfd_create("vantorik-frame", MFD_CLOEXEC);
-    if (memory < 0) return false;
-    // The stream's descriptor now names the memory file: curses writes there. Both
-    // descriptors share one file offset.
-    if (::dup3(memory, curses_fd_, O_CLOEXEC) < 0) {
-        ::close(memory);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    // Room for many whole frames (one is some ten kilobytes at most), so that curses never
+    // waits for the pipe in the middle of one.
+    ::fcntl(ends[1], F_SETPIPE_SZ, kPipeSize);
+    const int flags = ::fcntl(ends[0], F_GETFL);
+    // The stream's descriptor now names the pipe: curses writes there.
+    if (flags < 0 || ::fcntl(ends[0], F_SETFL, flags | O_NONBLOCK) != 0 ||
+        ::dup3(ends[1], curses_fd_, O_CLOEXEC) < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
         return false;
     }
-    memory_fd_ = memory;
+    ::close(ends[1]);
+    gathered_fd_ = ends[0];
     return true;
 }
 
 void FrameOutput::send() {
     std::fflush(stream_);
-    if (memory_fd_ < 0) return;
-    // Read from the start until the end: a frame seldom fills the buffer even once.
+    if (gathered_fd_ < 0) return;
+    // A read takes all the pipe holds when it is given room for it.
     std::size_t size = 0;
     for (;;) {
         if (buffer_.size() - size < kReadChunk) buffer_.resize(size + kReadChunk);
-        const ssize_t got = ::pread(memory_fd_, buffer_.data() + size, buffer_.size() - size,
-                                    static_cast<off_t>(size));
+        const ssize_t got = ::read(gathered_fd_, buffer_.data() + size, buffer_.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         size += static_cast<std::size_t>(got);
         if (size < buffer_.size()) break;
     }
-    if (size == 0) return;
-    if (::ftruncate(memory_fd_, 0) != 0) {
-        // The offset is put back all the same: the next frame writes over this one.
-    }
-    ::lseek(memory_fd_, 0, SEEK_SET);
     const char* at = buffer_.data();
     std::size_t left = size;
     while (left > 0) {
