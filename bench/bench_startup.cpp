@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "activitylog/program.h"
+#include "bench/pty_session.h"
 #include "bench/sample_setup.h"
 #include "framework/setup.h"
 #include "mainmenu/program.h"
@@ -60,75 +62,67 @@ BENCHMARK(BM_StartToFirstScreen_Options)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstScreen_ActivityLog)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartToFirstScreen_MainMenu)->Unit(benchmark::kMicrosecond);
 
-// A real process on a pseudo-terminal of 80 x 25, timed until its status line arrives.
+// A real process on a pseudo-terminal of 80 x 25, timed until its status line arrives,
+// each start paired with one of a minimal C curses program (the baseline) just before it:
+// the counters give the baseline's time and the ratio.
 void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("vk-bench-" + std::to_string(getpid()));
-    fs::create_directories(root / "C" / "VANT");
+    const fs::path vant = root / "C" / "VANT";
+    fs::create_directories(vant);
     for (const char* file : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE",
                              vk::kPdfPrinterModule, vk::kAudioSpeakerModule}) {
-        fs::copy_file(fs::path(VK_BIN_DIR) / file, root / "C" / "VANT" / file,
+        fs::copy_file(fs::path(VK_BIN_DIR) / file, vant / file,
                       fs::copy_options::overwrite_existing);
     }
     {
         vk::DriveMap drives;
         drives.set('C', root / "C");
-        vk::DosFs disk(drives, root / "C" / "VANT");
+        vk::DosFs disk(drives, vant);
         vk::SetupRecord setup = sample_setup();
         vk::save_setup(disk, setup, vk::SetupWriter::kOptions);
     }
-    const std::string exe = (root / "C" / "VANT" / program).string();
-    const std::string drive = "VANTORIK_DRIVE_C=" + (root / "C").string();
+    const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    const vk::bench::Program baseline{VK_BASELINE, vant, terminal};
+    const vk::bench::Program shell{vant / program,
+                                   vant,
+                                   {terminal[0], terminal[1], "VANTORIK_SOUND=off",
+                                    "VANTORIK_DRIVE_C=" + (root / "C").string()}};
+    // Seconds to the first frame; negative when none came.
+    auto first_frame = [](const vk::bench::Program& p, std::size_t* bytes) {
+        vk::bench::PtySession s(p);
+        if (!s.wait_for("Activity Code", 0)) return -1.0;
+        const double t = vk::bench::seconds_since(s.started());
+        if (bytes != nullptr) *bytes = s.seen().size();
+        return t;
+    };
+    double baseline_total = 0, shell_total = 0;
+    std::size_t frame_bytes = 0;
     for (auto _ : state) {
-        const int master = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master);
-        unlockpt(master);
-        winsize ws{};
-        ws.ws_row = 25;
-        ws.ws_col = 80;
-        const std::string slave_name = ptsname(master);
-        const auto started = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            setsid();
-            const int slave = open(slave_name.c_str(), O_RDWR);
-            ioctl(slave, TIOCSCTTY, 0);
-            ioctl(slave, TIOCSWINSZ, &ws);
-            dup2(slave, 0);
-            dup2(slave, 1);
-            dup2(slave, 2);
-            if (chdir((root / "C" / "VANT").c_str()) != 0) _exit(126);
-            char* const argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-            char* const envp[] = {
-                const_cast<char*>("TERM=xterm-256color"), const_cast<char*>("LANG=C.UTF-8"),
-                const_cast<char*>("VANTORIK_SOUND=off"), const_cast<char*>(drive.c_str()), nullptr};
-            execve(exe.c_str(), argv, envp);
-            _exit(127);
-        }
-        std::string seen;
-        char buf[4096];
-        bool found = false;
-        while (!found) {
-            pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0) break;
-            const ssize_t n = read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            seen.append(buf, static_cast<std::size_t>(n));
-            found = seen.find("Activity Code") != std::string::npos;
-        }
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        close(master);
-        if (!found) {
-            state.SkipWithError("the program drew no frame");
+        const double b = first_frame(baseline, nullptr);
+        const double p = first_frame(shell, &frame_bytes);
+        if (b < 0 || p < 0) {
+            state.SkipWithError("a program drew no frame");
             break;
         }
-        state.counters["first_frame_bytes"] = static_cast<double>(seen.size());
+        state.SetIterationTime(p);
+        baseline_total += b;
+        shell_total += p;
     }
     fs::remove_all(root);
+    const auto runs = static_cast<double>(state.iterations());
+    if (runs > 0 && baseline_total > 0) {
+        state.counters["baseline_ms"] = baseline_total * 1000 / runs;
+        state.counters["ratio"] = shell_total / baseline_total;
+        state.counters["first_frame_bytes"] = static_cast<double>(frame_bytes);
+    }
 }
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, main_menu, "VK5-B000.EXE")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, options, "VK5-B002.EXE")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProcessStartToFirstFrame, activity_log, "VK5-B006.EXE")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

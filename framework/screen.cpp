@@ -210,6 +210,27 @@ void run_due_ticks(Runtime& rt) {
         ++ticks;
     }
 }
+
+// How long a key wait may sleep: until the tick that blanks the screen. The ticks before
+// it only count idle seconds, and they are caught up when the wait ends, before the key
+// acts; while blanking is not allowed, or without a dimmer time, no tick does more.
+int wait_until_blanker_ms(Runtime& rt) {
+    const Blanker& b = rt.blanker;
+    if (!b.timer_on || b.dimmer_minutes < 1 || rt.blanking_not_allowed()) {
+        return Keyboard::kWaitForever;
+    }
+    const int ticks_to_blank = std::max(60 * b.dimmer_minutes + 1 - b.idle_seconds, 1);
+    const std::int64_t due = b.next_tick_ms + 1000LL * (ticks_to_blank - 1);
+    return static_cast<int>(std::clamp<std::int64_t>(due - now_ms(rt), 0, 24LL * 3600 * 1000));
+}
+
+// The wait until the first of the blanker and the printer's own work falls due.
+int wait_until_next_timer_ms(Runtime& rt) {
+    const int blanker = wait_until_blanker_ms(rt);
+    const int printer = rt.machine.printer.next_chore_ms();
+    if (blanker < 0) return printer < 0 ? Keyboard::kWaitForever : printer;
+    return printer < 0 ? blanker : std::min(blanker, printer);
+}
 }  // namespace
 
 void show_screen(Runtime& rt) {
@@ -226,6 +247,9 @@ std::optional<Key> poll_key(Runtime& rt, int wait_ms) {
         return held;
     }
     std::optional<Key> key = rt.machine.keyboard.poll(wait_ms);
+    // What fell due while the wait slept happened before the key came.
+    run_due_ticks(rt);
+    rt.machine.printer.run_chores();
     if (rt.machine.keyboard.take_overflow()) prompt_tone(rt);
     if (!key) return std::nullopt;
     // Behind the notice of a too small terminal nothing may act unseen, F10 included;
@@ -259,7 +283,7 @@ void look_for_trapped_keys(Runtime& rt) {
 
 Key wait_key(Runtime& rt) {
     for (;;) {
-        std::optional<Key> key = poll_key(rt);
+        std::optional<Key> key = poll_key(rt, wait_until_next_timer_ms(rt));
         if (!key) continue;
         if (wake_on_key(rt)) continue;
         return *key;

@@ -203,7 +203,7 @@ bool terminate_batch_job(Machine& m, DosConsole& con) {
     con.write(kTerminateBatchJob);
     for (;;) {
         show_console(m);
-        const auto answer = batch_key(m, 100);
+        const auto answer = batch_key(m, Keyboard::kWaitForever);
         if (!answer) continue;
         if (answer->is_char('Y') || answer->is_char('y')) {
             con.write("Y\r\n");
@@ -230,7 +230,8 @@ bool pause(Machine& m, DosConsole& con) {
     m.screen.show_cursor(true);
     show_console(m);
     std::optional<Key> key;
-    while (!(key = batch_key(m, 100))) {
+    while (!(key = batch_key(m, Keyboard::kWaitForever))) {
+        show_console(m);  // woken with no key: the terminal's size changed
     }
     if (key->is_char(kCtrlC)) {
         con.write("^C");

@@ -52,7 +52,10 @@ inline bool dropped_behind_notice(const Display& display, const Key& key) {
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
-    // The next key if one is available within wait_ms milliseconds (0: do not wait).
+    static constexpr int kWaitForever = -1;
+    // The next key if one is available within wait_ms milliseconds (0: do not wait;
+    // kWaitForever: until a key comes). A wait may also end early with no key when the
+    // machine has something to show (the terminal changed its size).
     virtual std::optional<Key> poll(int wait_ms) = 0;
     // True, once, when typed keys have been dropped because the type-ahead was full: the
     // program answers a run of them with one prompt tone.
@@ -84,6 +87,11 @@ class Printer {
     // Marks the end of a print job (a piped printer closes its command here); false when
     // the job failed at its end (the command failed, the file could not be completed).
     virtual bool end_job() { return true; }
+    // How long, in milliseconds, until the printer has work of its own between jobs (a
+    // print command that outlived its job to reap); -1 while it has none. A program
+    // waiting for a key wakes for it and calls run_chores().
+    virtual int next_chore_ms() const { return -1; }
+    virtual void run_chores() {}
 };
 
 // What the BIOS data area tells about the display adapter.

@@ -73,7 +73,7 @@ DosFs::DosFs(DriveMap drives, std::filesystem::path host_cwd) : drives_(std::mov
     std::size_t best_depth = 0;
     for (int d = 0; d < 26; ++d) {
         if (!drive_defined(drives_, d)) continue;
-        const fs::path root = canonical_or_self(*drives_.roots[static_cast<std::size_t>(d)]);
+        const fs::path& root = resolved_root(d);
         auto below = components_below(root, cwd);
         if (!below) continue;
         const auto depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
@@ -85,6 +85,9 @@ DosFs::DosFs(DriveMap drives, std::filesystem::path host_cwd) : drives_(std::mov
     }
     if (best >= 0) {
         current_drive_ = best;
+        fs::path folder = *drives_.roots[static_cast<std::size_t>(best)];
+        current_folders_.push_back(folder);
+        for (const std::string& part : current_dir_) current_folders_.push_back(folder /= part);
         return;
     }
     current_dir_.clear();
@@ -139,11 +142,49 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCod
         p.components.push_back(std::move(part));
     }
     if (!drive_defined(drives_, p.drive)) return fail(DosErrorCode::kPathNotFound);
-    std::error_code ec;
-    if (!fs::is_directory(*drives_.roots[static_cast<std::size_t>(p.drive)], ec)) {
-        return fail(DosErrorCode::kPathNotFound);
-    }
+    if (!root_is_folder(p.drive)) return fail(DosErrorCode::kPathNotFound);
     return p;
+}
+
+bool DosFs::root_is_folder(int drive) const {
+    auto& known = known_.root_is_folder[static_cast<std::size_t>(drive)];
+    if (!known) {
+        std::error_code ec;
+        known = fs::is_directory(*drives_.roots[static_cast<std::size_t>(drive)], ec);
+    }
+    return *known;
+}
+
+const fs::path& DosFs::resolved_root(int drive) const {
+    auto& known = known_.resolved_root[static_cast<std::size_t>(drive)];
+    if (!known) known = canonical_or_self(*drives_.roots[static_cast<std::size_t>(drive)]);
+    return *known;
+}
+
+std::optional<fs::path> DosFs::resolved_folder(const fs::path& folder) const {
+    if (auto known = known_.resolved.find(folder); known != known_.resolved.end()) {
+        return known->second;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return std::nullopt;
+    fs::path resolved = canonical_or_self(folder);
+    if (std::find(current_folders_.begin(), current_folders_.end(), folder) !=
+        current_folders_.end()) {
+        known_.resolved.emplace(folder, resolved);
+    }
+    return resolved;
+}
+
+bool DosFs::leads_inside_drive(const fs::path& host, int drive) const {
+    const auto target = follow_own_links(host);
+    if (!target) return true;
+    // No link itself, the target is where its folder resolves to, with its name.
+    const fs::path name = target->filename();
+    std::optional<fs::path> folder;
+    if (!name.empty() && name != "." && name != "..")
+        folder = resolved_folder(target->parent_path());
+    const fs::path resolved = folder ? *folder / name : canonical_or_self(*target);
+    return components_below(resolved_root(drive), resolved).has_value();
 }
 
 DosFs::Parsed DosFs::parse_file_path(std::string_view dos_path) const {
@@ -163,8 +204,7 @@ std::optional<std::filesystem::path> DosFs::locate(const Parsed& p, Want last_is
         if (i < p.host_known) {
             // The current directory's own entries: already the host's spelling.
             host /= part;
-            std::error_code ec;
-            if (folder_wanted && !fs::is_directory(host, ec)) return std::nullopt;
+            if (folder_wanted && !resolved_folder(host)) return std::nullopt;
             continue;
         }
         if (has_wildcard(part)) return std::nullopt;
@@ -204,17 +244,13 @@ std::optional<std::filesystem::path> DosFs::host_path(std::string_view dos_path)
     auto p = parse(dos_path);
     if (!p) return std::nullopt;
     auto host = locate(*p, Want::kFile);
-    if (host && !leads_inside(*host, *drives_.roots[static_cast<std::size_t>(p->drive)])) {
-        return std::nullopt;
-    }
+    if (host && !leads_inside_drive(*host, p->drive)) return std::nullopt;
     return host;
 }
 
 void DosFs::keep_inside(const std::filesystem::path& host, int drive,
                         std::string_view dos_path) const {
-    if (!leads_inside(host, *drives_.roots[static_cast<std::size_t>(drive)])) {
-        throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
-    }
+    if (!leads_inside_drive(host, drive)) throw_dos_error(DosErrorCode::kAccessDenied, dos_path);
 }
 
 bool DosFs::find_first(std::string_view pattern) const {
@@ -226,11 +262,11 @@ bool DosFs::find_first(std::string_view pattern) const {
         p->host_known = std::min(p->host_known, p->components.size());
         auto folder = locate(*p, Want::kFolder);
         if (!folder) return false;
-        const fs::path& root = *drives_.roots[static_cast<std::size_t>(p->drive)];
+        const int drive = p->drive;
         // A link to a file outside the drive leads nowhere a DOS path may go.
-        auto is_normal_file = [&root](const fs::path& entry) {
+        auto is_normal_file = [this, drive](const fs::path& entry) {
             std::error_code ec;
-            return fs::is_regular_file(fs::status(entry, ec)) && leads_inside(entry, root);
+            return fs::is_regular_file(fs::status(entry, ec)) && leads_inside_drive(entry, drive);
         };
         std::error_code ec;
         fs::directory_iterator it(*folder, ec);
@@ -449,6 +485,7 @@ int DosFs::create_new_file(std::string_view dos_path, FileAccess access) {
 
 void DosFs::delete_file(std::string_view dos_path) {
     slow_step();
+    forget_folders();
     const std::filesystem::path host = host_file(dos_path);
     struct stat st {};
     if (::lstat(host.c_str(), &st) != 0) throw_dos_errno(errno, dos_path);
@@ -458,6 +495,7 @@ void DosFs::delete_file(std::string_view dos_path) {
 
 void DosFs::rename_file(std::string_view from, std::string_view to) {
     slow_step();
+    forget_folders();
     if (faults_.failing_rename && --*faults_.failing_rename == 0) {
         faults_.failing_rename.reset();
         throw_dos_error(DosErrorCode::kAccessDenied, to);

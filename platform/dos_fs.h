@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,25 @@ class DosFs {
     std::optional<std::filesystem::path> locate(const Parsed& p, Want last) const;
     // Throws "Access denied" when host leads out of the drive's host folder.
     void keep_inside(const std::filesystem::path& host, int drive, std::string_view dos_path) const;
+    // True when host, its own links followed, lies inside the drive's host folder.
+    bool leads_inside_drive(const std::filesystem::path& host, int drive) const;
+
+    // What the program has found out about its drives' host folders, kept while it runs:
+    // the roots resolved (links followed) and whether they are folders, and the folders of
+    // the current directory, which nearly every file operation passes through, with their
+    // resolved form. Other folders are looked at afresh each time. The program's own
+    // renames and deletes forget it all, since they may change a folder.
+    struct KnownFolders {
+        std::array<std::optional<bool>, 26> root_is_folder;
+        std::array<std::optional<std::filesystem::path>, 26> resolved_root;
+        std::map<std::filesystem::path, std::filesystem::path> resolved;
+    };
+    bool root_is_folder(int drive) const;
+    const std::filesystem::path& resolved_root(int drive) const;
+    // The resolved form of an existing host folder; nullopt when it is no folder.
+    // Remembered for the folders of the current directory's way down from its root.
+    std::optional<std::filesystem::path> resolved_folder(const std::filesystem::path& folder) const;
+    void forget_folders() const { known_ = KnownFolders{}; }
     void write_all(int fd, std::string_view content, const std::string& name);
     // Opens the regular file a read names and hands its descriptor and size to read,
     // closing it afterwards.
@@ -154,13 +174,15 @@ class DosFs {
 
     DriveMap drives_;
     int current_drive_ = 2;
-    std::vector<std::string> current_dir_;  // host entries below the drive's root
+    std::vector<std::string> current_dir_;                // host entries below the drive's root
+    std::vector<std::filesystem::path> current_folders_;  // the root, then each folder down
     void slow_step() const {
         if (before_slow_step_) before_slow_step_();
     }
 
     DiskFaults faults_;
     std::function<void()> before_slow_step_;
+    mutable KnownFolders known_;
 };
 
 }  // namespace vk

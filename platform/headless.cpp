@@ -33,7 +33,7 @@ ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
 }
 
 ScriptedKeyboard& ScriptedKeyboard::idle_seconds(int seconds) {
-    script_.push_back(Idle{seconds});
+    script_.push_back(Idle{std::int64_t{seconds} * 1000});
     return *this;
 }
 
@@ -58,30 +58,42 @@ std::optional<Key> ScriptedKeyboard::poll(int wait_ms) {
     if (wait_ms == 0 && (script_.empty() || std::holds_alternative<Idle>(script_.front()))) {
         return std::nullopt;
     }
-    if (script_.empty()) throw ScriptExhausted();
-    auto& front = script_.front();
-    if (auto* flood = std::get_if<Flood>(&front)) {
-        const std::int64_t now = seconds_of(clock_.now()) * 1000;
-        for (const char c : flood->bytes) parser_.feed(static_cast<std::uint8_t>(c), now);
+    const bool forever = wait_ms < 0;
+    std::int64_t wait_left = forever ? 0 : wait_ms;
+    for (;;) {
+        if (script_.empty()) throw ScriptExhausted();
+        auto& front = script_.front();
+        if (auto* flood = std::get_if<Flood>(&front)) {
+            const std::int64_t now = seconds_of(clock_.now()) * 1000;
+            for (const char c : flood->bytes) parser_.feed(static_cast<std::uint8_t>(c), now);
+            script_.pop_front();
+            return parser_.next(decoded_by());
+        }
+        if (auto* k = std::get_if<Key>(&front)) {
+            Key key = *k;
+            script_.pop_front();
+            return key;
+        }
+        if (auto* event = std::get_if<std::function<void()>>(&front)) {
+            const std::function<void()> run = std::move(*event);
+            script_.pop_front();
+            run();
+            return std::nullopt;
+        }
+        // An idle stretch: the wait takes what it can of it. A wait that ends with it (or
+        // before) wakes with no key; a longer one goes on to what comes after.
+        auto& idle = std::get<Idle>(front);
+        if (!forever && wait_left <= idle.ms) {
+            clock_.advance_ms(wait_left);
+            idle.ms -= wait_left;
+            if (idle.ms <= 0) script_.pop_front();
+            ++wakes_;
+            return std::nullopt;
+        }
+        clock_.advance_ms(idle.ms);
+        if (!forever) wait_left -= idle.ms;
         script_.pop_front();
-        return parser_.next(decoded_by());
     }
-    if (auto* k = std::get_if<Key>(&front)) {
-        Key key = *k;
-        script_.pop_front();
-        return key;
-    }
-    if (auto* event = std::get_if<std::function<void()>>(&front)) {
-        const std::function<void()> run = std::move(*event);
-        script_.pop_front();
-        run();
-        return std::nullopt;
-    }
-    // An idle stretch passes one second at a time, so that the timer sees every second.
-    auto& idle = std::get<Idle>(front);
-    clock_.advance_ms(1000);
-    if (--idle.seconds <= 0) script_.pop_front();
-    return std::nullopt;
 }
 
 void NullDisplay::present(const TextScreen& screen) {

@@ -55,15 +55,19 @@ class ScriptedKeyboard final : public Keyboard {
     bool take_overflow() override { return parser_.take_overflow(); }
     bool empty() const { return script_.empty(); }
     std::size_t polls() const { return polls_; }
+    // The polls that ended because their wait ran out with no key: the times a waiting
+    // program woke up for something other than a key.
+    std::size_t wakes() const { return wakes_; }
 
     // A poll that does not wait (wait_ms 0) is a look: where the script has no key yet
     // (its end, or an idle stretch) it finds none, without ending the run or moving the
-    // clock on.
+    // clock on. A wait moves the clock on through an idle stretch by as much as it waits
+    // (kWaitForever: all of it) and ends, with no key, when its time runs out first.
     std::optional<Key> poll(int wait_ms) override;
 
   private:
     struct Idle {
-        int seconds;
+        std::int64_t ms;
     };
     FakeClock& clock_;
     struct Flood {
@@ -72,6 +76,7 @@ class ScriptedKeyboard final : public Keyboard {
     std::deque<std::variant<Key, Idle, std::function<void()>, Flood>> script_;
     KeyParser parser_;
     std::size_t polls_ = 0;
+    std::size_t wakes_ = 0;
 };
 
 struct Tone {

@@ -1,5 +1,8 @@
 #include "platform/text_screen.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/cp437.h"
 
 namespace vk {
@@ -13,9 +16,39 @@ int index_of(int row, int col) {
 }
 }  // namespace
 
+std::uint64_t TextScreen::new_id() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+TextScreen::TextScreen(const TextScreen& other)
+    : id_(new_id()),
+      writes_(other.writes_),
+      row_stamps_(other.row_stamps_),
+      cells_(other.cells_),
+      cursor_row_(other.cursor_row_),
+      cursor_col_(other.cursor_col_),
+      cursor_visible_(other.cursor_visible_) {}
+
+TextScreen& TextScreen::operator=(const TextScreen& other) {
+    if (this == &other) return *this;
+    cells_ = other.cells_;
+    cursor_row_ = other.cursor_row_;
+    cursor_col_ = other.cursor_col_;
+    cursor_visible_ = other.cursor_visible_;
+    writes_ = std::max(writes_, other.writes_);
+    touch_all_rows();
+    return *this;
+}
+
+void TextScreen::touch_all_rows() {
+    row_stamps_.fill(++writes_);
+}
+
 void TextScreen::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
     if (!inside(row, col)) return;
     cells_[static_cast<std::size_t>(index_of(row, col))] = Cell{ch, attr};
+    row_stamps_[static_cast<std::size_t>(row - 1)] = ++writes_;
 }
 
 Cell TextScreen::cell(int row, int col) const {
@@ -25,6 +58,7 @@ Cell TextScreen::cell(int row, int col) const {
 
 void TextScreen::clear(std::uint8_t attr) {
     cells_.fill(Cell{' ', attr});
+    touch_all_rows();
 }
 
 std::string TextScreen::row_text(int row) const {

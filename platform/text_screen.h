@@ -36,7 +36,11 @@ constexpr bool attr_blink(std::uint8_t a) {
 
 class TextScreen {
   public:
-    TextScreen() { clear(make_attr(7, 0)); }
+    TextScreen() : id_(new_id()) { clear(make_attr(7, 0)); }
+    // A copy is another screen, and a screen assigned to holds new rows throughout: a
+    // display that showed either draws it afresh.
+    TextScreen(const TextScreen& other);
+    TextScreen& operator=(const TextScreen& other);
 
     // Rows and columns count from 1, as on the PC. Out-of-range cells are ignored.
     void put(int row, int col, std::uint8_t ch, std::uint8_t attr);
@@ -56,11 +60,28 @@ class TextScreen {
     int cursor_col() const { return cursor_col_; }
     bool cursor_visible() const { return cursor_visible_; }
 
-    // The raw 4000-byte video memory image (character, attribute per cell).
+    // The raw 4000-byte video memory image (character, attribute per cell). The writable
+    // view counts as a change of every row.
     const std::array<Cell, kScreenCells>& cells() const { return cells_; }
-    std::array<Cell, kScreenCells>& cells() { return cells_; }
+    std::array<Cell, kScreenCells>& cells() {
+        touch_all_rows();
+        return cells_;
+    }
+
+    // What tells a display which rows to look at: the screen's identity, and for each row
+    // (1 to 25) a stamp that changes whenever something is written to that row.
+    std::uint64_t id() const { return id_; }
+    std::uint64_t row_stamp(int row) const {
+        return row_stamps_[static_cast<std::size_t>(row - 1)];
+    }
 
   private:
+    static std::uint64_t new_id();
+    void touch_all_rows();
+
+    std::uint64_t id_;
+    std::uint64_t writes_ = 0;
+    std::array<std::uint64_t, kScreenRows> row_stamps_{};
     std::array<Cell, kScreenCells> cells_{};
     int cursor_row_ = 1;
     int cursor_col_ = 1;

@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/terminal_resets.h"
+#include "platform/host/resize_signal.h"
 
 namespace vk {
 
@@ -182,7 +183,8 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
 
     const char* env_name = term_name != nullptr ? term_name : std::getenv("TERM");
     const std::string type_name = env_name != nullptr ? env_name : "";
-    curses_->screen = newterm(term_name, out, in);
+    frames_ = std::make_unique<FrameOutput>(output_fd_);
+    curses_->screen = newterm(term_name, frames_->curses_stream(), in);
     if (curses_->screen == nullptr) {
         throw std::runtime_error("cannot use the terminal \"" + type_name + "\"");
     }
@@ -206,6 +208,11 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
         curses_->pair_of.fill(-1);
     }
     build_reset_sequence();
+    if (tcgetattr(output_fd_, &modes) == 0) program_modes_ = modes;
+    frames_->collect();
+    // From here the size is asked for only when the terminal says it changed; curses'
+    // own handler of the signal is replaced, the drawing follows the size itself.
+    resize_signal::install();
 }
 
 void CursesDisplay::build_reset_sequence() {
@@ -226,11 +233,26 @@ CursesDisplay::~CursesDisplay() {
     delscreen(curses_->screen);
 }
 
-bool CursesDisplay::follow_size() {
+std::optional<winsize> CursesDisplay::query_size() const {
+    ++size_queries_;
     winsize ws{};
-    if (ioctl(output_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-        (ws.ws_row != LINES || ws.ws_col != COLS)) {
-        resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(output_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        return std::nullopt;
+    }
+    return ws;
+}
+
+bool CursesDisplay::size_may_have_changed() const {
+    return !size_known_ || resize_signal::count() != followed_resizes_;
+}
+
+bool CursesDisplay::follow_size() {
+    if (size_may_have_changed()) {
+        // Taken before asking, so that a change signalled meanwhile is followed next time.
+        followed_resizes_ = resize_signal::count();
+        size_known_ = true;
+        const auto ws = query_size();
+        if (ws && (ws->ws_row != LINES || ws->ws_col != COLS)) resizeterm(ws->ws_row, ws->ws_col);
     }
     if (LINES == drawn_rows_ && COLS == drawn_cols_) return false;
     drawn_rows_ = LINES;
@@ -247,6 +269,7 @@ bool CursesDisplay::ask_to_grow() {
         ::usleep(kStepMs * 1000);
         const auto size = terminal_size(output_fd_);
         if (!size || !large_enough(*size)) continue;
+        size_known_ = false;  // grown: the next look at the size asks, signal or not
         if (!size_before_) {
             size_before_ = now;
             build_reset_sequence();
@@ -278,6 +301,7 @@ void CursesDisplay::show_notice() {
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
+    frames_->send();
     notice_shown_ = true;
     shown_valid_ = false;
 }
@@ -317,6 +341,10 @@ void CursesDisplay::present(const TextScreen& screen) {
         write_all(output_fd_, kPlainText);
         write_all(output_fd_, kDrawingModes);
         write_all(output_fd_, kHostModesOff);
+        // Curses no longer reaches the terminal's modes when it gathers its output.
+        if (frames_->collecting() && program_modes_) {
+            tcsetattr(output_fd_, TCSADRAIN, &*program_modes_);
+        }
         restored_ = false;
         shown_valid_ = false;
         cursor_mode_ = -1;
@@ -342,22 +370,32 @@ void CursesDisplay::present(const TextScreen& screen) {
         notice_shown_ = false;
     }
     const auto& cells = screen.cells();
-    for (int i = 0; i < kScreenCells; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (shown_valid_ && shown_[at] == cells[at]) continue;
-        draw_cell(i, cells[at]);
-        shown_[at] = cells[at];
+    const bool same_screen = shown_valid_ && shown_screen_ == screen.id();
+    for (int row = 0; row < kScreenRows; ++row) {
+        const std::uint64_t stamp = screen.row_stamp(row + 1);
+        auto& shown_stamp = shown_row_stamps_[static_cast<std::size_t>(row)];
+        if (same_screen && shown_stamp == stamp) continue;  // nothing written to it since
+        shown_stamp = stamp;
+        for (int i = row * kScreenCols; i < (row + 1) * kScreenCols; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            if (shown_valid_ && shown_[at] == cells[at]) continue;
+            draw_cell(i, cells[at]);
+            shown_[at] = cells[at];
+        }
     }
     shown_valid_ = true;
+    shown_screen_ = screen.id();
     place_cursor(screen);
     wnoutrefresh(stdscr);
     doupdate();
+    frames_->send();
 }
 
 void CursesDisplay::restore() {
     if (restored_) return;
     curses_->select();
     endwin();
+    frames_->send();
     std::fflush(out_);
     std::string undo;
     if (meta_escape_on_) undo += kMetaSendsEscapeOff;
@@ -370,12 +408,16 @@ void CursesDisplay::restore() {
         if (on_reset_change_) on_reset_change_();
     }
     write_all(output_fd_, undo);
+    if (frames_->collecting() && original_modes_) {
+        tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
+    }
     restored_ = true;
 }
 
 void CursesDisplay::hand_over() {
     if (restored_) return;
     curses_->select();
+    frames_->send();
     std::fflush(out_);
     std::string undo;
     for (const char* name : {"sgr0", "op", "cnorm"}) undo += capability(name);
@@ -386,6 +428,8 @@ void CursesDisplay::hand_over() {
 
 bool CursesDisplay::screen_hidden() const {
     if (notice_shown_) return true;
+    // The size the screen was drawn at still holds unless the terminal said otherwise.
+    if (!size_may_have_changed()) return false;
     // Made smaller since the last drawing: the notice comes with the next one.
     const auto size = terminal_size(output_fd_);
     return size && !large_enough(*size);
@@ -394,6 +438,7 @@ bool CursesDisplay::screen_hidden() const {
 void CursesDisplay::bell() {
     curses_->select();
     beep();
+    frames_->send();
 }
 
 }  // namespace vk

@@ -5,9 +5,12 @@
 // size until it is made large enough; a larger one shows the screen at its top left.
 // While the display has the terminal, xterm's "meta sends Escape" mode is on, so that
 // Alt with a key arrives as Esc and the key, not as a character of the eighth bit.
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/host/frame_output.h"
 #include "platform/text_screen.h"
 
 namespace vk {
@@ -51,6 +55,10 @@ class CursesDisplay final : public Display {
     void bell() override;
     bool screen_hidden() const override;
 
+    // How often the terminal has been asked for its size: once at the start and once
+    // after each size change it signalled (SIGWINCH), never for a key or a frame.
+    std::size_t size_queries() const { return size_queries_; }
+
     // What a signal handler needs to give the terminal back without calling curses: the
     // descriptor, the bytes that undo the drawing modes and the modes the terminal had.
     int output_fd() const { return output_fd_; }
@@ -72,6 +80,10 @@ class CursesDisplay final : public Display {
     // Asks the terminal to grow to at least 80 x 25 and waits for it a moment; true when
     // it did.
     bool ask_to_grow();
+    // True when the terminal has signalled a size change not followed yet.
+    bool size_may_have_changed() const;
+    // The terminal's size now, or nullopt when it cannot tell.
+    std::optional<winsize> query_size() const;
     void show_notice();
     void build_reset_sequence();
     void draw_cell(int index, const Cell& cell);
@@ -80,6 +92,8 @@ class CursesDisplay final : public Display {
     std::unique_ptr<Curses> curses_;
     std::FILE* out_;
     int output_fd_;
+    std::unique_ptr<FrameOutput> frames_;
+    std::optional<termios> program_modes_;  // the modes the drawing runs in
     std::string reset_sequence_;
     std::optional<termios> original_modes_;
     std::optional<Size> size_before_;  // set while the terminal is larger than it was
@@ -89,6 +103,13 @@ class CursesDisplay final : public Display {
 
     std::array<Cell, kScreenCells> shown_{};  // what the terminal shows now
     bool shown_valid_ = false;
+    // Which screen, and which writes to each of its rows, shown_ holds: a frame compares
+    // only the rows written since.
+    std::uint64_t shown_screen_ = 0;
+    std::array<std::uint64_t, kScreenRows> shown_row_stamps_{};
+    std::uint64_t followed_resizes_ = 0;  // the size changes signalled when last followed
+    bool size_known_ = false;
+    mutable std::size_t size_queries_ = 0;
     bool notice_shown_ = false;
     int drawn_rows_ = 0;  // the size the terminal had at the last drawing
     int drawn_cols_ = 0;

@@ -266,20 +266,23 @@ std::optional<std::string> match_entry(const fs::path& folder, const std::string
 // Hops a chain of links may take before it counts as a loop, as the kernel allows.
 constexpr int kMaxLinkHops = 40;
 
-bool leads_inside(const fs::path& host, const fs::path& drive_root) {
+std::optional<fs::path> follow_own_links(const fs::path& host) {
     fs::path target = host;
     for (int hops = 0;; ++hops) {
         struct stat lst {};
-        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
-        // A loop, or a link that cannot be read, leads nowhere: the operation itself
-        // fails with the host's error.
-        if (hops == kMaxLinkHops) return true;
+        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return target;
+        if (hops == kMaxLinkHops) return std::nullopt;
         std::error_code ec;
         const fs::path points_to = fs::read_symlink(target, ec);
-        if (ec) return true;
+        if (ec) return std::nullopt;
         target = points_to.is_absolute() ? points_to : target.parent_path() / points_to;
     }
-    return components_below(canonical_or_self(drive_root), canonical_or_self(target)).has_value();
+}
+
+bool leads_inside(const fs::path& host, const fs::path& drive_root) {
+    const auto target = follow_own_links(host);
+    if (!target) return true;
+    return components_below(canonical_or_self(drive_root), canonical_or_self(*target)).has_value();
 }
 
 // The file a rewrite of host replaces: host itself, or for a link the file at the end of

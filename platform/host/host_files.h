@@ -107,6 +107,10 @@ std::optional<std::string> match_entry(const std::filesystem::path& folder,
 // dangling one too), lies inside the drive's host folder. A link may point anywhere on the
 // host, but no DOS path may reach outside its drive through one.
 bool leads_inside(const std::filesystem::path& host, const std::filesystem::path& drive_root);
+// Where host leads once its own links are followed (those on the way are not); nullopt
+// for a loop or a link that cannot be read, which lead nowhere: the operation itself then
+// fails with the host's error.
+std::optional<std::filesystem::path> follow_own_links(const std::filesystem::path& host);
 
 // The file a rewrite of host replaces: host itself, or for a link the file at the end of
 // its chain. A link to a file not made yet (a dangling link) makes that file, which must

@@ -15,6 +15,7 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_printer.h"
 #include "platform/host/host_programs.h"
+#include "platform/host/resize_signal.h"
 #include "platform/host/speakers.h"
 #include "platform/host/terminal_guard.h"
 #include "platform/host/terminal_keyboard.h"
@@ -85,7 +86,8 @@ struct HostMachine::Parts {
     ScramblerKey scrambler = scrambler_key_from_environment();
     TextScreen screen;
     CursesDisplay display;
-    TerminalKeyboard keyboard{0};
+    // Woken by a size change too, so that a wait for a key shows the screen at once.
+    TerminalKeyboard keyboard{0, resize_signal::wake_fd()};
     std::unique_ptr<Speaker> speaker = speaker_from_environment(display);
     HostProgramStarter programs{display, screen};
     Machine machine{screen,   display, keyboard, clock,    *speaker,

@@ -58,6 +58,11 @@ class HostPrinter final : public Printer {
     bool end_job() override;
     // Commands left running past the limit and not reaped yet.
     std::size_t stray_commands() const { return strays_.size(); }
+    // While commands are left running, they are looked for once a second, so that one
+    // that has ended is reaped, not left behind for the next program.
+    static constexpr int kReapIntervalMs = 1000;
+    int next_chore_ms() const override { return strays_.empty() ? -1 : kReapIntervalMs; }
+    void run_chores() override { reap_strays(); }
 
     // A job that a print command or the PDF printer fails is kept as a file in folder
     // (kept_print_jobs.h), named by the machine's time when it ended: printing loses

@@ -397,6 +397,33 @@ TEST(CursesDisplay, MetaSendsEscapeWhileTheDisplayHasTheTerminal) {
     expect_understood(rig.screen);
 }
 
+// What a key costs the display: the frame before the wait, the check that the screen is
+// seen when the key comes, the frame that shows what the key did.
+TEST(CursesDisplay, AKeyCostsNoTerminalSizeQuery) {
+    Rig rig(25, 80);
+    TextScreen s;
+    rig.present(s);
+    const std::size_t at_start = rig.display.size_queries();
+    EXPECT_EQ(at_start, 1u) << "the size is asked for once when the drawing starts";
+    for (int key = 0; key < 20; ++key) {
+        rig.display.present(s);
+        EXPECT_FALSE(rig.display.screen_hidden());
+        s.put(12, 30 + key, static_cast<std::uint8_t>('A' + key), 0x70);
+        rig.display.present(s);
+    }
+    EXPECT_EQ(rig.display.size_queries(), at_start) << "twenty keys asked for the size";
+    rig.flush();
+    expect_shows(rig.screen, s, true);
+
+    rig.resize(30, 90);
+    rig.present(s);
+    EXPECT_EQ(rig.display.size_queries(), at_start + 1) << "a size change is followed once";
+    EXPECT_FALSE(rig.display.screen_hidden());
+    rig.present(s);
+    EXPECT_EQ(rig.display.size_queries(), at_start + 1);
+    expect_shows(rig.screen, s, true);
+}
+
 TEST(CursesDisplay, LargerTerminalShowsTheScreenAtTopLeft) {
     Rig rig(30, 100);
     const TextScreen s = busy_screen(6);

@@ -214,6 +214,20 @@ TEST_F(DosFsTest, LinksOutOfTheDriveAreAccessDeniedForEveryOperation) {
     EXPECT_TRUE(fs::is_symlink(vant() / "VKX-L001"));
 }
 
+// The current directory's folders are resolved once; a rename by the program may change
+// one, and a link then standing at the old name must be followed afresh.
+TEST_F(DosFsTest, AFolderTheProgramRenamedIsResolvedAfresh) {
+    tree.file("C/VANT/NOTE.TXT", "mine");
+    tree.file("ELSEWHERE/NOTE.TXT", "theirs");
+    DosFs fs_ = disk();
+    EXPECT_EQ(fs_.read_file("NOTE.TXT"), "mine");
+    fs_.rename_file("C:\\VANT", "C:\\OLD");
+    fs::create_symlink(tree.root() / "ELSEWHERE", vant());
+    EXPECT_EQ(error_of([&] { (void)fs_.read_file("NOTE.TXT"); }), DosErrorCode::kAccessDenied);
+    EXPECT_FALSE(fs_.host_path("NOTE.TXT").has_value());
+    EXPECT_EQ(fs_.read_file("C:\\OLD\\NOTE.TXT"), "mine");
+}
+
 TEST_F(DosFsTest, FindFirstSeesNormalFilesOnly) {
     tree.file("C/VANT/VK5-B010.EXE", "x");
     tree.dir("C/VANT/SUBDIR");

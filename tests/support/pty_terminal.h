@@ -2,6 +2,7 @@
 // A pseudo terminal for tests and benchmarks: the display writes to its slave side as to
 // a real terminal, and a reader thread collects what arrives on the master side.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -51,6 +52,9 @@ class PtyTerminal {
         ws.ws_row = static_cast<unsigned short>(rows);
         ws.ws_col = static_cast<unsigned short>(cols);
         ioctl(master_, TIOCSWINSZ, &ws);
+        // The kernel signals the change to the terminal's foreground processes; this one
+        // is not its controlling terminal, so the signal is sent here as it would be.
+        ::raise(SIGWINCH);
     }
 
     // Off: what arrives is only counted, for a benchmark that sends much and reads nothing.
