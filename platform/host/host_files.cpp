@@ -115,6 +115,20 @@ bool read_only(const struct stat& st) {
     return (st.st_mode & S_IWUSR) == 0;
 }
 
+namespace {
+// A file just made: the umask may not take the group and other bits, but an owner-only
+// file must be exactly so, or not be there at all.
+int made_with_access(int fd, const fs::path& host, FileAccess access, std::string_view dos_name) {
+    if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(host.c_str());
+        throw_dos_errno(err, dos_name);
+    }
+    return fd;
+}
+}  // namespace
+
 int create_anew(const fs::path& host, FileAccess access, std::string_view dos_name) {
     // Someone may put a file back between the removal and the making: a few tries.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -134,14 +148,7 @@ int create_anew(const fs::path& host, FileAccess access, std::string_view dos_na
             ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
                    creation_mode(access));
         if (fd >= 0) {
-            // The umask may not take the group and other bits; owner-only must be exact.
-            if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
-                const int err = errno;
-                ::close(fd);
-                ::unlink(host.c_str());
-                throw_dos_errno(err, dos_name);
-            }
-            return fd;
+            return made_with_access(fd, host, access, dos_name);
         }
         if (errno != EEXIST) {
             throw_dos_error(
@@ -172,14 +179,7 @@ int open_for_append(const fs::path& host, FileAccess access, bool& created,
         fd = ::open(host.c_str(), flags | O_CREAT | O_EXCL, creation_mode(access));
         if (fd >= 0) {
             created = true;
-            // The umask may not take the group and other bits; owner-only must be exact.
-            if (access == FileAccess::kOwnerOnly && ::fchmod(fd, 0600) != 0) {
-                const int err = errno;
-                ::close(fd);
-                ::unlink(host.c_str());
-                throw_dos_errno(err, dos_name);
-            }
-            return fd;
+            return made_with_access(fd, host, access, dos_name);
         }
         if (errno != EEXIST) {
             throw_dos_error(
