@@ -1,11 +1,10 @@
 #pragma once
 // Reading a file's permission bits, and the process's umask set for one test: the file
 // mode tests make files under an open umask and look at what the programs gave them.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 namespace vk::test {
 
