@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/host/terminal_resets.h"
 #include "platform/host/resize_signal.h"
+#include "platform/host/terminal_resets.h"
 
 namespace vk {
 

@@ -12,10 +12,10 @@
 #include "options/leaving.h"
 #include "options/state.h"
 #include "platform/headless.h"
+#include "support/file_modes.h"
 #include "utilities/batch_files.h"
 #include "utilities/editor/editor_buffer.h"
 #include "utilities/editor/editor_files.h"
-#include "support/file_modes.h"
 
 namespace vk::test {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/dos_fs.h"
 #include "platform/dos_stream.h"
 #include "support/dos_errors.h"
-#include "support/temp_tree.h"
 #include "support/file_modes.h"
+#include "support/temp_tree.h"
 
 namespace vk::test {
 namespace {

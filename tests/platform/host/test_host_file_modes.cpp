@@ -15,8 +15,8 @@
 #include "platform/host/host_printer.h"
 #include "platform/host/modules/pdf_printer.h"
 #include "platform/host/speakers.h"
-#include "support/temp_tree.h"
 #include "support/file_modes.h"
+#include "support/temp_tree.h"
 
 namespace vk::test {
 namespace {
