@@ -22,6 +22,7 @@ struct Scan {
     UsageTotals& totals;
     std::optional<LogCopy> copy;            // mode D: the new log
     std::optional<SequentialWriter> usage;  // identification summary: the usage lines
+    UsageRecords* records = nullptr;        // or the same as records
     bool match = false;
     bool pending = false;  // slot index 1: an activity line waits for its end line
     std::string slot0;
@@ -65,7 +66,11 @@ struct Scan {
             return slot_step(line);
         }
         if (p.detail) print_selected(line);
-        if (usage) {
+        if (records) {
+            const Thousandths h = pair_hours_value(slot0, line);
+            totals.add(slot0[0], slot0[1], h);
+            records->add(slot0[0], slot0[1], std::string_view(slot0).substr(20), h);
+        } else if (usage) {
             const PairHours h = pair_hours(slot0, line);
             totals.add(slot0[0], slot0[1], h.value);
             usage_line_into(text, slot0, h.text);
@@ -104,11 +109,22 @@ std::string scan_message_text(const std::string& line) {
 
 ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
                  const ScanHooks& hooks) {
+    return scan_log(disk, r, p, totals, nullptr, hooks);
+}
+
+ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
+                 UsageRecords* usage, const ScanHooks& hooks) {
     std::optional<ItemStream> log = open_log(disk);
     if (!log) return ScanEnd::kMissingLog;
-    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, false, false, {}, {}};
+    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, nullptr, false, false, {}, {}};
     if (p.delete_mode) s.copy.emplace(disk);
-    if (p.id_summary && !p.delete_mode) s.usage.emplace(open_usage_file(disk));
+    if (p.id_summary && !p.delete_mode) {
+        if (usage != nullptr) {
+            s.records = usage;
+        } else {
+            s.usage.emplace(open_usage_file(disk));
+        }
+    }
 
     if (p.detail) {
         r.title = p.delete_mode ? kDeletionReportTitle : kDetailReportTitle;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "activitylog/program.h"
@@ -44,15 +45,19 @@ std::vector<RunCase> read_cases() {
     return cases;
 }
 
-struct RunOutputs : ::testing::TestWithParam<std::string> {};
+// The log, and what the usage records may take in memory: with a few bytes they go to the
+// work files at nearly every pair and come back merged, in the same order.
+struct RunOutputs : ::testing::TestWithParam<std::tuple<std::string, std::size_t>> {};
 
 TEST_P(RunOutputs, EveryReportAndDeleteRunByteForByte) {
-    const fs::path logs = kData / GetParam();
+    const auto& [log_name, memory_bytes] = GetParam();
+    const fs::path logs = kData / log_name;
     const std::vector<RunCase> cases = read_cases();
     ASSERT_GE(cases.size(), 10u);
     const std::string log = slurp(logs / "VKX-L002");
     for (const RunCase& c : cases) {
-        SCOPED_TRACE(GetParam() + " log, " + c.name);
+        SCOPED_TRACE(log_name + " log, " + c.name + ", " + std::to_string(memory_bytes) +
+                     " bytes for the usage records");
         HeadlessMachine pc;
         pc.clock.set(DateTime{2026, 12, 20, 9, 0, 0, 0});
         for (const char* file : {"VK5-S001", "VK5-S005"}) {
@@ -67,7 +72,9 @@ TEST_P(RunOutputs, EveryReportAndDeleteRunByteForByte) {
         pc.keys.press(Key::character(ascii::kEnter));
         const bool delete_run = c.item == "2";
         if (delete_run) pc.keys.type("Y");
-        run_program(pc, activitylog::run_activity_log);
+        run_program(pc, [bytes = memory_bytes](Machine& m) {
+            return activitylog::run_activity_log_with_memory(m, bytes);
+        });
 
         EXPECT_EQ(pc.printer.output, slurp(logs / (c.name + ".prn")));
         EXPECT_EQ(pc.screen.text_at(21, 2, 41) + "\n", slurp(logs / (c.name + ".msg")));
@@ -83,7 +90,10 @@ TEST_P(RunOutputs, EveryReportAndDeleteRunByteForByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, RunOutputs, ::testing::Values("normal", "damaged"));
+INSTANTIATE_TEST_SUITE_P(Logs, RunOutputs,
+                         ::testing::Combine(::testing::Values("normal", "damaged"),
+                                            ::testing::Values(activitylog::kUsageMemoryBytes,
+                                                              std::size_t{100})));
 
 }  // namespace
 }  // namespace vk::test

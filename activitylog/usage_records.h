@@ -1,0 +1,108 @@
+#pragma once
+// The usage lines of a report run, for the identification summary: one small record per
+// pair (its activity code, its hours and the number of its identification in a table of
+// the distinct identifications), put in the summary's order by a stable counting sort on
+// the identification from the sort start column on. Equal keys keep the order in which
+// their pairs were read.
+//
+// Memory stays bounded at any log size: once the records pass the memory budget, the
+// sorted records go to a work file (VKX-S003, then VKX-S004 and back, each merged with
+// the next sorted run), and the summary reads the last work file merged with the records
+// still held. The work files are made only for that, each anew and owner-only.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "activitylog/exact_numbers.h"
+#include "platform/dos_fs.h"
+#include "platform/dos_stream.h"
+
+namespace vk::activitylog {
+
+// What the usage records of a run may take before they go to a work file.
+inline constexpr std::size_t kUsageMemoryBytes = std::size_t{40} << 20;
+
+// One usage line as the identification summary reads it. The views stay valid until the
+// next line is read.
+struct UsageEntry {
+    std::string_view code;            // "C3"
+    std::string_view identification;  // 14 characters
+    Thousandths hours = 0;
+};
+
+class UsageRecords {
+  public:
+    // sort_start_column: 1 to 14 within the identification; any other value is taken as 1.
+    UsageRecords(DosFs& disk, int sort_start_column, std::size_t memory_bytes = kUsageMemoryBytes);
+    UsageRecords(const UsageRecords&) = delete;
+    UsageRecords& operator=(const UsageRecords&) = delete;
+
+    // A pair of a countable code ("A" to "Z", "0" to "8") with its 14-character
+    // identification. Throws DosError when a work file cannot be written.
+    void add(char main_code, char sub_code, std::string_view identification, Thousandths hours);
+
+    // The pairs added.
+    std::uint64_t size() const { return added_; }
+    // Whether the records went to a work file on the way.
+    bool spilled() const { return file_.has_value(); }
+
+    // Puts the records in order for reading. False when the work file the records went
+    // to is no longer there. Throws DosError.
+    bool finish();
+    // The next usage line in order; false after the last. Throws DosError when the work
+    // file cannot be read or holds what the run did not write.
+    bool next(UsageEntry& entry);
+    // Deletes the work file the records went to, once the summary is printed.
+    void remove_work_file();
+
+  private:
+    struct Record {
+        std::uint32_t code_and_id;  // code number (main x 9 + sub) in the top byte
+        std::uint32_t hours_low;
+        std::int32_t hours_high;
+    };
+    // A line of a work file, read back.
+    struct FileLine {
+        std::string text;
+        std::string_view key;
+    };
+
+    std::uint32_t identification_number(std::string_view identification);
+    std::string_view key_of_id(std::uint32_t id) const;
+    // The records in order, by the identification keys.
+    void sort_records();
+    // Writes the sorted records, merged with the work file so far, to the other work file.
+    void spill();
+    bool read_file_line(FileLine& line);
+    void entry_of_record(const Record& r, UsageEntry& entry) const;
+    void entry_of_line(const FileLine& line, UsageEntry& entry) const;
+    std::string_view record_key(const Record& r) const;
+
+    DosFs& disk_;
+    std::size_t key_at_;  // where the key starts in the identification
+    std::size_t record_limit_;
+    std::uint64_t added_ = 0;
+
+    std::vector<Record> records_;
+    std::deque<std::string> ids_;  // the distinct identifications, 14 characters each
+    std::unordered_map<std::string_view, std::uint32_t> id_numbers_;
+    std::uint32_t last_id_ = 0;  // the identification of the pair added last
+
+    std::optional<std::string> file_;  // the work file holding the records so far
+    std::optional<DosReadStream> in_;
+    std::string in_buffer_;
+    std::size_t in_at_ = 0;
+
+    // Reading: the next sorted record, the next file line.
+    std::size_t next_record_ = 0;
+    FileLine lines_[2];
+    int current_line_ = 0;
+    bool line_ready_ = false;
+};
+
+}  // namespace vk::activitylog
