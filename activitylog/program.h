@@ -13,7 +13,6 @@ namespace vk::activitylog {
 std::optional<NextProgram> run_activity_log(Machine& m);
 // The same with what a report run's usage records may take before they go to the work
 // files (a test sets it small to see them there).
-std::optional<NextProgram> run_activity_log_with_memory(Machine& m,
-                                                        std::size_t usage_memory_bytes);
+std::optional<NextProgram> run_activity_log_with_memory(Machine& m, std::size_t usage_memory_bytes);
 
 }  // namespace vk::activitylog

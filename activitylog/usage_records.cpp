@@ -65,14 +65,32 @@ UsageRecords::UsageRecords(DosFs& disk, int sort_start_column, std::size_t memor
     record_limit_ = std::max<std::size_t>(memory_bytes / kBytesPerRecord, 1);
 }
 
+std::size_t UsageRecords::IdHash::operator()(std::string_view id) const noexcept {
+    if (id.size() < 8) return std::hash<std::string_view>{}(id);
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, id.data(), 8);
+    std::memcpy(&b, id.data() + id.size() - 8, 8);
+    const std::uint64_t h = (a * 0x9E3779B97F4A7C15ULL) ^ (b + (b >> 29)) * 0xBF58476D1CE4E5B9ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+bool UsageRecords::IdEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    if (a.size() != kIdWidth || b.size() != kIdWidth) return a == b;
+    std::uint64_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&a2, a.data() + kIdWidth - 8, 8);
+    std::memcpy(&b2, b.data() + kIdWidth - 8, 8);
+    return a1 == b1 && a2 == b2;
+}
+
 std::uint32_t UsageRecords::identification_number(std::string_view identification) {
-    if (!ids_.empty() && ids_[last_id_] == identification) return last_id_;
     auto found = id_numbers_.find(identification);
-    if (found != id_numbers_.end()) return last_id_ = found->second;
+    if (found != id_numbers_.end()) return found->second;
     const auto number = static_cast<std::uint32_t>(ids_.size());
     ids_.emplace_back(identification);
     id_numbers_.emplace(ids_.back(), number);
-    return last_id_ = number;
+    return number;
 }
 
 void UsageRecords::add(char main_code, char sub_code, std::string_view identification,
@@ -211,7 +229,6 @@ void UsageRecords::spill() {
     records_.clear();
     ids_.clear();
     id_numbers_.clear();
-    last_id_ = 0;
 }
 
 bool UsageRecords::finish() {

@@ -90,8 +90,14 @@ class UsageRecords {
 
     std::vector<Record> records_;
     std::deque<std::string> ids_;  // the distinct identifications, 14 characters each
-    std::unordered_map<std::string_view, std::uint32_t> id_numbers_;
-    std::uint32_t last_id_ = 0;  // the identification of the pair added last
+    // Identifications are 14 characters: two words of them make the hash.
+    struct IdHash {
+        std::size_t operator()(std::string_view id) const noexcept;
+    };
+    struct IdEqual {
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    std::unordered_map<std::string_view, std::uint32_t, IdHash, IdEqual> id_numbers_;
 
     std::optional<std::string> file_;  // the work file holding the records so far
     std::optional<DosReadStream> in_;

@@ -57,8 +57,8 @@ void add_line(IdGroup& g, const UsageEntry& e) {
 
 // Prints the summary of the usage lines `next` gives in order, grouped.
 template <class NextLine>
-IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading,
-                           const IdSummaryRequest& request, NextLine next) {
+IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSummaryRequest& request,
+                           NextLine next) {
     UsageEntry entry;
     // A range without pairs prints nothing at all, not even the heading.
     if (!next(entry)) return IdSummaryEnd::kMissing;

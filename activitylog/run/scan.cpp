@@ -33,10 +33,11 @@ struct Scan {
     }
     // A selected line as the report prints it; in a delete run every one is marked.
     void print_selected(const std::string& line) {
-        text.assign("   ");
-        append_print_line(text, line);
-        if (p.delete_mode) text += "  DELETE";
-        report_counted_line(r, text);
+        std::string& out = begin_report_line(r);
+        out += "   ";
+        append_print_line(out, line);
+        if (p.delete_mode) out += "  DELETE";
+        end_counted_report_line(r);
     }
     void print_missing() { report_counted_line(r, kMissingRecordLine); }
 

@@ -230,8 +230,8 @@ void print_row(const Row& r) {
     std::printf("%ld pairs, %zu repetitions, median (min-max):\n", r.pairs, r.full.runs.size());
     std::printf("  usage report, all three     %s  peak %6.1f MB\n", timing(r.full).c_str(),
                 r.full.peak_mb());
-    std::printf("  reference.sh                %s  peak %6.1f MB\n",
-                timing(r.reference).c_str(), r.reference.peak_mb());
+    std::printf("  reference.sh                %s  peak %6.1f MB\n", timing(r.reference).c_str(),
+                r.reference.peak_mb());
     std::printf("  name summary alone          %s  peak %6.1f MB\n", timing(r.names).c_str(),
                 r.names.peak_mb());
     std::printf("  wc -l                       %s\n", timing(r.wc).c_str());
@@ -323,7 +323,8 @@ int main(int argc, char** argv) {
         r.pairs = pairs;
         for (int turn = 0; turn < repetitions; ++turn) {
             std::cerr << "  " << pairs << " pairs, turn " << turn + 1 << "\n";
-            paired(turn, r.full, report("YYY", "3"), r.reference, [&] { return command(reference); });
+            paired(turn, r.full, report("YYY", "3"), r.reference,
+                   [&] { return command(reference); });
             paired(turn, r.names, report("NYN", "3"), r.wc, [&] { return command(wc); });
             paired(turn, r.billing, report("YYY", "4"), r.usage, report("YYY", "3"));
             r.del.add(in_child([&] { return run_program(root, printer, delete_keys); }));

@@ -42,11 +42,12 @@ std::string as_line(const Pair& p) {
 // high characters, and hours of every size an hours text can show.
 std::vector<Pair> sample_pairs(std::size_t n, unsigned seed) {
     const std::vector<std::string> ids = {
-        "SMITH         ", "SMITHSON      ", "A SMITH       ", "B SMITH       ", "              ",
-        "smith         ", "ROOM 101      ", "ROOM 102      ", "XXSMITH       ", "\xB3\xC4 HIGH       ",
-        "ZZZZZZZZZZZZZZ", "  LEADING     ", "JONES         ", "JONES JR      "};
-    const std::vector<Thousandths> hours = {0, 1, 17, 1500, -48000, 9999999, -999999,
-                                            99999999000, -9999999000};
+        "SMITH         ", "SMITHSON      ",       "A SMITH       ", "B SMITH       ",
+        "              ", "smith         ",       "ROOM 101      ", "ROOM 102      ",
+        "XXSMITH       ", "\xB3\xC4 HIGH       ", "ZZZZZZZZZZZZZZ", "  LEADING     ",
+        "JONES         ", "JONES JR      "};
+    const std::vector<Thousandths> hours = {0,       1,       17,          1500,       -48000,
+                                            9999999, -999999, 99999999000, -9999999000};
     std::mt19937 rng(seed);
     std::vector<Pair> out;
     for (std::size_t i = 0; i < n; ++i) {
@@ -137,8 +138,8 @@ TEST_F(UsageRecordsTest, TheWorkFileIsTheOwnersAlone) {
     records.add('A', '1', "SMITH         ", 1500);
     records.add('A', '2', "JONES         ", 250);
     ASSERT_TRUE(records.spilled());
-    const fs::path file = work_file("VKX-S003") ? pc.vant_dir() / "VKX-S003"
-                                                : pc.vant_dir() / "VKX-S004";
+    const fs::path file =
+        work_file("VKX-S003") ? pc.vant_dir() / "VKX-S003" : pc.vant_dir() / "VKX-S004";
     struct stat st {};
     ASSERT_EQ(::lstat(file.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -159,8 +160,8 @@ TEST_F(UsageRecordsTest, AWorkFileCutShortIsAnError) {
     UsageRecords records(pc.disk, 1, 100);
     for (int i = 0; i < 10; ++i) records.add('A', '1', "SMITH         ", i);
     ASSERT_TRUE(records.spilled());
-    const fs::path file = work_file("VKX-S003") ? pc.vant_dir() / "VKX-S003"
-                                                : pc.vant_dir() / "VKX-S004";
+    const fs::path file =
+        work_file("VKX-S003") ? pc.vant_dir() / "VKX-S003" : pc.vant_dir() / "VKX-S004";
     fs::resize_file(file, fs::file_size(file) - 5);
     ASSERT_TRUE(records.finish());
     EXPECT_THROW(read_all(records), DosError);
