@@ -1,5 +1,6 @@
 #include "activitylog/run/scan.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "activitylog/log_files.h"
@@ -90,15 +91,21 @@ bool countable_codes(const std::string& line) {
     return is_end_line(line) || UsageTotals::countable(line[0], line[1]);
 }
 
-// The line's date key (YYMMDD) against a range key, as text.
-int compare_date_key(const std::string& line, const std::string& range_key) {
+// A date key (YYMMDD) as one number whose order is the order of the keys as text: its six
+// characters, as unsigned codes, from the most significant byte down.
+std::uint64_t key_number(const char (&key)[6]) {
+    std::uint64_t n = 0;
+    for (const char c : key) n = n << 8 | static_cast<unsigned char>(c);
+    return n;
+}
+std::uint64_t line_key_number(const std::string& line) {
     const char key[6] = {line[10], line[11], line[2], line[3], line[5], line[6]};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto a = static_cast<unsigned char>(key[i]);
-        const auto b = static_cast<unsigned char>(range_key[i]);
-        if (a != b) return a < b ? -1 : 1;
-    }
-    return 0;
+    return key_number(key);
+}
+std::uint64_t range_key_number(const std::string& range_key) {
+    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t i = 0; i < 6 && i < range_key.size(); ++i) key[i] = range_key[i];
+    return key_number(key);
 }
 
 }  // namespace
@@ -136,6 +143,8 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
         start_report_body(r);
     }
 
+    const std::uint64_t from_key = range_key_number(p.from_key);
+    const std::uint64_t thru_key = range_key_number(p.thru_key);
     StreamItem item;
     std::string line;
     for (;;) {
@@ -146,11 +155,12 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
         if (!normalise_into(item.text, item.length, line)) continue;
         if (hooks.show_line) hooks.show_line(line);
 
-        if (compare_date_key(line, p.from_key) < 0) {
+        const std::uint64_t key = line_key_number(line);
+        if (key < from_key) {
             s.keep();
             continue;
         }
-        if (compare_date_key(line, p.thru_key) > 0) {
+        if (key > thru_key) {
             // The log is in date order: a report run has read its whole range.
             if (!p.delete_mode) break;
             s.keep();
