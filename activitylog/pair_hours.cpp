@@ -146,7 +146,8 @@ Thousandths pair_hours_value(std::string_view activity_line, std::string_view en
     if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
         const std::int64_t span = plain_span(a, e);
         const std::int64_t magnitude = span < 0 ? -span : span;
-        const Thousandths t = divide_half_up(magnitude * 1000, 3600);
+        // Half up, by a constant the compiler divides by without a division.
+        const Thousandths t = (magnitude * 1000 + 1800) / 3600;
         const Thousandths hours = span < 0 ? -t : t;
         if (keeps_three_decimals(hours)) return hours;
     }

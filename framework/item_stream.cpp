@@ -118,7 +118,29 @@ void ItemStream::take_plain(StreamItem& item) {
     }
 }
 
+bool ItemStream::take_plain_in_place(StreamItem& item, std::string_view& text) {
+    const char* start = buf_.data() + pos_;
+    const char* end = buf_.data() + size_;
+    const char* p = plain_end(start, end);
+    // What ends the item, and a LF after a CR, must be in the buffer too: stepping over
+    // them then reads nothing more, which would move the buffer's characters.
+    if (end - p < 2) return false;
+    const auto n = static_cast<std::size_t>(p - start);
+    text = std::string_view(start, std::min(n, StreamItem::kKeptCharacters));
+    item.length = n;
+    pos_ += n;
+    return true;
+}
+
 bool ItemStream::next(StreamItem& item) {
+    return next_item(item, nullptr);
+}
+
+bool ItemStream::next(StreamItem& item, std::string_view& text) {
+    return next_item(item, &text);
+}
+
+bool ItemStream::next_item(StreamItem& item, std::string_view* text) {
     ensure(kLookAhead);
     int c = peek();
     while (c == ' ') {
@@ -146,8 +168,12 @@ bool ItemStream::next(StreamItem& item) {
             // Whatever follows the closing quote up to the separator is dropped.
             for (c = peek(); c != kEnd && c != ',' && c != '\r' && c != '\n'; c = peek()) advance();
         }
+        if (text != nullptr) *text = item.text;
     } else {
-        take_plain(item);
+        if (text == nullptr || !take_plain_in_place(item, *text)) {
+            take_plain(item);
+            if (text != nullptr) *text = item.text;
+        }
         c = peek();
     }
     // Steps over what ended the item; after a comma the rest of the line is the next item.

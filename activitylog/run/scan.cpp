@@ -146,13 +146,14 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
     const std::uint64_t from_key = range_key_number(p.from_key);
     const std::uint64_t thru_key = range_key_number(p.thru_key);
     StreamItem item;
+    std::string_view text;  // the item's characters, read in place where they can be
     std::string line;
     for (;;) {
         if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
         if (r.ps.printer_failed) return ScanEnd::kInterrupted;
-        if (!log->next(item)) break;
+        if (!log->next(item, text)) break;
         if (s.copy) s.copy->item_read(item);
-        if (!normalise_into(item.text, item.length, line)) continue;
+        if (!normalise_into(text, item.length, line)) continue;
         if (hooks.show_line) hooks.show_line(line);
 
         const std::uint64_t key = line_key_number(line);
