@@ -1,6 +1,7 @@
 #include "activitylog/run/scan.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "activitylog/log_files.h"
@@ -34,10 +35,14 @@ struct Scan {
     }
     // A selected line as the report prints it; in a delete run every one is marked.
     void print_selected(const std::string& line) {
-        std::string& out = begin_report_line(r);
-        out += "   ";
-        append_print_line(out, line);
-        if (p.delete_mode) out += "  DELETE";
+        // Built whole and added to the printer's block at once.
+        constexpr std::string_view kIndent = "   ", kDeleted = "  DELETE";
+        char printed[kIndent.size() + 39 + kDeleted.size()];
+        std::memcpy(printed, kIndent.data(), kIndent.size());
+        write_print_line(printed + kIndent.size(), line);
+        std::memcpy(printed + kIndent.size() + 39, kDeleted.data(), kDeleted.size());
+        const std::size_t length = kIndent.size() + 39 + (p.delete_mode ? kDeleted.size() : 0);
+        begin_report_line(r).append(printed, length);
         end_counted_report_line(r);
     }
     void print_missing() { report_counted_line(r, kMissingRecordLine); }
