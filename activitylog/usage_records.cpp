@@ -25,7 +25,8 @@ constexpr std::size_t kHoursAt = 2 + kIdWidth;
 constexpr std::size_t kHoursWidth = 12;
 constexpr std::size_t kFileLineWidth = kHoursAt + kHoursWidth;
 constexpr std::size_t kFileLineBytes = kFileLineWidth + 2;  // with CR LF
-constexpr std::size_t kReadBlockBytes = std::size_t{1} << 20;
+// Each run is read back a block at a time; there is one block for every run.
+constexpr std::size_t kReadBlockBytes = std::size_t{64} << 10;
 
 // What a record takes while it is sorted (the record and its place in the sorted copy),
 // and what a distinct identification takes in its table.
@@ -51,9 +52,9 @@ int code_number(char main_code, char sub_code) {
     return (main_code - 'A') * kSubCodes + (sub_code - '0');
 }
 
-[[noreturn]] void not_as_written(const std::string& file) {
+[[noreturn]] void not_as_written() {
     // The run's own work file no longer holds what the run wrote.
-    throw DosError(DosErrorCode::kInputPastEnd, file);
+    throw DosError(DosErrorCode::kInputPastEnd, std::string(kUsageFile));
 }
 
 }  // namespace
@@ -154,78 +155,58 @@ void UsageRecords::entry_of_line(const FileLine& line, UsageEntry& entry) const 
     while (!hours.empty() && hours.front() == ' ') hours.remove_prefix(1);
     Thousandths value = 0;
     const auto [end, ec] = std::from_chars(hours.data(), hours.data() + hours.size(), value);
-    if (ec != std::errc() || end != hours.data() + hours.size()) not_as_written(*file_);
+    if (ec != std::errc() || end != hours.data() + hours.size()) not_as_written();
     entry.hours = value;
 }
 
-bool UsageRecords::read_file_line(FileLine& line) {
-    if (in_buffer_.size() - in_at_ < kFileLineBytes) {
-        in_buffer_.erase(0, in_at_);
-        in_at_ = 0;
-        std::size_t have = in_buffer_.size();
-        in_buffer_.resize(kReadBlockBytes);
+bool UsageRecords::read_file_line(RunReader& run, FileLine& line) {
+    if (run.lines_left == 0) return false;
+    if (run.buffer.size() - run.at < kFileLineBytes) {
+        run.buffer.erase(0, run.at);
+        run.at = 0;
+        std::size_t have = run.buffer.size();
+        // No further than the run's end: the next run follows it in the file.
+        const std::uint64_t wanted =
+            std::min<std::uint64_t>(run.lines_left * kFileLineBytes, kReadBlockBytes);
+        run.buffer.resize(static_cast<std::size_t>(std::max<std::uint64_t>(wanted, have)));
         while (have < kFileLineBytes) {
-            const std::size_t n = in_->read(in_buffer_.data() + have, in_buffer_.size() - have);
+            const std::size_t n = run.in->read(run.buffer.data() + have, run.buffer.size() - have);
             if (n == 0) break;
             have += n;
         }
-        in_buffer_.resize(have);
-        if (have == 0) return false;
-        if (have < kFileLineBytes) not_as_written(*file_);
+        run.buffer.resize(have);
+        if (have < kFileLineBytes) not_as_written();
     }
-    const char* at = in_buffer_.data() + in_at_;
+    const char* at = run.buffer.data() + run.at;
     if (at[kFileLineWidth] != '\r' || at[kFileLineWidth + 1] != '\n' ||
         code_number(at[0], at[1]) < 0) {
-        not_as_written(*file_);
+        not_as_written();
     }
     line.text.assign(at, kFileLineWidth);
     line.key = std::string_view(line.text).substr(2 + key_at_, kIdWidth - key_at_);
-    in_at_ += kFileLineBytes;
+    run.at += kFileLineBytes;
+    --run.lines_left;
     return true;
 }
 
 void UsageRecords::spill() {
     sort_records();
-    const std::string into(file_ && *file_ == kUsageFile ? kSortedUsageFile : kUsageFile);
-    {
-        SequentialWriter out(disk_, into);
-        std::string text;
-        auto write_record = [&](const Record& r) {
-            UsageEntry e;
-            entry_of_record(r, e);
-            text.assign(e.code);
-            text.append(e.identification);
-            char hours[kHoursWidth];
-            const auto [end, ec] = std::to_chars(hours, hours + kHoursWidth, e.hours);
-            (void)ec;
-            const auto digits = static_cast<std::size_t>(end - hours);
-            text.append(kHoursWidth - digits, ' ');
-            text.append(hours, digits);
-            out.write_line(text);
-        };
-        std::size_t next = 0;
-        if (file_) {
-            if (!disk_.find_first(*file_)) {
-                throw DosError(DosErrorCode::kFileNotFound, *file_);
-            }
-            in_.emplace(disk_, *file_, LinkUse::kRefuse);
-            FileLine line;
-            while (read_file_line(line)) {
-                // The file holds the earlier pairs: on equal keys they come first.
-                while (next < records_.size() && record_key(records_[next]) < line.key) {
-                    write_record(records_[next++]);
-                }
-                out.write_line(line.text);
-            }
-            in_.reset();
-            in_buffer_.clear();
-            in_at_ = 0;
-        }
-        for (; next < records_.size(); ++next) write_record(records_[next]);
-        out.close();
+    if (!out_) out_.emplace(disk_, std::string(kUsageFile));
+    std::string text;
+    for (const Record& r : records_) {
+        UsageEntry e;
+        entry_of_record(r, e);
+        text.assign(e.code);
+        text.append(e.identification);
+        char hours[kHoursWidth];
+        const auto [end, ec] = std::to_chars(hours, hours + kHoursWidth, e.hours);
+        (void)ec;
+        const auto digits = static_cast<std::size_t>(end - hours);
+        text.append(kHoursWidth - digits, ' ');
+        text.append(hours, digits);
+        out_->write_line(text);
     }
-    if (file_) disk_.delete_file(*file_);
-    file_ = into;
+    run_lines_.push_back(records_.size());
     records_.clear();
     ids_.clear();
     id_numbers_.clear();
@@ -234,23 +215,42 @@ void UsageRecords::spill() {
 bool UsageRecords::finish() {
     sort_records();
     next_record_ = 0;
-    line_ready_ = false;
-    if (!file_) return true;
-    if (!disk_.find_first(*file_)) return false;
-    in_.emplace(disk_, *file_, LinkUse::kRefuse);
-    line_ready_ = read_file_line(lines_[0]);
-    current_line_ = 0;
+    runs_.clear();
+    if (!out_) return true;
+    out_->close();
+    out_.reset();
+    if (!disk_.find_first(kUsageFile)) return false;
+    // A reader for every run, each from where its run starts.
+    runs_.resize(run_lines_.size());
+    std::uint64_t offset = 0;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        RunReader& run = runs_[i];
+        run.in.emplace(disk_, kUsageFile, LinkUse::kRefuse);
+        run.in->skip(offset);
+        run.lines_left = run_lines_[i];
+        offset += run_lines_[i] * kFileLineBytes;
+        run.ready = read_file_line(run, run.lines[0]);
+    }
     return true;
 }
 
 bool UsageRecords::next(UsageEntry& entry) {
+    // The smallest key among the runs' next lines and the next record held; on equal keys
+    // the earliest run, and the records held (the last pairs read) after every run.
+    RunReader* best = nullptr;
+    for (RunReader& run : runs_) {
+        if (run.ready &&
+            (best == nullptr || run.lines[run.current].key < best->lines[best->current].key)) {
+            best = &run;
+        }
+    }
     const bool have_record = next_record_ < records_.size();
-    if (line_ready_ &&
-        (!have_record || lines_[current_line_].key <= record_key(records_[next_record_]))) {
-        entry_of_line(lines_[current_line_], entry);
+    if (best != nullptr &&
+        (!have_record || !(record_key(records_[next_record_]) < best->lines[best->current].key))) {
+        entry_of_line(best->lines[best->current], entry);
         // The entry keeps its views into this line; the next one goes to the other.
-        current_line_ ^= 1;
-        line_ready_ = read_file_line(lines_[current_line_]);
+        best->current ^= 1;
+        best->ready = read_file_line(*best, best->lines[best->current]);
         return true;
     }
     if (!have_record) return false;
@@ -259,9 +259,10 @@ bool UsageRecords::next(UsageEntry& entry) {
 }
 
 void UsageRecords::remove_work_file() {
-    in_.reset();
-    if (file_ && disk_.find_first(*file_)) disk_.delete_file(*file_);
-    file_.reset();
+    runs_.clear();
+    out_.reset();
+    if (!run_lines_.empty() && disk_.find_first(kUsageFile)) disk_.delete_file(kUsageFile);
+    run_lines_.clear();
 }
 
 }  // namespace vk::activitylog

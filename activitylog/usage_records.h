@@ -5,10 +5,10 @@
 // the identification from the sort start column on. Equal keys keep the order in which
 // their pairs were read.
 //
-// Memory stays bounded at any log size: once the records pass the memory budget, the
-// sorted records go to a work file (VKX-S003, then VKX-S004 and back, each merged with
-// the next sorted run), and the summary reads the last work file merged with the records
-// still held. The work files are made only for that, each anew and owner-only.
+// Memory stays bounded at any log size: once the records pass the memory budget, they go
+// sorted to the work file VKX-S003, one sorted run after another, and the summary reads
+// the runs and the records still held merged into one order. The work file is made only
+// for that, anew and owner-only.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "activitylog/exact_numbers.h"
+#include "activitylog/sequential_file.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_stream.h"
 
@@ -49,7 +50,7 @@ class UsageRecords {
     // The pairs added.
     std::uint64_t size() const { return added_; }
     // Whether the records went to a work file on the way.
-    bool spilled() const { return file_.has_value(); }
+    bool spilled() const { return !run_lines_.empty(); }
 
     // Puts the records in order for reading. False when the work file the records went
     // to is no longer there. Throws DosError.
@@ -71,14 +72,25 @@ class UsageRecords {
         std::string text;
         std::string_view key;
     };
+    // One sorted run of the work file as it is read back, a block at a time.
+    struct RunReader {
+        std::optional<DosReadStream> in;
+        std::string buffer;
+        std::size_t at = 0;
+        std::uint64_t lines_left = 0;
+        // Two lines in turn, so that the entry of the line read last stays valid.
+        FileLine lines[2];
+        int current = 0;
+        bool ready = false;
+    };
 
     std::uint32_t identification_number(std::string_view identification);
     std::string_view key_of_id(std::uint32_t id) const;
     // The records in order, by the identification keys.
     void sort_records();
-    // Writes the sorted records, merged with the work file so far, to the other work file.
+    // Writes the sorted records to the work file, as its next run.
     void spill();
-    bool read_file_line(FileLine& line);
+    bool read_file_line(RunReader& run, FileLine& line);
     void entry_of_record(const Record& r, UsageEntry& entry) const;
     void entry_of_line(const FileLine& line, UsageEntry& entry) const;
     std::string_view record_key(const Record& r) const;
@@ -99,16 +111,12 @@ class UsageRecords {
     };
     std::unordered_map<std::string_view, std::uint32_t, IdHash, IdEqual> id_numbers_;
 
-    std::optional<std::string> file_;  // the work file holding the records so far
-    std::optional<DosReadStream> in_;
-    std::string in_buffer_;
-    std::size_t in_at_ = 0;
+    std::optional<SequentialWriter> out_;   // the work file while runs are written
+    std::vector<std::uint64_t> run_lines_;  // the lines of each run in it
+    std::vector<RunReader> runs_;           // reading: the runs of the work file
 
-    // Reading: the next sorted record, the next file line.
+    // Reading: the next sorted record held.
     std::size_t next_record_ = 0;
-    FileLine lines_[2];
-    int current_line_ = 0;
-    bool line_ready_ = false;
 };
 
 }  // namespace vk::activitylog

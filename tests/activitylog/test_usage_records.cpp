@@ -156,15 +156,19 @@ TEST_F(UsageRecordsTest, AWorkFileGoneBeforeTheSummaryIsAMissingFile) {
     EXPECT_FALSE(records.finish());
 }
 
-TEST_F(UsageRecordsTest, AWorkFileCutShortIsAnError) {
-    UsageRecords records(pc.disk, 1, 100);
-    for (int i = 0; i < 10; ++i) records.add('A', '1', "SMITH         ", i);
+TEST_F(UsageRecordsTest, AWorkFileNotAsWrittenIsAnError) {
+    UsageRecords records(pc.disk, 1, 24 * 1000);
+    for (int i = 0; i < 3000; ++i) records.add('A', '1', "SMITH         ", i);
     ASSERT_TRUE(records.spilled());
-    const fs::path file =
-        work_file("VKX-S003") ? pc.vant_dir() / "VKX-S003" : pc.vant_dir() / "VKX-S004";
-    fs::resize_file(file, fs::file_size(file) - 5);
-    ASSERT_TRUE(records.finish());
-    EXPECT_THROW(read_all(records), DosError);
+    // Cut while it is written: what was written before the cut is gone.
+    const fs::path file = pc.vant_dir() / "VKX-S003";
+    ASSERT_GT(fs::file_size(file), 100u);
+    fs::resize_file(file, 100);
+    EXPECT_THROW(
+        {
+            if (records.finish()) read_all(records);
+        },
+        DosError);
 }
 
 TEST_F(UsageRecordsTest, NoPairNoLine) {
