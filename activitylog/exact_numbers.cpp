@@ -145,14 +145,14 @@ std::int64_t decimal_text_value(std::string_view text, int scale) {
     return negative ? -value : value;
 }
 
-namespace {
-
 // Within these the hours text keeps all three decimals.
 constexpr Thousandths kLargestWithThreeDecimals = 9999999, kSmallestWithThreeDecimals = -999999;
 
 bool keeps_three_decimals(Thousandths hours) {
     return hours >= kSmallestWithThreeDecimals && hours <= kLargestWithThreeDecimals;
 }
+
+namespace {
 
 // The text of a span whose thousandths fit: the digits straight into place, as nearly
 // every pair's are.

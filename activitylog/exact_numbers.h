@@ -48,6 +48,8 @@ struct HoursText {
 HoursText hours_text_of(Thousandths hours);
 // hours_text_of(hours).value without making the text.
 Thousandths hours_shown(Thousandths hours);
+// True for hours whose text shows them whole, with all three decimals.
+bool keeps_three_decimals(Thousandths hours);
 
 // Hours of a span of seconds rounded half up to thousandths in its magnitude: 45 seconds
 // give 13 (0.0125 hours), 20 seconds 6, a minute 17.

@@ -82,6 +82,11 @@ void append_print_line(std::string& out, std::string_view line) {
     }
     // Built in place and added at once: the detail report prints one for every line read.
     char p[39];
+    write_print_line(p, line);
+    out.append(p, sizeof p);
+}
+
+void write_print_line(char* p, std::string_view line) {
     const char* l = line.data();
     p[0] = l[0];
     p[1] = ' ';
@@ -96,7 +101,6 @@ void append_print_line(std::string& out, std::string_view line) {
     p[23] = ' ';
     p[24] = ' ';
     std::memcpy(p + 25, l + 20, kIdentificationWidth);
-    out.append(p, sizeof p);
 }
 
 bool normalise_into(std::string_view item, std::size_t length, std::string& line) {

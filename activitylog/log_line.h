@@ -59,6 +59,8 @@ std::string range_key(std::string_view date);
 std::string print_line(std::string_view line);
 // The same, added to the end of out (a normalised line).
 void append_print_line(std::string& out, std::string_view line);
+// The same into p, 39 characters, from a normalised line (34 characters).
+void write_print_line(char* p, std::string_view line);
 
 // Normalises an item into line, reusing its storage: false when the item, measured as
 // read (`length` characters of which `item` holds the first), is no log line.

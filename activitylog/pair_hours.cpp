@@ -101,17 +101,20 @@ double seconds_into_year(std::string_view line) {
 }
 
 namespace {
+// The span from A to E in whole seconds, both lines as the log holds them.
+std::int64_t plain_span(const Moment& a, const Moment& e) {
+    const std::int64_t start = plain_seconds(a);
+    const std::int64_t end = plain_seconds(e);
+    const bool same_year = a.year % 100 == e.year % 100;
+    const std::int64_t year_seconds = (leap(a.year) ? 8784 : 8760) * std::int64_t{3600};
+    return same_year ? end - start : (year_seconds - start) + end;
+}
+
 // The span from A to E in seconds, as it is: its hours are rounded once, for the text.
 double span_of(std::string_view activity_line, std::string_view end_line) {
     Moment a, e;
     if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
-        // Both as the log holds them: whole seconds throughout.
-        const std::int64_t start = plain_seconds(a);
-        const std::int64_t end = plain_seconds(e);
-        const bool same_year = a.year % 100 == e.year % 100;
-        const std::int64_t year_seconds = (leap(a.year) ? 8784 : 8760) * std::int64_t{3600};
-        const std::int64_t span = same_year ? end - start : (year_seconds - start) + end;
-        return static_cast<double>(span);
+        return static_cast<double>(plain_span(a, e));
     }
     const double start = seconds_into_year(activity_line);
     const double end = seconds_into_year(end_line);
@@ -137,6 +140,17 @@ PairHours pair_hours(std::string_view activity_line, std::string_view end_line) 
 }
 
 Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
+    // Nearly every pair: whole seconds, rounded half up to thousandths of an hour in whole
+    // numbers, as hours_shown_of_seconds rounds them.
+    Moment a, e;
+    if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
+        const std::int64_t span = plain_span(a, e);
+        const std::int64_t magnitude = span < 0 ? -span : span;
+        // Half up, by a constant the compiler divides by without a division.
+        const Thousandths t = (magnitude * 1000 + 1800) / 3600;
+        const Thousandths hours = span < 0 ? -t : t;
+        if (keeps_three_decimals(hours)) return hours;
+    }
     return hours_shown_of_seconds(span_of(activity_line, end_line));
 }
 

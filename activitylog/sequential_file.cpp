@@ -8,9 +8,10 @@ namespace vk::activitylog {
 
 namespace {
 
-// A DOS program's file buffer holds a few sectors; the exact size only decides how much
-// of an unfinished file reaches the disk before an error.
-constexpr std::size_t kWriteBufferBytes = 4096;
+// Lines go to the file a block of a few pages at a time: few writes for a long run, and
+// a long file reaches the disk as it is written. The size only decides how much of an
+// unfinished file reaches the disk before an error.
+constexpr std::size_t kWriteBufferBytes = 32768;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // The activity log program's one program-wide state record.
 #include "activitylog/code_names.h"
 #include "activitylog/rate_table.h"
+#include "activitylog/usage_records.h"
 #include "framework/printer.h"
 #include "framework/runtime.h"
 #include "framework/setup.h"
@@ -28,6 +29,8 @@ struct ActivityLogState {
     bool interrupt_enabled = false;
     // The printer's state while a run prints.
     PrintState print;
+    // What a report run's usage records may take in memory before they go to work files.
+    std::size_t usage_memory_bytes = kUsageMemoryBytes;
 };
 
 }  // namespace vk::activitylog

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_stream.h"
 
@@ -34,6 +35,10 @@ class ItemStream {
     // closing quote or its line end. False at the end of the text, where a Ctrl-Z or the
     // end of the file stands; blanks alone before it are no item.
     bool next(StreamItem& item);
+    // The same, with `text` showing the item's kept characters: where an unquoted item
+    // lies whole in the stream's buffer, the buffer itself and item.text is left empty (no
+    // copy); otherwise item.text. Valid until the next read.
+    bool next(StreamItem& item, std::string_view& text);
     // Where the text ends: a Ctrl-Z's place in the file, or the file's size. Known once
     // next() has returned false.
     std::uint64_t text_end() const { return base_ + size_; }
@@ -49,6 +54,10 @@ class ItemStream {
     // Adds the characters from the read position up to (not including) the first one
     // that ends an unquoted item; the position stops there.
     void take_plain(StreamItem& item);
+    // take_plain without the copy, when the item and the line end after it lie in the
+    // buffer: the item's characters, or false (nothing taken) when they do not.
+    bool take_plain_in_place(StreamItem& item, std::string_view& text);
+    bool next_item(StreamItem& item, std::string_view* text);
 
     DosReadStream file_;
     std::array<char, 65536> buf_{};

@@ -66,6 +66,12 @@ void lprint(Runtime& rt, PrintState& ps, std::string_view text) {
     if (!written) ps.printer_failed = true;
 }
 
+void lprint_fitting_lines(Runtime& rt, PrintState& ps, std::string_view lines) {
+    show_screen(rt);
+    if (!rt.machine.printer.write(lines)) ps.printer_failed = true;
+    ps.column = 0;
+}
+
 void lprint_line(Runtime& rt, PrintState& ps, std::string_view text) {
     std::string line(text);
     line += "\r\n";

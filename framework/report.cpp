@@ -27,24 +27,50 @@ std::string report_date(const DateTime& t) {
 }
 
 namespace {
-// Lines gather up to about this many bytes before a buffered report sends them.
-constexpr std::size_t kReportBlockBytes = 16384;
+// Lines gather up to about this many bytes before a buffered report sends them: few
+// writes for a long report, and little memory.
+constexpr std::size_t kReportBlockBytes = 1 << 20;
 }  // namespace
 
-void report_line(Report& r, std::string_view text) {
-    if (!r.buffered) {
-        lprint_line(r.rt, r.ps, text);
-        return;
+std::string& begin_report_line(Report& r) {
+    if (r.pending.capacity() < kReportBlockBytes && r.buffered) {
+        r.pending.reserve(kReportBlockBytes + 256);
     }
-    r.pending += text;
+    r.line_start = r.pending.size();
+    return r.pending;
+}
+
+void end_report_line(Report& r) {
+    const std::size_t length = r.pending.size() - r.line_start;
+    // The first line of a block starts where the printer's column stands; the others at 0.
+    const std::size_t column = r.line_start == 0 ? static_cast<std::size_t>(r.ps.column) : 0;
+    if (r.ps.line_width > 0 && column + length > static_cast<std::size_t>(r.ps.line_width)) {
+        r.pending_fits = false;
+    }
     r.pending += "\r\n";
-    if (r.pending.size() >= kReportBlockBytes) report_flush(r);
+    if (!r.buffered || r.pending.size() >= kReportBlockBytes) report_flush(r);
+}
+
+void end_counted_report_line(Report& r) {
+    end_report_line(r);
+    count_line(r);
+}
+
+void report_line(Report& r, std::string_view text) {
+    begin_report_line(r) += text;
+    end_report_line(r);
 }
 
 void report_flush(Report& r) {
     if (r.pending.empty()) return;
-    lprint(r.rt, r.ps, r.pending);
+    if (r.pending_fits) {
+        lprint_fitting_lines(r.rt, r.ps, r.pending);
+    } else {
+        lprint(r.rt, r.ps, r.pending);
+    }
     r.pending.clear();
+    r.line_start = 0;
+    r.pending_fits = true;
 }
 
 void report_form_feed(Report& r) {

@@ -42,10 +42,20 @@ struct Report {
     // print.printer_failed once the block is sent.
     bool buffered = false;
     std::string pending;
+    // Where the line being built starts in `pending`, and whether every line gathered
+    // fits the printer's line width, so that the block needs no breaking.
+    std::size_t line_start = 0;
+    bool pending_fits = true;
 };
 
 // One report line ended by CR LF; not counted.
 void report_line(Report& r, std::string_view text = {});
+// A line built in place: begin_report_line gives the string to add the line's text to
+// (no line end in it), end_report_line ends it with CR LF, as report_line would.
+std::string& begin_report_line(Report& r);
+void end_report_line(Report& r);
+// end_report_line, then count_line.
+void end_counted_report_line(Report& r);
 void report_separator(Report& r);
 // A heading line: a blank, today's date, `gap` blanks, the title, then `tail`.
 std::string dated_heading(Report& r, int gap, std::string_view tail = {});

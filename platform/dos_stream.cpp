@@ -82,6 +82,13 @@ std::size_t DosReadStream::read(char* buf, std::size_t size) {
     }
 }
 
+void DosReadStream::skip(std::uint64_t bytes) {
+    if (fd_ < 0 || bytes == 0) return;
+    if (::lseek(fd_, static_cast<off_t>(bytes), SEEK_CUR) < 0) {
+        throw DosError(DosErrorCode::kDeviceIoError, name_);
+    }
+}
+
 DosWriteStream::DosWriteStream(DosFs& disk, std::string_view dos_path, FileAccess access)
     : disk_(&disk), name_(dos_path) {
     // Made anew, never opened through what stood at the name: a link there left by

@@ -3,6 +3,7 @@
 // file per stream while it is used. Errors are thrown as DosError, as DosFs throws them,
 // and the disk's fault settings apply to what a stream writes.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class DosReadStream {
 
     // Up to size bytes into buf; 0 at the end of the file.
     std::size_t read(char* buf, std::size_t size);
+    // Passes over the next `bytes` bytes without reading them.
+    void skip(std::uint64_t bytes);
     const std::string& name() const { return name_; }
 
   private:

@@ -15,12 +15,6 @@ constexpr std::size_t kCodeWidth = 2;
 constexpr std::size_t kIdentificationAt = 10;  // 0-based start of the identification
 const std::string kNotIdentified = "Not Identified";
 
-std::string code_of(const std::string& line) {
-    return line.substr(0, kCodeWidth);
-}
-std::string identification_of(const std::string& line) {
-    return line.substr(kIdentificationAt);
-}
 Thousandths hours_of(const std::string& line) {
     return decimal_text_value(std::string_view(line).substr(2, 8), 3);
 }
@@ -41,9 +35,9 @@ void append_stored_name(std::string& out, const CodeNames& names, const std::str
     out.append(kNameWidth - kept, ' ');
 }
 
-// A code line into out, reusing its storage: one for nearly every usage line read.
-void code_line_into(std::string& out, const IdGroup& g, const CodeNames& names) {
-    out.assign(17, ' ');
+// A code line added to out: one for nearly every usage line read.
+void append_code_line(std::string& out, const IdGroup& g, const CodeNames& names) {
+    out.append(17, ' ');
     append_count_form(out, g.pairs);
     append_hours_form(out, g.hours);
     if (g.amount) append_amount_form(out, *g.amount);
@@ -52,13 +46,92 @@ void code_line_into(std::string& out, const IdGroup& g, const CodeNames& names) 
 }
 
 // Adds a usage line to a group's sums.
-void add_line(IdGroup& g, const std::string& line, Thousandths hours) {
+void add_line(IdGroup& g, const UsageEntry& e) {
     if (g.pairs == 0) {
-        g.code = code_of(line);
-        g.identification = identification_of(line);
+        g.code.assign(e.code);
+        g.identification.assign(e.identification);
     }
     ++g.pairs;
-    g.hours += hours;
+    g.hours += e.hours;
+}
+
+// Prints the summary of the usage lines `next` gives in order, grouped.
+template <class NextLine>
+IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSummaryRequest& request,
+                           NextLine next) {
+    UsageEntry entry;
+    // A range without pairs prints nothing at all, not even the heading.
+    if (!next(entry)) return IdSummaryEnd::kMissing;
+
+    const bool billing = request.kind == SummaryKind::kBilling;
+    const SummaryColumns columns = summary_columns(request.kind);
+    r.title = id_summary_title(request.sort_name);
+    print_run_heading(r, heading);
+    report_line(r, billing ? blanks(26) + "BILL" + blanks(5) + "BILL" : std::string());
+    report_line(r, "   " + fit(trim(request.sort_name), 14) + "  REC    HOURS  " + columns.h2 +
+                       "========== ACTIVITY NAME ===========");
+    report_line(r, blanks(request.sort_start_column + 2) + "+");
+    start_report_body(r);
+
+    IdGroup code_line, block, grand;
+    if (billing) code_line.amount = block.amount = grand.amount = 0;
+    const std::string dash_line = id_dash_line(request.kind);
+    auto print_code_line = [&] {
+        if (billing) {
+            code_line.amount = (*request.pricing)(code_line.code, code_line.hours);
+            *block.amount += *code_line.amount;
+            *grand.amount += *code_line.amount;
+        }
+        append_code_line(begin_report_line(r), code_line, *request.names);
+        end_counted_report_line(r);
+        code_line.pairs = 0;
+        code_line.hours = 0;
+        code_line.amount.reset();
+        if (billing) code_line.amount = 0;
+    };
+    auto close_block = [&] {
+        report_counted_line(r, dash_line);
+        report_counted_line(r, id_block_line(block));
+        block = IdGroup{};
+        if (billing) block.amount = 0;
+        report_counted_line(r);
+    };
+    auto read = [&] {
+        ++grand.pairs;
+        grand.hours += entry.hours;
+    };
+
+    read();
+    add_line(code_line, entry);
+    add_line(block, entry);
+    for (;;) {
+        if (request.interrupt_requested && request.interrupt_requested()) {
+            return IdSummaryEnd::kInterrupted;
+        }
+        if (r.ps.printer_failed) return IdSummaryEnd::kInterrupted;
+        if (!next(entry)) {
+            print_code_line();
+            close_block();
+            break;
+        }
+        read();
+        // The current line's code and identification are those of the code line.
+        const bool same_identification = entry.identification == code_line.identification;
+        if (same_identification && entry.code == code_line.code) {
+            add_line(code_line, entry);
+            add_line(block, entry);
+            continue;
+        }
+        // A group break: the code line ends; the block ends too unless the new line
+        // carries the same identification.
+        print_code_line();
+        if (!same_identification) close_block();
+        add_line(code_line, entry);
+        add_line(block, entry);
+    }
+    report_counted_line(r, dash_line);
+    report_counted_line(r, id_total_line(grand, request.total_label));
+    return IdSummaryEnd::kPrinted;
 }
 
 }  // namespace
@@ -69,7 +142,7 @@ std::string id_summary_title(const std::string& sort_name) {
 
 std::string id_code_line(const IdGroup& g, const CodeNames& names) {
     std::string out;
-    code_line_into(out, g, names);
+    append_code_line(out, g, names);
     return out;
 }
 
@@ -95,89 +168,32 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
     // The run's own sorted file: a link put in its place is not read through.
     ItemStream in{DosReadStream(disk, kSortedUsageFile, LinkUse::kRefuse)};
     StreamItem item;
-    // A range without pairs prints nothing at all, not even the heading.
-    if (!in.next(item)) return IdSummaryEnd::kMissing;
-
-    const bool billing = request.kind == SummaryKind::kBilling;
-    const SummaryColumns columns = summary_columns(request.kind);
-    r.title = id_summary_title(request.sort_name);
-    print_run_heading(r, heading);
-    report_line(r, billing ? blanks(26) + "BILL" + blanks(5) + "BILL" : std::string());
-    report_line(r, "   " + fit(trim(request.sort_name), 14) + "  REC    HOURS  " + columns.h2 +
-                       "========== ACTIVITY NAME ===========");
-    report_line(r, blanks(request.sort_start_column + 2) + "+");
-    start_report_body(r);
-
-    IdGroup code_line, block, grand;
-    std::string printed;  // a code line, built in place
-    if (billing) code_line.amount = block.amount = grand.amount = 0;
-    // Reads an item into `into` as a 24-character line, reusing its storage.
-    Thousandths hours = 0;  // of the line read last
-    auto read_line = [&grand, &hours](const StreamItem& it, std::string& into) {
-        into.assign(it.text, 0, kUsageLineWidth);
-        into.resize(kUsageLineWidth, ' ');
-        hours = hours_of(into);
-        ++grand.pairs;
-        grand.hours += hours;
-    };
-    auto same = [](const std::string& a, const std::string& b, std::size_t at, std::size_t n) {
-        return std::string_view(a).substr(at, n) == std::string_view(b).substr(at, n);
-    };
-    auto print_code_line = [&] {
-        if (billing) {
-            code_line.amount = (*request.pricing)(code_line.code, code_line.hours);
-            *block.amount += *code_line.amount;
-            *grand.amount += *code_line.amount;
-        }
-        code_line_into(printed, code_line, *request.names);
-        report_counted_line(r, printed);
-        code_line.pairs = 0;
-        code_line.hours = 0;
-        code_line.amount.reset();
-        if (billing) code_line.amount = 0;
-    };
-    auto close_block = [&] {
-        report_counted_line(r, id_dash_line(request.kind));
-        report_counted_line(r, id_block_line(block));
-        block = IdGroup{};
-        if (billing) block.amount = 0;
-        report_counted_line(r);
-    };
-
-    std::string current, line;
-    read_line(item, current);
-    add_line(code_line, current, hours);
-    add_line(block, current, hours);
-    for (;;) {
-        if (request.interrupt_requested && request.interrupt_requested()) {
-            return IdSummaryEnd::kInterrupted;
-        }
-        if (r.ps.printer_failed) return IdSummaryEnd::kInterrupted;
-        if (!in.next(item)) {
-            print_code_line();
-            close_block();
-            break;
-        }
-        read_line(item, line);
-        const bool same_identification =
-            same(line, current, kIdentificationAt, kUsageLineWidth - kIdentificationAt);
-        if (same_identification && same(line, current, 0, kCodeWidth)) {
-            add_line(code_line, line, hours);
-            add_line(block, line, hours);
-            std::swap(current, line);
-            continue;
-        }
-        // A group break: the code line ends; the block ends too unless the new line
-        // carries the same identification.
-        print_code_line();
-        if (!same_identification) close_block();
-        add_line(code_line, line, hours);
-        add_line(block, line, hours);
-        std::swap(current, line);
-    }
-    report_counted_line(r, id_dash_line(request.kind));
-    report_counted_line(r, id_total_line(grand, request.total_label));
+    // Two lines in turn, so that the views of the line read last stay valid.
+    std::string lines[2];
+    int current = 0;
+    const IdSummaryEnd end = print_grouped(r, heading, request, [&](UsageEntry& e) {
+        if (!in.next(item)) return false;
+        current ^= 1;
+        std::string& line = lines[current];
+        line.assign(item.text, 0, kUsageLineWidth);
+        line.resize(kUsageLineWidth, ' ');
+        e.code = std::string_view(line).substr(0, kCodeWidth);
+        e.identification = std::string_view(line).substr(kIdentificationAt);
+        e.hours = hours_of(line);
+        return true;
+    });
+    if (end != IdSummaryEnd::kPrinted) return end;
     remove_usage_files(disk);
+    report_form_feed(r);
+    return r.ps.printer_failed ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
+}
+
+IdSummaryEnd print_id_summary(UsageRecords& usage, Report& r, const HeadingFilter& heading,
+                              const IdSummaryRequest& request) {
+    const IdSummaryEnd end =
+        print_grouped(r, heading, request, [&usage](UsageEntry& e) { return usage.next(e); });
+    if (end != IdSummaryEnd::kPrinted) return end;
+    usage.remove_work_file();
     report_form_feed(r);
     return r.ps.printer_failed ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
 }

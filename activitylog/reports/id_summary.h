@@ -12,6 +12,7 @@
 #include "activitylog/exact_numbers.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/reports/run_heading.h"
+#include "activitylog/usage_records.h"
 #include "framework/report.h"
 #include "platform/dos_fs.h"
 
@@ -59,6 +60,10 @@ std::string id_total_line(const IdGroup& g, const std::string& total_label);
 // work files VKX-S003 and VKX-S004 are deleted and a form feed ends it. Throws DosError
 // when a work file cannot be read or deleted.
 IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& heading,
+                              const IdSummaryRequest& request);
+// The same from a run's usage records, finished (put in order) already; when it is
+// printed whole, the work file the records went to is deleted. Throws DosError.
+IdSummaryEnd print_id_summary(UsageRecords& usage, Report& r, const HeadingFilter& heading,
                               const IdSummaryRequest& request);
 
 }  // namespace vk::activitylog

@@ -14,22 +14,32 @@ bool countable_codes(const std::string& line) {
     return is_end_line(line) || UsageTotals::countable(line[0], line[1]);
 }
 
-// The line's date key (YYMMDD) against a range key, as text.
-int compare_date_key(const std::string& line, const std::string& range_key) {
+// A date key (YYMMDD) as one number whose order is the order of the keys as text: its six
+// characters, as unsigned codes, from the most significant byte down.
+std::uint64_t key_number(const char (&key)[6]) {
+    std::uint64_t n = 0;
+    for (const char ch : key) n = n << 8 | static_cast<unsigned char>(ch);
+    return n;
+}
+std::uint64_t line_key_number(const std::string& line) {
     const char key[6] = {line[10], line[11], line[2], line[3], line[5], line[6]};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto a = static_cast<unsigned char>(key[i]);
-        const auto b = static_cast<unsigned char>(range_key[i]);
-        if (a != b) return a < b ? -1 : 1;
-    }
-    return 0;
+    return key_number(key);
+}
+std::uint64_t range_key_number(const std::string& range_key) {
+    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    for (std::size_t i = 0; i < 6 && i < range_key.size(); ++i) key[i] = range_key[i];
+    return key_number(key);
 }
 
 }  // namespace
 
+PairSelection::PairSelection(const RunParameters& p)
+    : p_(p), from_key_(range_key_number(p.from_key)), thru_key_(range_key_number(p.thru_key)) {}
+
 LineTake PairSelection::take(const std::string& line) {
-    if (compare_date_key(line, p_.from_key) < 0) return LineTake::kBeforeRange;
-    if (compare_date_key(line, p_.thru_key) > 0) return LineTake::kAfterRange;
+    const std::uint64_t key = line_key_number(line);
+    if (key < from_key_) return LineTake::kBeforeRange;
+    if (key > thru_key_) return LineTake::kAfterRange;
     if (!countable_codes(line)) return LineTake::kUncountable;
     if (p_.filter.active) {
         // Once set, the flag takes the lines up to the end of the pair whatever their own

@@ -2,6 +2,7 @@
 // The rules by which a run takes the lines of the log: by date range, by activity code
 // and by the identification filter, and how the lines it takes pair up. The scan of a run
 // and every reader that must count exactly as the reports count share them.
+#include <cstdint>
 #include <string>
 
 #include "activitylog/run/filter_fields.h"
@@ -24,7 +25,7 @@ enum class LineTake {
 // and the activity line waiting for its end line.
 class PairSelection {
   public:
-    explicit PairSelection(const RunParameters& p) : p_(p) {}
+    explicit PairSelection(const RunParameters& p);
 
     // Takes the next normalised line. After kCompleted, activity_line() is the pair's
     // activity line and the taken line its end line.
@@ -37,6 +38,8 @@ class PairSelection {
 
   private:
     const RunParameters& p_;
+    std::uint64_t from_key_;  // the range's date keys as numbers, compared with the lines'
+    std::uint64_t thru_key_;
     bool match_ = false;
     bool pending_ = false;
     std::string activity_;

@@ -104,12 +104,13 @@ int scan_status(ScanEnd end) {
     return kRunInterrupted;
 }
 
-int scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& totals) {
+int scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& totals,
+         UsageRecords* usage = nullptr) {
     StepWatch watch(st);
     ScanHooks hooks;
     hooks.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
     hooks.show_line = [&watch](const std::string& line) { watch.line_read(line); };
-    return scan_status(scan_log(st.rt.machine.disk, r, p, totals, hooks));
+    return scan_status(scan_log(st.rt.machine.disk, r, p, totals, usage, hooks));
 }
 
 // Takes the run's lock and clears what an earlier run left; kRunDone when the run may go.
@@ -162,9 +163,10 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
     const HeadingFilter heading = heading_filter(p);
     const SummaryKind kind = billing ? SummaryKind::kBilling : SummaryKind::kUsage;
     UsageTotals totals;
+    UsageRecords usage(st.rt.machine.disk, p.sort_start_column, st.usage_memory_bytes);
     int status = guarded([&] {
         Report r = run_report(st);
-        const int s = scan(st, r, p, totals);
+        const int s = scan(st, r, p, totals, &usage);
         report_flush(r);
         return s;
     });
@@ -187,12 +189,10 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
     if (p.id_summary) {
         announce(st, kMsgSorting);
         status = guarded([&] {
-            DosFs& disk = st.rt.machine.disk;
             // The rate a filtered summary is priced by is looked up before the sort.
             const IdPricing by = id_pricing(st.rates, p.filter);
             const CodeLinePricing pricing = id_summary_pricing(st.names, by);
-            if (!disk.find_first(kUsageFile)) return kRunFileMissing;
-            sort_usage_file(disk, p.sort_start_column);
+            if (!usage.finish()) return kRunFileMissing;
             show_log_message(st, kMsgGeneratingSummary);
             prompt_tone(st.rt);
             StepWatch watch(st);
@@ -205,7 +205,7 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             q.pricing = billing ? &pricing : nullptr;
             q.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
             Report r = run_report(st);
-            const IdSummaryEnd end = print_id_summary(disk, r, heading, q);
+            const IdSummaryEnd end = print_id_summary(usage, r, heading, q);
             report_flush(r);
             if (end == IdSummaryEnd::kMissing) return kRunFileMissing;
             return end == IdSummaryEnd::kPrinted && !st.print.printer_failed ? kRunDone

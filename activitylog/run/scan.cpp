@@ -1,5 +1,6 @@
 #include "activitylog/run/scan.h"
 
+#include <cstring>
 #include <optional>
 
 #include "activitylog/log_files.h"
@@ -23,6 +24,7 @@ struct Scan {
     UsageTotals& totals;
     std::optional<LogCopy> copy;            // mode D: the new log
     std::optional<SequentialWriter> usage;  // identification summary: the usage lines
+    UsageRecords* records = nullptr;        // or the same as records
     PairSelection selection;
     std::string text;  // a printed or written line, built in place
 
@@ -31,10 +33,15 @@ struct Scan {
     }
     // A selected line as the report prints it; in a delete run every one is marked.
     void print_selected(const std::string& line) {
-        text.assign("   ");
-        append_print_line(text, line);
-        if (p.delete_mode) text += "  DELETE";
-        report_counted_line(r, text);
+        // Built whole and added to the printer's block at once.
+        constexpr std::string_view kIndent = "   ", kDeleted = "  DELETE";
+        char printed[kIndent.size() + 39 + kDeleted.size()];
+        std::memcpy(printed, kIndent.data(), kIndent.size());
+        write_print_line(printed + kIndent.size(), line);
+        std::memcpy(printed + kIndent.size() + 39, kDeleted.data(), kDeleted.size());
+        const std::size_t length = kIndent.size() + 39 + (p.delete_mode ? kDeleted.size() : 0);
+        begin_report_line(r).append(printed, length);
+        end_counted_report_line(r);
     }
     void print_missing() { report_counted_line(r, kMissingRecordLine); }
 
@@ -46,7 +53,11 @@ struct Scan {
         if (p.detail) print_selected(line);
         if (take != LineTake::kCompleted) return;
         const std::string& activity = selection.activity_line();
-        if (usage) {
+        if (records) {
+            const Thousandths h = pair_hours_value(activity, line);
+            totals.add(activity[0], activity[1], h);
+            records->add(activity[0], activity[1], std::string_view(activity).substr(20), h);
+        } else if (usage) {
             const PairHours h = pair_hours(activity, line);
             totals.add(activity[0], activity[1], h.value);
             usage_line_into(text, activity, h.text);
@@ -66,11 +77,22 @@ std::string scan_message_text(const std::string& line) {
 
 ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
                  const ScanHooks& hooks) {
+    return scan_log(disk, r, p, totals, nullptr, hooks);
+}
+
+ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
+                 UsageRecords* usage, const ScanHooks& hooks) {
     std::optional<ItemStream> log = open_log(disk);
     if (!log) return ScanEnd::kMissingLog;
-    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, PairSelection(p), {}};
+    Scan s{disk, r, p, totals, std::nullopt, std::nullopt, nullptr, PairSelection(p), {}};
     if (p.delete_mode) s.copy.emplace(disk);
-    if (p.id_summary && !p.delete_mode) s.usage.emplace(open_usage_file(disk));
+    if (p.id_summary && !p.delete_mode) {
+        if (usage != nullptr) {
+            s.records = usage;
+        } else {
+            s.usage.emplace(open_usage_file(disk));
+        }
+    }
 
     if (p.detail) {
         r.title = p.delete_mode ? kDeletionReportTitle : kDetailReportTitle;
@@ -82,13 +104,14 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
     }
 
     StreamItem item;
+    std::string_view text;  // the item's characters, read in place where they can be
     std::string line;
     for (;;) {
         if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
         if (r.ps.printer_failed) return ScanEnd::kInterrupted;
-        if (!log->next(item)) break;
+        if (!log->next(item, text)) break;
         if (s.copy) s.copy->item_read(item);
-        if (!normalise_into(item.text, item.length, line)) continue;
+        if (!normalise_into(text, item.length, line)) continue;
         if (hooks.show_line) hooks.show_line(line);
 
         const LineTake take = s.selection.take(line);

@@ -9,6 +9,7 @@
 
 #include "activitylog/reports/usage_totals.h"
 #include "activitylog/run/filter_fields.h"
+#include "activitylog/usage_records.h"
 #include "framework/report.h"
 #include "platform/dos_fs.h"
 
@@ -40,5 +41,9 @@ std::string scan_message_text(const std::string& line);
 // error; the log is then left as it was.
 ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
                  const ScanHooks& hooks);
+// The same, with the usage lines going to `usage` instead of VKX-S003 when the
+// identification summary is asked for.
+ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& totals,
+                 UsageRecords* usage, const ScanHooks& hooks);
 
 }  // namespace vk::activitylog

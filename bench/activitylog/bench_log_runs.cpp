@@ -1,16 +1,20 @@
-// Activity log runs on generated logs of 10^4, 10^5 and 10^6 pairs: a usage report with
-// all three reports to a printer file, the same as a usage/billing report priced by a full
-// rate table, the name summary alone, and a delete run of half the range, each as a child process
-// of its own (so its peak memory is its own), against the awk-and-sort pipeline a user would write
-// for the same totals and `wc -l`, measured in the same run on the same file.
+// Activity log runs on generated logs of 10^4, 10^5 and 10^6 pairs (and a larger size given
+// as an argument): a usage report with all three reports to a printer file, the same as a
+// usage/billing report priced by a full rate table, the name summary alone, and a delete run
+// of half the range, each as a child process of its own (so its peak memory is its own).
+// Each case runs paired with its baseline in the same run, the two in turns (which one goes
+// first alternates), at least five times: the usage report with the awk-and-sort pipeline a
+// user would write for the same totals, the name summary with `wc -l`, the usage/billing
+// report with the usage report. Medians with their minimum and maximum are printed.
 //
-// usage: vk_bench_log_runs [LARGEST_PAIRS]      (default 1000000; 10^4 and 10^5 always)
-// The generator and the reference come from VK_BENCH_INPUTS (default: the shared bench
-// folder beside the repository).
+// usage: vk_bench_log_runs [LARGEST_PAIRS [REPETITIONS]]   (default 1000000 and 5; 10^4 and
+//        10^5 always). The generator and the reference come from VK_BENCH_INPUTS (default:
+//        the shared bench folder beside the repository).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,37 +165,106 @@ void delete_keys(vk::ScriptedKeyboard& k) {
     k.press(vk::Key::character(vk::ascii::kEnter)).type("Y");
 }
 
-struct Row {
-    long pairs;
-    Measure full, billing, names, del, reference, wc;
+// The repetitions of one case.
+struct Series {
+    std::vector<Measure> runs;
+
+    void add(const Measure& m) { runs.push_back(m); }
+    std::vector<double> sorted_seconds() const {
+        std::vector<double> v;
+        for (const Measure& m : runs) v.push_back(m.seconds);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    double median() const {
+        const std::vector<double> v = sorted_seconds();
+        if (v.empty()) return 0;
+        const std::size_t n = v.size();
+        return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    double min() const { return runs.empty() ? 0 : sorted_seconds().front(); }
+    double max() const { return runs.empty() ? 0 : sorted_seconds().back(); }
+    double peak_mb() const {
+        long kb = 0;
+        for (const Measure& m : runs) kb = std::max(kb, m.peak_kb);
+        return static_cast<double>(kb) / 1024;
+    }
+    bool ok() const {
+        return std::all_of(runs.begin(), runs.end(), [](const Measure& m) { return m.ok; });
+    }
 };
 
+struct Row {
+    long pairs;
+    Series full, reference, names, wc, billing, usage, del;
+};
+
+// Runs a case and its baseline one after the other, the baseline first on odd turns.
+void paired(int turn, Series& a, const std::function<Measure()>& run_a, Series& b,
+            const std::function<Measure()>& run_b) {
+    if (turn % 2 == 0) {
+        a.add(run_a());
+        b.add(run_b());
+    } else {
+        b.add(run_b());
+        a.add(run_a());
+    }
+}
+
+std::string timing(const Series& s) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%9.1f ms (%.1f-%.1f)", s.median() * 1000, s.min() * 1000,
+                  s.max() * 1000);
+    return text;
+}
+
+const char* verdict(bool holds) {
+    return holds ? "holds" : "SHORT";
+}
+
 void print_row(const Row& r) {
-    auto ms = [](const Measure& m) { return m.seconds * 1000; };
-    std::printf(
-        "%9ld pairs | full %8.1f ms %7.1f MB | names %8.1f ms | delete %8.1f ms %7.1f MB | "
-        "reference %8.1f ms %7.1f MB | wc -l %7.1f ms\n",
-        r.pairs, ms(r.full), static_cast<double>(r.full.peak_kb) / 1024, ms(r.names), ms(r.del),
-        static_cast<double>(r.del.peak_kb) / 1024, ms(r.reference),
-        static_cast<double>(r.reference.peak_kb) / 1024, ms(r.wc));
-    std::printf(
-        "          ratios | full / reference %.3f (goal <= 0.1) | names / wc -l %.2f (goal <= 5)"
-        " | full per pair %.0f ns%s\n",
-        r.full.seconds / r.reference.seconds, r.names.seconds / r.wc.seconds,
-        r.full.seconds * 1e9 / static_cast<double>(r.pairs),
-        r.full.ok && r.billing.ok && r.names.ok && r.del.ok && r.reference.ok ? ""
-                                                                              : "  (A RUN FAILED)");
-    std::printf(
-        "          billing | usage/billing %8.1f ms %7.1f MB | usage/billing / full %.3f "
-        "(goal <= 1.1)\n",
-        ms(r.billing), static_cast<double>(r.billing.peak_kb) / 1024,
-        r.billing.seconds / r.full.seconds);
+    const double full_ratio = r.full.median() / r.reference.median();
+    const double names_ratio = r.names.median() / r.wc.median();
+    const double billing_ratio = r.billing.median() / r.usage.median();
+    constexpr double kMemoryGoalMb = 64;
+    std::printf("%ld pairs, %zu repetitions, median (min-max):\n", r.pairs, r.full.runs.size());
+    std::printf("  usage report, all three     %s  peak %6.1f MB\n", timing(r.full).c_str(),
+                r.full.peak_mb());
+    std::printf("  reference.sh                %s  peak %6.1f MB\n", timing(r.reference).c_str(),
+                r.reference.peak_mb());
+    std::printf("  name summary alone          %s  peak %6.1f MB\n", timing(r.names).c_str(),
+                r.names.peak_mb());
+    std::printf("  wc -l                       %s\n", timing(r.wc).c_str());
+    std::printf("  usage/billing, all three    %s  peak %6.1f MB\n", timing(r.billing).c_str(),
+                r.billing.peak_mb());
+    std::printf("  usage report (its pair)     %s  peak %6.1f MB\n", timing(r.usage).c_str(),
+                r.usage.peak_mb());
+    std::printf("  delete run, half the range  %s  peak %6.1f MB\n", timing(r.del).c_str(),
+                r.del.peak_mb());
+    std::printf("  full run / reference.sh     %6.3f  (goal <= 0.1: %s)\n", full_ratio,
+                verdict(full_ratio <= 0.1));
+    std::printf("  name summary / wc -l        %6.2f  (goal <= 5: %s)\n", names_ratio,
+                verdict(names_ratio <= 5));
+    std::printf("  usage-billing / usage       %6.3f  (goal <= 1.1: %s)\n", billing_ratio,
+                verdict(billing_ratio <= 1.1));
+    const double peak = std::max({r.full.peak_mb(), r.names.peak_mb(), r.billing.peak_mb(),
+                                  r.usage.peak_mb(), r.del.peak_mb()});
+    std::printf("  peak memory of the runs     %6.1f MB  (goal <= %.0f MB: %s)\n", peak,
+                kMemoryGoalMb, verdict(peak <= kMemoryGoalMb));
+    std::printf("  full run per pair           %6.0f ns%s\n",
+                r.full.median() * 1e9 / static_cast<double>(r.pairs),
+                r.full.ok() && r.billing.ok() && r.names.ok() && r.del.ok() && r.usage.ok() &&
+                        r.reference.ok()
+                    ? ""
+                    : "  (A RUN FAILED)");
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const long largest = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const int repetitions = std::max(argc > 2 ? std::atoi(argv[2]) : 5, 5);
     const char* inputs_env = std::getenv("VK_BENCH_INPUTS");
     const fs::path inputs =
         inputs_env != nullptr ? fs::path(inputs_env) : fs::path(VK_BENCH_INPUTS);
@@ -199,9 +272,10 @@ int main(int argc, char** argv) {
         std::cerr << "no genlog.py and reference.sh in " << inputs << " (set VK_BENCH_INPUTS)\n";
         return 2;
     }
-    std::vector<long> sizes = {10000, 100000, largest};
-    if (largest <= 100000) sizes = {10000, largest};
-    if (largest <= 10000) sizes = {largest};
+    std::vector<long> sizes = {10000, 100000};
+    if (largest > 100000) sizes.push_back(1000000);
+    if (largest > 1000000) sizes.push_back(largest);
+    if (largest < 100000) sizes = {largest};
 
     const fs::path base =
         fs::temp_directory_path() / ("vk-bench-log-" + std::to_string(::getpid()));
@@ -230,37 +304,46 @@ int main(int argc, char** argv) {
         }
         fs::copy_file(master, log, fs::copy_options::overwrite_existing);
         const fs::path printer = root / "LPT1.TXT";
+        // A report run to the printer file, which is removed after it (the printer appends).
+        auto report = [&](const std::string& answers, const char* item) {
+            return [&, answers, item] {
+                const Measure m = in_child([&] {
+                    return run_program(root, printer,
+                                       [&](auto& k) { report_keys(k, answers, item); });
+                });
+                fs::remove(printer);
+                return m;
+            };
+        };
+        const std::string reference =
+            "'" + (inputs / "reference.sh").string() + "' '" + log.string() + "' > /dev/null";
+        const std::string wc = "wc -l < '" + log.string() + "' > /dev/null";
 
         Row r;
         r.pairs = pairs;
-        r.reference = command("'" + (inputs / "reference.sh").string() + "' '" + log.string() +
-                              "' > /dev/null");
-        r.wc = command("wc -l < '" + log.string() + "' > /dev/null");
-        r.full = in_child(
-            [&] { return run_program(root, printer, [](auto& k) { report_keys(k, "YYY"); }); });
-        fs::remove(printer);
-        r.billing = in_child([&] {
-            return run_program(root, printer, [](auto& k) { report_keys(k, "YYY", "4"); });
-        });
-        fs::remove(printer);
-        r.names = in_child(
-            [&] { return run_program(root, printer, [](auto& k) { report_keys(k, "NYN"); }); });
-        fs::remove(printer);
-        r.del = in_child([&] { return run_program(root, printer, delete_keys); });
+        for (int turn = 0; turn < repetitions; ++turn) {
+            std::cerr << "  " << pairs << " pairs, turn " << turn + 1 << "\n";
+            paired(turn, r.full, report("YYY", "3"), r.reference,
+                   [&] { return command(reference); });
+            paired(turn, r.names, report("NYN", "3"), r.wc, [&] { return command(wc); });
+            paired(turn, r.billing, report("YYY", "4"), r.usage, report("YYY", "3"));
+            r.del.add(in_child([&] { return run_program(root, printer, delete_keys); }));
+            fs::remove(printer);
+            fs::copy_file(master, log, fs::copy_options::overwrite_existing);
+        }
         print_row(r);
         rows.push_back(r);
         fs::remove_all(root);
     }
     if (rows.size() > 1) {
-        const Row& a = rows.front();
-        const Row& b = rows.back();
-        const double per_a = a.full.seconds / static_cast<double>(a.pairs);
-        const double per_b = b.full.seconds / static_cast<double>(b.pairs);
-        std::printf(
-            "linearity: full run time per pair at %ld over at %ld: %.2f (goal within 2)\n"
-            "memory: delete run peak %.1f MB at %ld pairs, %.1f MB at %ld (constant)\n",
-            b.pairs, a.pairs, per_b / per_a, static_cast<double>(b.del.peak_kb) / 1024, b.pairs,
-            static_cast<double>(a.del.peak_kb) / 1024, a.pairs);
+        std::printf("time per pair of the full run, from the smallest log to the largest:");
+        for (const Row& r : rows) {
+            std::printf(" %.0f ns (%ld)", r.full.median() * 1e9 / static_cast<double>(r.pairs),
+                        r.pairs);
+        }
+        std::printf("\nmemory: delete run peak");
+        for (const Row& r : rows) std::printf(" %.1f MB (%ld)", r.del.peak_mb(), r.pairs);
+        std::printf("\n");
     }
     fs::remove_all(base);
     return 0;

@@ -276,6 +276,10 @@ bool HostPrinter::open_output() {
         if (fd_ < 0) return false;
         const int flags = ::fcntl(fd_, F_GETFL);
         if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+        // A plain file (or a device) raises no SIGPIPE: its writes need no guard, which
+        // would cost two signal-mask calls for every block of a long report.
+        struct stat st {};
+        guard_pipe_ = ::fstat(fd_, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
         return true;
     }
     int ends[2];
@@ -318,6 +322,7 @@ bool HostPrinter::open_output() {
     }
     child_ = pid;
     fd_ = ends[1];
+    guard_pipe_ = true;
     // Writes wait for the command with a limit (write_all), never for ever.
     const int flags = ::fcntl(fd_, F_GETFL);
     if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
@@ -395,7 +400,8 @@ bool HostPrinter::close_output() {
 bool HostPrinter::write_all(std::string_view bytes) {
     const auto deadline = std::chrono::steady_clock::now() + command_limit_;
     while (!bytes.empty()) {
-        const ssize_t n = write_without_sigpipe(fd_, bytes.data(), bytes.size());
+        const ssize_t n = guard_pipe_ ? write_without_sigpipe(fd_, bytes.data(), bytes.size())
+                                      : ::write(fd_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             continue;

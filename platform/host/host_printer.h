@@ -97,6 +97,8 @@ class HostPrinter final : public Printer {
     std::function<DateTime()> now_;
     std::optional<std::filesystem::path> status_file_;
     int fd_ = -1;
+    // The output is a pipe or a FIFO, whose reader may go away: its writes hold SIGPIPE back.
+    bool guard_pipe_ = false;
     pid_t child_ = -1;
     int command_errors_ = -1;  // the command's standard error, kept in memory
     std::chrono::milliseconds command_limit_;

@@ -518,6 +518,29 @@ TEST(HostPrinter, CommandLeavingDuringALongWriteIsAPrinterErrorNotACrash) {
     }
 }
 
+// A printer file that is a FIFO: its reader may go away as a print command's may, and a
+// write then is a printer error, never the SIGPIPE that would end the program.
+TEST(HostPrinter, FifoWhoseReaderLeavesIsAPrinterErrorNotACrash) {
+    TempTree tree;
+    const auto fifo = tree.root() / "LPT1.FIFO";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int status = wait_status_of_child([&] {
+        ::signal(SIGPIPE, SIG_DFL);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader < 0) return 3;
+        HostPrinter printer(fifo.string(), std::nullopt);
+        if (!printer.write("first line\r\n")) return 4;
+        ::close(reader);
+        if (printer.write(std::string(200000, 'x'))) return 1;
+        printer.end_job();
+        sigset_t pending;
+        sigemptyset(&pending);
+        ::sigpending(&pending);
+        return sigismember(&pending, SIGPIPE) == 1 ? 2 : 0;
+    });
+    EXPECT_EQ(describe_wait_status(status), "exit 0");
+}
+
 TEST(HostPrinter, FailedCommandMakesTheNextStatusTestNotReadyOnce) {
     struct Case {
         const char* name;
