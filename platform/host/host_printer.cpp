@@ -159,6 +159,11 @@ std::unique_ptr<HostPrinter> HostPrinter::from_environment(Clock* clock) {
     return printer;
 }
 
+void HostPrinter::keep_failed_jobs_in(std::filesystem::path folder) {
+    job_spool_.spool_in(spool_folders_for(folder));
+    failed_prints_ = std::move(folder);
+}
+
 HostPrinter::~HostPrinter() {
     end_job();
     // The PDF printer's own notes (why it could not write) come before the lines on the
@@ -208,7 +213,7 @@ void HostPrinter::keep_failed_job() {
         ")";
     if (failed_prints_) {
         std::string error;
-        if (const auto kept = keep_print_job(*failed_prints_, now_(), job_bytes_, error)) {
+        if (const auto kept = job_spool_.keep(*failed_prints_, now_(), error)) {
             note += "; it is kept in " + shown_host_text(kept->string());
         } else {
             note += " and could not be kept: " + shown_host_text(error);
@@ -427,7 +432,10 @@ bool HostPrinter::write_all(std::string_view bytes) {
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
     // What goes to a command or the PDF printer is kept until the job has ended well.
-    if (pdf_ || piped_) job_bytes_.append(bytes);
+    if (pdf_ || piped_) {
+        job_size_ += bytes.size();
+        if (failed_prints_) job_spool_.append(bytes);
+    }
     if (pdf_) {
         if (pdf_->write(bytes.data(), bytes.size())) return true;
         job_problem("the PDF file could not be written");
@@ -461,8 +469,9 @@ bool HostPrinter::end_job() {
         ok = false;
     }
     ok = close_output() && ok;
-    if (!ok && (pdf_ || piped_) && !job_bytes_.empty()) keep_failed_job();
-    job_bytes_.clear();
+    if (!ok && (pdf_ || piped_) && job_size_ > 0) keep_failed_job();
+    job_spool_.clear();
+    job_size_ = 0;
     job_problem_.clear();
     return ok;
 }

@@ -15,6 +15,7 @@
 
 #include "platform/devices.h"
 #include "platform/host/module_devices.h"
+#include "platform/host/print_job_spool.h"
 
 namespace vk {
 
@@ -67,7 +68,9 @@ class HostPrinter final : public Printer {
     // A job that a print command or the PDF printer fails is kept as a file in folder
     // (kept_print_jobs.h), named by the machine's time when it ended: printing loses
     // nothing. Without a folder a failed job is only reported.
-    void keep_failed_jobs_in(std::filesystem::path folder) { failed_prints_ = std::move(folder); }
+    // Jobs are spooled meanwhile beside folder (else in $TMPDIR), one block of each in
+    // memory; set before the first job, as only what is spooled can be kept.
+    void keep_failed_jobs_in(std::filesystem::path folder);
     // The lines the printer leaves for standard error at its end, one per failed job.
     const std::vector<std::string>& notes() const { return notes_; }
 
@@ -106,9 +109,10 @@ class HostPrinter final : public Printer {
     bool last_job_failed_ = false;  // until the next status test reports it
     // A write of the job in progress failed: the job has lost bytes, whatever its end does.
     bool job_failed_ = false;
-    // The bytes of the job in progress of a command or the PDF printer, kept until the job
-    // ends well, and why it failed.
-    std::string job_bytes_;
+    // The bytes of the job in progress of a command or the PDF printer, set aside until the
+    // job ends well when failed jobs are kept, and why it failed.
+    PrintJobSpool job_spool_;
+    std::uint64_t job_size_ = 0;  // bytes of the job in progress, set aside or not
     std::string job_problem_;
     std::optional<std::filesystem::path> failed_prints_;
     std::vector<std::string> notes_;

@@ -23,5 +23,10 @@ std::string kept_job_file_name(const DateTime& t, int counter);
 std::optional<std::filesystem::path> keep_print_job(const std::filesystem::path& folder,
                                                     const DateTime& when, std::string_view bytes,
                                                     std::string& error);
+// The same for a job set aside in a file: its bytes from the start of job_fd (open for
+// reading) to its end, copied a block at a time.
+std::optional<std::filesystem::path> keep_print_job(const std::filesystem::path& folder,
+                                                    const DateTime& when, int job_fd,
+                                                    std::string& error);
 
 }  // namespace vk
