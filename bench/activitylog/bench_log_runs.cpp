@@ -26,6 +26,7 @@
 
 #include "activitylog/program.h"
 #include "activitylog/rate_table.h"
+#include "bench/measured_child.h"
 #include "framework/setup.h"
 #include "framework/setup_options.h"
 #include "platform/dos_fs.h"
@@ -37,11 +38,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    long peak_kb = 0;
-    bool ok = false;
-};
+using vk::bench::command;
+using vk::bench::in_child;
+using vk::bench::Measure;
 
 // A terminal that takes the screen and shows nothing: the headless double keeps every
 // screen it is sent, which is a test's business, not a run's.
@@ -49,38 +48,6 @@ class BenchDisplay final : public vk::Display {
   public:
     void present(const vk::TextScreen&) override {}
 };
-
-// Runs fn in a child process; its wall time and peak resident memory.
-Measure in_child(const std::function<int()>& fn) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int rc = 1;
-        try {
-            rc = fn();
-        } catch (...) {
-            rc = 1;
-        }
-        std::fflush(nullptr);
-        ::_exit(rc);
-    }
-    int status = 0;
-    struct rusage ru {};
-    ::wait4(pid, &status, 0, &ru);
-    Measure m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peak_kb = ru.ru_maxrss;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
-
-// A shell command as a child process.
-Measure command(const std::string& cmd) {
-    return in_child([&cmd] {
-        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        return 127;
-    });
-}
 
 vk::SetupRecord bench_setup() {
     vk::SetupRecord s;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measured_child.h"
 #include "framework/setup.h"
 #include "platform/dos_fs.h"
 
@@ -27,29 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    long peak_kb = 0;
-    bool ok = false;
-};
-
-// A shell command as a child process: its wall time and peak resident memory.
-Measure command(const std::string& cmd) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage ru {};
-    ::wait4(pid, &status, 0, &ru);
-    Measure m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peak_kb = ru.ru_maxrss;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
+using vk::bench::command;
+using vk::bench::Measure;
 
 void write_setup(const fs::path& root) {
     vk::DriveMap drives;
