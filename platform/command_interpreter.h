@@ -18,7 +18,7 @@
 namespace vk {
 
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
-inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+inline constexpr std::string_view kInvalidDrive = "Invalid drive";
 inline constexpr std::string_view kInvalidDirectory = "Invalid directory";
 inline constexpr std::string_view kBatchFileMissing = "Batch file missing";
 inline constexpr std::string_view kExecFailure = "EXEC failure";

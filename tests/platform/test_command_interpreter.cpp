@@ -106,7 +106,7 @@ TEST(CommandInterpreter, BatchFilesChangeDrivesAndDirectoriesAndStartPrograms) {
          {},
          {},
          "",
-         "Invalid drive specification"},
+         "Invalid drive"},
         {"a directory that does not exist",
          "CD\\NOWHERE\r\n",
          BatchEnd::kFinished,
