@@ -121,6 +121,17 @@ double bar_panel_height(std::size_t bars) {
            kAxisSpace;
 }
 
+// A straight line one unit wide: the grid (light) and the zero line (dark) of a plot.
+void rule(cairo_t* cr, const Rgb& c, double x0, double y0, double x1, double y1) {
+    colour(cr, c);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+}
+constexpr Rgb kGridColour = {0.85, 0.85, 0.85};
+constexpr Rgb kZeroColour = {0.2, 0.2, 0.2};
+
 void panel_title(cairo_t* cr, double top, const std::string& title) {
     colour(cr, {0.1, 0.1, 0.1});
     font(cr, 17, true);
@@ -157,11 +168,7 @@ double draw_bar_panel(cairo_t* cr, double top, const std::string& title,
     font(cr, 11);
     for (double v = s.lo; v <= s.hi + s.step / 2; v += s.step) {
         const double x = x_of(v);
-        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, x, plot_top);
-        cairo_line_to(cr, x, plot_top + plot_h);
-        cairo_stroke(cr);
+        rule(cr, kGridColour, x, plot_top, x, plot_top + plot_h);
         colour(cr, {0.3, 0.3, 0.3});
         text_at(cr, x, plot_top + plot_h + 16, tick_label(v, s.step), Align::kCentre);
     }
@@ -183,11 +190,7 @@ double draw_bar_panel(cairo_t* cr, double top, const std::string& title,
         text_at(cr, std::max(x0, x1) + 5, y + 15, hours_label(b.hours));
     }
     // The zero line.
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, x_of(0), plot_top);
-    cairo_line_to(cr, x_of(0), plot_top + plot_h);
-    cairo_stroke(cr);
+    rule(cr, kZeroColour, x_of(0), plot_top, x_of(0), plot_top + plot_h);
     return top + bar_panel_height(bars.size());
 }
 
@@ -243,11 +246,7 @@ double draw_month_panel(cairo_t* cr, double top, const MonthHours& months, const
     font(cr, 11);
     for (double v = s.lo; v <= s.hi + s.step / 2; v += s.step) {
         const double y = y_of(v);
-        cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-        cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, plot_x, y);
-        cairo_line_to(cr, plot_x + plot_w, y);
-        cairo_stroke(cr);
+        rule(cr, kGridColour, plot_x, y, plot_x + plot_w, y);
         colour(cr, {0.3, 0.3, 0.3});
         text_at(cr, plot_x - 6, y + 4, tick_label(v, s.step), Align::kRight);
     }
@@ -285,11 +284,7 @@ double draw_month_panel(cairo_t* cr, double top, const MonthHours& months, const
         }
         ++i;
     }
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, plot_x, y_of(0));
-    cairo_line_to(cr, plot_x + plot_w, y_of(0));
-    cairo_stroke(cr);
+    rule(cr, kZeroColour, plot_x, y_of(0), plot_x + plot_w, y_of(0));
     font(cr, 12);
     text_at(cr, plot_x + plot_w / 2, plot_top + plot_h + 36, "month (of the pair's start)",
             Align::kCentre);
