@@ -134,6 +134,15 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
     return IdSummaryEnd::kPrinted;
 }
 
+// The end of a summary: once it is printed whole, its work files go and its page ends.
+template <class RemoveWorkFiles>
+IdSummaryEnd summary_ended(IdSummaryEnd end, Report& r, RemoveWorkFiles remove_work_files) {
+    if (end != IdSummaryEnd::kPrinted) return end;
+    remove_work_files();
+    report_form_feed(r);
+    return r.ps.printer_failed ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
+}
+
 }  // namespace
 
 std::string id_summary_title(const std::string& sort_name) {
@@ -182,20 +191,14 @@ IdSummaryEnd print_id_summary(DosFs& disk, Report& r, const HeadingFilter& headi
         e.hours = hours_of(line);
         return true;
     });
-    if (end != IdSummaryEnd::kPrinted) return end;
-    remove_usage_files(disk);
-    report_form_feed(r);
-    return r.ps.printer_failed ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
+    return summary_ended(end, r, [&disk] { remove_usage_files(disk); });
 }
 
 IdSummaryEnd print_id_summary(UsageRecords& usage, Report& r, const HeadingFilter& heading,
                               const IdSummaryRequest& request) {
     const IdSummaryEnd end =
         print_grouped(r, heading, request, [&usage](UsageEntry& e) { return usage.next(e); });
-    if (end != IdSummaryEnd::kPrinted) return end;
-    usage.remove_work_file();
-    report_form_feed(r);
-    return r.ps.printer_failed ? IdSummaryEnd::kInterrupted : IdSummaryEnd::kPrinted;
+    return summary_ended(end, r, [&usage] { usage.remove_work_file(); });
 }
 
 }  // namespace vk::activitylog
