@@ -48,8 +48,10 @@ struct Scan {
     // A line the selection took: printed, and counted when it completes a pair.
     void selected(LineTake take, const std::string& line) {
         if (copy) copy->record_deleted();
-        if (take == LineTake::kReopened && p.detail) print_missing();
-        if (take == LineTake::kLoneEnd && p.detail) print_missing();
+        // A pair cut short: the waiting activity line, or the lone end line, lacks its other.
+        if ((take == LineTake::kReopened || take == LineTake::kLoneEnd) && p.detail) {
+            print_missing();
+        }
         if (p.detail) print_selected(line);
         if (take != LineTake::kCompleted) return;
         const std::string& activity = selection.activity_line();
