@@ -184,13 +184,17 @@ BatchExchange reversed(const BatchExchange& x) {
 bool exchange_all(DosFs& disk, const std::vector<BatchExchange>& exchanges) {
     for (std::size_t i = 0; i < exchanges.size(); ++i) {
         if (exchange_batch_files(disk, exchanges[i])) continue;
-        for (std::size_t j = i; j-- > 0;) {
-            if (!exchange_batch_files(disk, reversed(exchanges[j])))
-                throw_dos_error(DosErrorCode::kAccessDenied, exchanges[j].source);
-        }
+        undo_exchanges(disk, exchanges, i);
         return false;
     }
     return true;
+}
+
+void undo_exchanges(DosFs& disk, const std::vector<BatchExchange>& exchanges, std::size_t done) {
+    for (std::size_t j = done; j-- > 0;) {
+        if (!exchange_batch_files(disk, reversed(exchanges[j])))
+            throw_dos_error(DosErrorCode::kAccessDenied, exchanges[j].source);
+    }
 }
 
 void complete_batch_exchange(DosFs& disk, const BatchExchange& x) {
@@ -297,11 +301,10 @@ std::optional<MoveRecord> parse_move_record(std::string_view text) {
 void finish_interrupted_move(DosFs& disk) {
     if (!disk.find_first(kMoveRecordFile)) return;
     // A record holds a setup and a password file twice at most: a far larger file is none.
-    constexpr std::uintmax_t kLargestRecord = 4u << 20;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(disk.host_file(kMoveRecordFile), ec);
+    constexpr std::size_t kLargestRecord = 4u << 20;
     std::optional<MoveRecord> record;
-    if (!ec && size <= kLargestRecord) record = parse_move_record(disk.read_file(kMoveRecordFile));
+    if (const auto text = disk.read_file_within(kMoveRecordFile, kLargestRecord))
+        record = parse_move_record(*text);
     if (record) {
         for (const BatchExchange& x : record->exchanges) complete_batch_exchange(disk, x);
         for (const FileText& f : record->files)

@@ -61,6 +61,10 @@ BatchExchange reversed(const BatchExchange& exchange);
 // undoing is thrown.
 bool exchange_all(DosFs& disk, const std::vector<BatchExchange>& exchanges);
 
+// Undoes the first `done` exchanges, the last first. A rename that cannot be undone is
+// thrown.
+void undo_exchanges(DosFs& disk, const std::vector<BatchExchange>& exchanges, std::size_t done);
+
 // From wherever a stopped exchange left the two files (one under the passing name, both
 // exchanged, or none moved yet), renames them into the places the exchange gives them.
 // A file whose text is neither of the two is left alone. Errors are thrown.

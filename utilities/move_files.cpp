@@ -14,10 +14,7 @@ namespace {
 // drops the record. A step that fails is thrown, and the record stays.
 void undo_move(DosFs& disk, const MoveRecord& record, std::size_t written,
                const std::vector<FileText>& before) {
-    for (std::size_t j = record.exchanges.size(); j-- > 0;) {
-        if (!exchange_batch_files(disk, reversed(record.exchanges[j])))
-            throw_dos_error(DosErrorCode::kAccessDenied, record.exchanges[j].source);
-    }
+    undo_exchanges(disk, record.exchanges, record.exchanges.size());
     for (std::size_t j = 0; j < written; ++j) {
         for (const FileText& old : before) {
             if (old.name == record.files[j].name)

@@ -300,7 +300,8 @@ class BatchEditor final : public FormHooks {
         DosFs& disk = rt_.machine.disk;
         // A file the buffer did not come from (one that could not be loaded, or one never
         // loaded at all) is replaced only when the user says so.
-        if (replaces_another_file(disk, b_.file_name, buffer_file_) && !overwrite_agreed()) {
+        if (replaces_another_file(disk, b_.file_name, buffer_file_) &&
+            !answered_yes([this] { show_editor_message(rt_, 7, true); })) {
             return clear_editor_message(rt_);
         }
         show_editor_message(rt_, 4, true);
@@ -313,10 +314,10 @@ class BatchEditor final : public FormHooks {
         clear_editor_message(rt_);
     }
 
-    // "Overwrite Existing File (Y or N) ?" until Y, N or Esc.
-    bool overwrite_agreed() {
+    // A question shown (by show_question) until Y, N or Esc answers it: true for Y.
+    bool answered_yes(const auto& show_question) {
         for (;;) {
-            show_editor_message(rt_, 7, true);
+            show_question();
             const Key k = read_menu_key(rt_);
             if (k.is_char('N') || k.is_char(ascii::kEsc)) return false;
             if (k.is_char('Y')) return true;
@@ -324,11 +325,8 @@ class BatchEditor final : public FormHooks {
     }
 
     void file_delete(Form& form) {
-        for (;;) {
-            show_editor_text(rt_, kAreYouSure, true);
-            const Key k = read_menu_key(rt_);
-            if (k.is_char('N') || k.is_char(ascii::kEsc)) return clear_editor_message(rt_);
-            if (k.is_char('Y')) break;
+        if (!answered_yes([this] { show_editor_text(rt_, kAreYouSure, true); })) {
+            return clear_editor_message(rt_);
         }
         show_editor_message(rt_, 5, true);
         if (delete_batch_file(rt_.machine.disk, st_.setup, st_.main_on_alternate, b_.file_name) !=
