@@ -233,13 +233,9 @@ CursesDisplay::~CursesDisplay() {
     delscreen(curses_->screen);
 }
 
-std::optional<winsize> CursesDisplay::query_size() const {
+std::optional<CursesDisplay::Size> CursesDisplay::query_size() const {
     ++size_queries_;
-    winsize ws{};
-    if (ioctl(output_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
-        return std::nullopt;
-    }
-    return ws;
+    return terminal_size(output_fd_);
 }
 
 bool CursesDisplay::size_may_have_changed() const {
@@ -251,8 +247,8 @@ bool CursesDisplay::follow_size() {
         // Taken before asking, so that a change signalled meanwhile is followed next time.
         followed_resizes_ = resize_signal::count();
         size_known_ = true;
-        const auto ws = query_size();
-        if (ws && (ws->ws_row != LINES || ws->ws_col != COLS)) resizeterm(ws->ws_row, ws->ws_col);
+        const auto size = query_size();
+        if (size && (size->rows != LINES || size->cols != COLS)) resizeterm(size->rows, size->cols);
     }
     if (LINES == drawn_rows_ && COLS == drawn_cols_) return false;
     drawn_rows_ = LINES;

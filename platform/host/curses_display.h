@@ -83,7 +83,7 @@ class CursesDisplay final : public Display {
     // True when the terminal has signalled a size change not followed yet.
     bool size_may_have_changed() const;
     // The terminal's size now, or nullopt when it cannot tell.
-    std::optional<winsize> query_size() const;
+    std::optional<Size> query_size() const;
     void show_notice();
     void build_reset_sequence();
     void draw_cell(int index, const Cell& cell);

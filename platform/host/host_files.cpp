@@ -27,6 +27,12 @@ int FdGuard::close_checked() {
 }
 
 namespace {
+// A file that could not be made: a folder missing on the way to it is "Path not found".
+[[noreturn]] void throw_creation_error(int err, std::string_view dos_name) {
+    throw_dos_error(err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
+                    dos_name);
+}
+
 // A temporary file is named ".~" + the target's name (its first 200 bytes: a host name may
 // be up to 255) + "." + six of these characters.
 constexpr std::string_view kTempPrefix = ".~";
@@ -68,11 +74,7 @@ TempFile::TempFile(const fs::path& folder, const std::string& target_name, mode_
             path_ = std::move(candidate);
             return;
         }
-        if (errno != EEXIST) {
-            const int err = errno;
-            throw DosError(err == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(err),
-                           std::string(dos_name));
-        }
+        if (errno != EEXIST) throw_creation_error(errno, dos_name);
     }
     throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
 }
@@ -150,11 +152,7 @@ int create_anew(const fs::path& host, FileAccess access, std::string_view dos_na
         if (fd >= 0) {
             return made_with_access(fd, host, access, dos_name);
         }
-        if (errno != EEXIST) {
-            throw_dos_error(
-                errno == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(errno),
-                dos_name);
-        }
+        if (errno != EEXIST) throw_creation_error(errno, dos_name);
     }
     throw_dos_error(DosErrorCode::kAccessDenied, dos_name);
 }
@@ -181,11 +179,7 @@ int open_for_append(const fs::path& host, FileAccess access, bool& created,
             created = true;
             return made_with_access(fd, host, access, dos_name);
         }
-        if (errno != EEXIST) {
-            throw_dos_error(
-                errno == ENOENT ? DosErrorCode::kPathNotFound : dos_error_for_errno(errno),
-                dos_name);
-        }
+        if (errno != EEXIST) throw_creation_error(errno, dos_name);
         // Someone made it between the two opens: open it as it is now.
     }
     throw_dos_error(DosErrorCode::kAccessDenied, dos_name);

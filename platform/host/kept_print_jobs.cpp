@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/host/numbered_file_place.h"
+
 namespace vk {
 
 namespace fs = std::filesystem;
@@ -30,35 +32,6 @@ std::string two(int n) {
 
 std::string error_text(int err) {
     return std::strerror(err);
-}
-
-// Puts the part file in place under the first free name of its second; the kernel refuses
-// to replace a file that is there, so two programs keeping a job in the same second never
-// take the same name.
-std::optional<fs::path> place(const fs::path& part, const fs::path& folder, const DateTime& when,
-                              int& err) {
-    for (int n = 1; n <= kMostJobsInASecond; ++n) {
-        const fs::path target = folder / kept_job_file_name(when, n);
-        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            return target;
-        }
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) {
-            err = errno;
-            return std::nullopt;
-        }
-        // A file system that cannot rename without replacing: a new link does not replace.
-        if (::link(part.c_str(), target.c_str()) == 0) {
-            ::unlink(part.c_str());
-            return target;
-        }
-        if (errno != EEXIST) {
-            err = errno;
-            return std::nullopt;
-        }
-    }
-    err = EEXIST;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -95,7 +68,11 @@ std::optional<fs::path> keep_with(const fs::path& folder, const DateTime& when,
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
     std::optional<fs::path> placed;
-    if (err == 0) placed = place(part, folder, when, err);
+    if (err == 0) {
+        placed = place_under_free_name(
+            part, folder, kMostJobsInASecond, [&](int n) { return kept_job_file_name(when, n); },
+            err);
+    }
     if (!placed) {
         ::unlink(part.c_str());
         error = folder.string() + ": " + error_text(err);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/host/numbered_file_place.h"
 #include "platform/host_text.h"
 #include "platform/paper_feed.h"
 
@@ -281,34 +282,6 @@ std::string two(int n) {
     return buf;
 }
 
-// Puts the part file in place under the first free name of the job's second. The kernel
-// refuses to replace a file that is there, so two programs that end a job in the same
-// second cannot take the same name.
-bool place_job_file(const fs::path& part, const fs::path& folder, const DateTime& began, int& err) {
-    for (int n = 1; n <= kMostJobsInASecond; ++n) {
-        const fs::path target = folder / pdf_job_file_name(began, n);
-        if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-            return true;
-        }
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) {
-            err = errno;
-            return false;
-        }
-        // A file system that cannot rename without replacing: a new link does not replace.
-        if (::link(part.c_str(), target.c_str()) == 0) {
-            ::unlink(part.c_str());
-            return true;
-        }
-        if (errno != EEXIST) {
-            err = errno;
-            return false;
-        }
-    }
-    err = EEXIST;
-    return false;
-}
-
 }  // namespace
 
 std::string pdf_job_file_name(const DateTime& t, int counter) {
@@ -441,7 +414,12 @@ bool PdfJobWriter::end_job() {
         ok = false;
         err = errno;
     }
-    if (ok && !place_job_file(job.part_file, folder_, job.began, err)) ok = false;
+    // Two programs that end a job in the same second never take the same name.
+    if (ok && !place_under_free_name(
+                  job.part_file, folder_, kMostJobsInASecond,
+                  [&](int n) { return pdf_job_file_name(job.began, n); }, err)) {
+        ok = false;
+    }
     if (!ok) {
         problem_ = std::string("a job could not be written: ") +
                    (err != 0 ? std::strerror(err) : cairo_status_to_string(status));
