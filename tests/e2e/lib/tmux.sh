@@ -74,6 +74,18 @@ vk_expect_terminal_back() {
   fi
 }
 
+# The first page file the PDF printer wrote into the folder, waited for up to 5 seconds;
+# nothing when there is none.
+vk_first_pdf() {
+  local folder=$1 pdf="" i
+  for i in $(seq 1 50); do
+    pdf=$(ls "$folder"/VANTORIK-*-1.pdf 2>/dev/null | head -1)
+    [ -n "$pdf" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$pdf"
+}
+
 vk_screen() { tmux -L "$VK_SOCKET" capture-pane -p -t vk; }
 vk_row() { vk_screen | sed -n "${1}p"; }
 
