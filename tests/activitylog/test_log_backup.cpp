@@ -11,6 +11,7 @@
 #include "framework/setup_options.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "support/vant_files.h"
 
 namespace vk::test {
 namespace {
@@ -18,8 +19,7 @@ namespace {
 const std::string kMarch = "A103-14-199209:00:00SMITH\r\n**03-14-199210:30:00\r\n";
 const std::string kApril = "A104-02-199209:00:00JONES\r\n**04-02-199209:30:00\r\n";
 
-struct LogBackup : ::testing::Test {
-    HeadlessMachine pc;
+struct LogBackup : ::testing::Test, PcWithVantFiles {
     mode_t saved_umask = ::umask(0);  // the backup is owner-only whatever the umask
 
     ~LogBackup() override { ::umask(saved_umask); }
@@ -27,16 +27,6 @@ struct LogBackup : ::testing::Test {
         SetupRecord setup = colour_setup();
         setup.option(kIdentification) = "1";
         write_setup(pc, setup);
-    }
-    void write(const std::string& name, std::string_view text) {
-        std::ofstream(pc.vant_dir() / name, std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(pc.vant_dir() / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) const {
-        return std::filesystem::exists(pc.vant_dir() / name);
     }
     mode_t mode_of(const std::string& name) const {
         struct stat st {};

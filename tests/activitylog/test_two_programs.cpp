@@ -19,6 +19,7 @@
 #include "platform/host/host_clock.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "support/vant_files.h"
 
 namespace vk::test {
 namespace {
@@ -30,23 +31,12 @@ std::string small_log() {
            "B203-14-199211:00:00\r\n**03-14-199211:15:00\r\n";
 }
 
-struct TwoPrograms : ::testing::Test {
-    HeadlessMachine pc;
+struct TwoPrograms : ::testing::Test, PcWithVantFiles {
     SetupRecord setup = colour_setup();
 
     void SetUp() override {
         setup.option(kIdentification) = "1";
         write_setup(pc, setup);
-    }
-    void write(const std::string& name, std::string_view text) {
-        std::ofstream(pc.vant_dir() / name, std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(pc.vant_dir() / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) const {
-        return std::filesystem::exists(pc.vant_dir() / name);
     }
     std::string message() const { return pc.screen.text_at(21, 2, 41); }
     static std::string message_window(const std::string& phrase) {

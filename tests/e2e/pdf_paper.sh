@@ -16,12 +16,7 @@ vk_keys 7
 vk_wait_for "Set Printer Top of Form"
 vk_keys Enter
 vk_wait_for "Sub Menu W"
-pdf=""
-for i in $(seq 1 50); do
-  pdf=$(ls "$VK_ROOT/PDF"/VANTORIK-*-1.pdf 2>/dev/null | head -1)
-  [ -n "$pdf" ] && break
-  sleep 0.1
-done
+pdf=$(vk_first_pdf "$VK_ROOT/PDF")
 [ -n "$pdf" ] || vk_fail "no PDF file in the folder"
 info=$(pdfinfo -f 1 -l 5 "$pdf")
 [ "$(grep -c 'size: *595.276 x 841.89 pts (A4)' <<<"$info")" = 5 ] ||

@@ -21,12 +21,7 @@ vk_wait_for "Set Printer Top of Form"
 vk_keys Enter
 vk_wait_for "Sub Menu W"
 
-pdf=""
-for i in $(seq 1 50); do
-  pdf=$(ls "$VK_ROOT/PDF"/VANTORIK-*-1.pdf 2>/dev/null | head -1)
-  [ -n "$pdf" ] && break
-  sleep 0.1
-done
+pdf=$(vk_first_pdf "$VK_ROOT/PDF")
 [ -n "$pdf" ] || vk_fail "no PDF file in the folder: $(ls -A "$VK_ROOT/PDF")"
 [ "$(ls -A "$VK_ROOT/PDF" | wc -l)" = 1 ] || vk_fail "more than one file: $(ls -A "$VK_ROOT/PDF")"
 pages=$(pdfinfo "$pdf" | sed -n 's/^Pages: *//p')

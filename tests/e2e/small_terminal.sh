@@ -8,20 +8,6 @@ BIN_DIR=${1:?folder of the programs}
 source "$(dirname "$0")/lib/tmux.sh"
 vk_new_machine
 
-vk_tmux() { tmux -L "$VK_SOCKET" "$@"; }
-
-# The pane shows the shell's screen again and its terminal is out of raw mode.
-vk_expect_terminal_back() {
-  local what=$1 tty modes
-  [ "$(vk_tmux display -p -t vk '#{alternate_on}')" = 0 ] ||
-    vk_fail "$what left the terminal in the program's screen"
-  tty=$(vk_tmux display -p -t vk '#{pane_tty}')
-  modes=$(stty -F "$tty" -a | tr ' ' '\n')
-  if printf '%s\n' "$modes" | grep -qx -e '-icanon' -e '-echo' -e '-icrnl'; then
-    vk_fail "$what left the terminal in raw mode"
-  fi
-}
-
 files_now() { (cd "$VK_ROOT" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 
 vk_first_run

@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib/tmux.sh"
 vk_new_machine
 ulimit -c 0  # the crash signals below would leave core files
 
-vk_tmux() { tmux -L "$VK_SOCKET" "$@"; }
-
 # The program the pane runs (its shell's child).
 vk_program_pid() {
   local shell_pid pid i
@@ -22,18 +20,6 @@ vk_program_pid() {
     sleep 0.1
   done
   vk_fail "no program runs in the pane"
-}
-
-# The pane shows the shell's screen again and its terminal is out of raw mode.
-vk_expect_terminal_back() {
-  local what=$1 tty modes
-  [ "$(vk_tmux display -p -t vk '#{alternate_on}')" = 0 ] ||
-    vk_fail "$what left the terminal in the program's screen"
-  tty=$(vk_tmux display -p -t vk '#{pane_tty}')
-  modes=$(stty -F "$tty" -a | tr ' ' '\n')
-  if printf '%s\n' "$modes" | grep -qx -e '-icanon' -e '-echo' -e '-icrnl'; then
-    vk_fail "$what left the terminal in raw mode"
-  fi
 }
 
 vk_start VK5-B010.EXE 60 20

@@ -10,11 +10,11 @@
 #include "mainmenu/program.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"
+#include "support/vant_files.h"
 
 namespace vk::test {
 
-struct MainMenuPc {
-    HeadlessMachine pc;
+struct MainMenuPc : PcWithVantFiles {
     SetupRecord setup = colour_setup();
 
     MainMenuPc() {
@@ -39,16 +39,6 @@ struct MainMenuPc {
         setup.option(9) = o9;
         setup.option(10) = fit(o10, 14);
         setup.option(11) = o11;
-    }
-    void write(const std::string& name, std::string_view text) {
-        std::ofstream(pc.vant_dir() / name, std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(pc.vant_dir() / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) const {
-        return std::filesystem::exists(pc.vant_dir() / name);
     }
     RunResult run() {
         write_setup(pc, setup);

@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/command_interpreter.h"
 #include "platform/headless.h"
@@ -19,6 +21,12 @@ namespace {
 constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
 constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 
+// A host program of one shell command whose output goes to the terminal's side of the pty.
+void write_program(const std::filesystem::path& program, std::string_view command, int tty_fd) {
+    std::ofstream(program) << "#!/bin/sh\n" << command << " >/dev/fd/" << tty_fd << "\n";
+    ::chmod(program.c_str(), 0755);
+}
+
 // A batch's host program writes on the host's screen; the batch's own lines around it
 // follow on the same screen until the batch ends, and only then is the DOS screen drawn
 // again.
@@ -30,10 +38,7 @@ TEST(BatchOnTerminal, AProgramsOutputStaysInSightUntilTheBatchEnds) {
     Machine m{hm.screen,  display, hm.keys,           hm.clock, hm.speaker,
               hm.printer, hm.disk, hm.machine().bios, starter};
 
-    const auto program = hm.vant_dir() / "SHOUT.COM";
-    std::ofstream(program) << "#!/bin/sh\necho from-the-program >/dev/fd/" << pty.slave_fd()
-                           << "\n";
-    ::chmod(program.c_str(), 0755);
+    write_program(hm.vant_dir() / "SHOUT.COM", "echo from-the-program", pty.slave_fd());
     std::ofstream(hm.vant_dir() / "T.BAT", std::ios::binary)
         << "@ECHO OFF\r\nECHO before\r\nSHOUT\r\nNOSUCHPROGRAM\r\nECHO bell\x07\r\nPAUSE\r\n"
            "ECHO after\r\n";
@@ -102,10 +107,7 @@ TEST(BatchOnTerminal, AStringAProgramLeftOpenSwallowsNeitherTheBatchsLinesNorThe
     Machine m{hm.screen,  display, hm.keys,           hm.clock, hm.speaker,
               hm.printer, hm.disk, hm.machine().bios, starter};
 
-    const auto program = hm.vant_dir() / "SIXEL.COM";
-    std::ofstream(program) << "#!/bin/sh\nprintf '\\033Pq#0;2;0;0;0' >/dev/fd/" << pty.slave_fd()
-                           << "\n";
-    ::chmod(program.c_str(), 0755);
+    write_program(hm.vant_dir() / "SIXEL.COM", "printf '\\033Pq#0;2;0;0;0'", pty.slave_fd());
     std::ofstream(hm.vant_dir() / "T.BAT", std::ios::binary)
         << "@ECHO OFF\r\nSIXEL\r\nECHO after-the-program\r\nPAUSE\r\nCLS\r\nECHO "
            "on-the-dos-screen\r\n";

@@ -89,6 +89,14 @@ struct MoveMachine {
         for (int i = 1; i < marker; ++i) pc.keys.press(kPgDn);
         pc.keys.then(during).press(kCtrlPgDn).press(kEsc).press(kEsc);
     }
+    // The move of sub activity `marker`, killed at the `kill_at`th slow step on the disk.
+    void script_move_killed_at(int marker, int kill_at) {
+        script_move(marker, [this, kill_at] {
+            pc.disk.before_slow_step([step = 0, kill_at]() mutable {
+                if (++step == kill_at) throw Killed{};
+            });
+        });
+    }
     // Runs the program; a kill or a DOS error ends it where it stands.
     void run_until_stopped() {
         try {
@@ -166,12 +174,7 @@ TEST(SubActivityMoves, AKillAtAnyStepOfAMoveLeavesEveryActivityWithItsOwnFiles) 
         ASSERT_GT(steps, 0) << mc.name;
         for (int kill_at = 1; kill_at <= steps + 1; ++kill_at) {
             MoveMachine m;
-            int step = 0;
-            m.script_move(mc.marker, [&m, &step, kill_at] {
-                m.pc.disk.before_slow_step([&step, kill_at] {
-                    if (++step == kill_at) throw Killed{};
-                });
-            });
+            m.script_move_killed_at(mc.marker, kill_at);
             m.run_until_stopped();
             m.heal_disk();
             m.restart();
@@ -190,12 +193,7 @@ TEST(SubActivityMoves, TheNextStartThatIsKilledTooLeavesThemForTheOneAfter) {
         bool start_killed = true;
         for (int second_kill = 1; start_killed; ++second_kill) {
             MoveMachine m;
-            int step = 0;
-            m.script_move(mc.marker, [&m, &step, kill_at] {
-                m.pc.disk.before_slow_step([&step, kill_at] {
-                    if (++step == kill_at) throw Killed{};
-                });
-            });
+            m.script_move_killed_at(mc.marker, kill_at);
             m.run_until_stopped();
             m.heal_disk();
             // Only a move stopped with its record on disk leaves the next start work to do.

@@ -59,6 +59,33 @@ vk_start() {
   vk_fail "tmux could not start a session for $program"
 }
 
+# tmux on the test's own server.
+vk_tmux() { tmux -L "$VK_SOCKET" "$@"; }
+
+# The pane shows the shell's screen again and its terminal is out of raw mode.
+vk_expect_terminal_back() {
+  local what=$1 tty modes
+  [ "$(vk_tmux display -p -t vk '#{alternate_on}')" = 0 ] ||
+    vk_fail "$what left the terminal in the program's screen"
+  tty=$(vk_tmux display -p -t vk '#{pane_tty}')
+  modes=$(stty -F "$tty" -a | tr ' ' '\n')
+  if printf '%s\n' "$modes" | grep -qx -e '-icanon' -e '-echo' -e '-icrnl'; then
+    vk_fail "$what left the terminal in raw mode"
+  fi
+}
+
+# The first page file the PDF printer wrote into the folder, waited for up to 5 seconds;
+# nothing when there is none.
+vk_first_pdf() {
+  local folder=$1 pdf="" i
+  for i in $(seq 1 50); do
+    pdf=$(ls "$folder"/VANTORIK-*-1.pdf 2>/dev/null | head -1)
+    [ -n "$pdf" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$pdf"
+}
+
 vk_screen() { tmux -L "$VK_SOCKET" capture-pane -p -t vk; }
 vk_row() { vk_screen | sed -n "${1}p"; }
 
