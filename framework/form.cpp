@@ -22,8 +22,12 @@ std::string fill_of(Form& form, int field) {
     return fit(f, form.table[field].width);
 }
 
-void refuse(Form& form) {
-    form.key_refused = true;
+constexpr KeyResult kRefused = KeyResult::kRefused;
+constexpr KeyResult kAccepted = KeyResult::kAccepted;
+
+// Enter and every extended key but Ins end insert mode before anything acts on them.
+bool ends_insert_mode(const Key& k) {
+    return k.is_char(ascii::kEnter) || (k.is_extended() && k.scan != scan::kIns);
 }
 
 // The character under the cursor, reversed while insert mode is on.
@@ -43,8 +47,8 @@ void draw_cursor_char(Form& form, bool reversed) {
     form.rt.console.color(c.message_fg, c.message_bg);
 }
 
-void op_backspace(Form& form) {
-    if (form.cursor_col == form.first_col()) return refuse(form);
+KeyResult op_backspace(Form& form) {
+    if (form.cursor_col == form.first_col()) return kRefused;
     const std::string tmpl = fill_of(form, form.current_field);
     --form.cursor_col;
     // A template field steps back over its separators (the dashes of a date).
@@ -59,61 +63,70 @@ void op_backspace(Form& form) {
     redraw_field(form, form.current_field);
     click(form.rt);
     form.hooks.text_changed(form, form.current_field);
+    return kAccepted;
 }
 
-void op_home(Form& form) {
-    if (form.cursor_col == form.first_col()) return refuse(form);
+KeyResult op_home(Form& form) {
+    if (form.cursor_col == form.first_col()) return kRefused;
     form.cursor_col = form.first_col();
     click(form.rt);
+    return kAccepted;
 }
 
-void op_end(Form& form) {
+KeyResult op_end(Form& form) {
     const int n = static_cast<int>(rtrim(field_value(form, form.current_field)).size());
     click(form.rt);
     form.cursor_col = form.first_col() + n;
     if (n == form.pos().width) form.cursor_col = form.last_col();
+    return kAccepted;
 }
 
-void op_left(Form& form) {
-    if (form.cursor_col <= form.first_col()) return refuse(form);
+KeyResult op_left(Form& form) {
+    if (form.cursor_col <= form.first_col()) return kRefused;
     --form.cursor_col;
     click(form.rt);
+    return kAccepted;
 }
 
-void op_right(Form& form) {
-    if (form.cursor_col >= form.last_col()) return refuse(form);
+KeyResult op_right(Form& form) {
+    if (form.cursor_col >= form.last_col()) return kRefused;
     ++form.cursor_col;
     click(form.rt);
+    return kAccepted;
 }
 
-void op_previous_field(Form& form) {
-    if (form.current_field == form.first_field) return refuse(form);
+KeyResult op_previous_field(Form& form) {
+    if (form.current_field == form.first_field) return kRefused;
     form.hooks.leave_field(form, form.current_field);
     form.go_to_field(form.current_field - 1);
     click(form.rt);
+    return kAccepted;
 }
 
-void op_next_field(Form& form) {
-    if (form.current_field == form.last_field) return refuse(form);
+KeyResult op_next_field(Form& form) {
+    if (form.current_field == form.last_field) return kRefused;
     form.hooks.leave_field(form, form.current_field);
     form.go_to_field(form.current_field + 1);
     click(form.rt);
+    return kAccepted;
 }
 
-void op_toggle_insert(Form& form) {
+KeyResult op_toggle_insert(Form& form) {
     form.insert_mode = !form.insert_mode;
     draw_cursor_char(form, form.insert_mode);
+    return kAccepted;
 }
 
-void op_delete(Form& form) {
+KeyResult op_delete(Form& form) {
     const std::string v = field_value(form, form.current_field);
     const auto pos = static_cast<std::size_t>(form.cursor_col - form.first_col());
     const std::string after = v.substr(0, pos) + v.substr(pos + 1) + " ";
-    if (!form.hooks.allows_text(form.current_field, after)) return refuse(form);
+    if (!form.hooks.allows_text(form.current_field, after)) return kRefused;
     form.hooks.value(form.current_field) = after;
     redraw_field(form, form.current_field);
     click(form.rt);
     form.hooks.text_changed(form, form.current_field);
+    return kAccepted;
 }
 
 }  // namespace
@@ -161,41 +174,36 @@ void free_text_type(Form& form, char ch, bool click_after) {
     if (click_after) click(form.rt);
 }
 
-void edit_key(Form& form) {
+namespace {
+
+KeyResult apply_edit(Form& form) {
     const Key k = form.key;
+    if (form.insert_mode && (ends_insert_mode(k) || k.is_char(ascii::kBackspace)))
+        end_insert_mode(form);
     if (!k.is_extended()) {
         const std::uint8_t ch = k.ch;
-        if (ch == ascii::kBackspace) {
-            if (form.insert_mode) end_insert_mode(form);
-            op_backspace(form);
-        } else if (ch == ascii::kEnter) {
-            // Moving to another field ends insert mode, as the arrow keys do.
-            if (form.insert_mode) end_insert_mode(form);
-            op_next_field(form);
-        } else if (ch == '"' || ch < ' ') {
-            // Strings are stored between double quotes, so a quote can never be typed.
-            refuse(form);
-        } else if (!form.hooks.allows_text(form.current_field,
-                                           typed_text(form, static_cast<char>(ch)))) {
-            refuse(form);
-        } else if (!form.hooks.accept_char(form, form.current_field, form.cursor_col,
-                                           static_cast<char>(ch))) {
-            refuse(form);
+        if (ch == ascii::kBackspace) return op_backspace(form);
+        if (ch == ascii::kEnter) return op_next_field(form);
+        // Strings are stored between double quotes, so a quote can never be typed.
+        if (ch == '"' || ch < ' ') return kRefused;
+        if (!form.hooks.allows_text(form.current_field, typed_text(form, static_cast<char>(ch))))
+            return kRefused;
+        if (!form.hooks.accept_char(form, form.current_field, form.cursor_col,
+                                    static_cast<char>(ch))) {
+            return kRefused;
         }
-        return;
+        return kAccepted;
     }
-    if (form.insert_mode && k.scan != scan::kIns) end_insert_mode(form);
     switch (k.scan) {
         case scan::kHome:
         case scan::kEnd:
         case scan::kIns:
         case scan::kDel:
-            if (!form.hooks.allows_edit_keys(form.current_field)) return refuse(form);
-            if (k.scan == scan::kHome) op_home(form);
-            if (k.scan == scan::kEnd) op_end(form);
-            if (k.scan == scan::kIns) op_toggle_insert(form);
-            if (k.scan == scan::kDel) op_delete(form);
-            return;
+            if (!form.hooks.allows_edit_keys(form.current_field)) return kRefused;
+            if (k.scan == scan::kHome) return op_home(form);
+            if (k.scan == scan::kEnd) return op_end(form);
+            if (k.scan == scan::kIns) return op_toggle_insert(form);
+            return op_delete(form);
         case scan::kUp:
             return op_previous_field(form);
         case scan::kDown:
@@ -205,33 +213,90 @@ void edit_key(Form& form) {
         case scan::kRight:
             return op_right(form);
         default:
-            return refuse(form);
+            return kRefused;
     }
 }
+
+}  // namespace
+
+KeyResult edit_key(Form& form) {
+    const KeyResult result = apply_edit(form);
+    if (result == kRefused) form.key_refused = true;
+    return result;
+}
+
+KeyResult editor_key(Form& form) {
+    const bool was_inserting = form.insert_mode;
+    const KeyResult result = edit_key(form);
+    const Key k = form.key;
+    const bool text_key = !k.is_extended() || k.is_scan(scan::kDel);
+    bool restore = false;
+    switch (form.hooks.message_restore()) {
+        case MessageRestore::kNever:
+            break;
+        case MessageRestore::kAfterEdit:
+        case MessageRestore::kAfterEditOrInsertEnd:
+            restore = (text_key && result != kRefused) || was_inserting != form.insert_mode;
+            break;
+        case MessageRestore::kAfterEveryEditorKey:
+            restore = result != kRefused;
+            break;
+    }
+    if (restore) form.hooks.restore_message(form);
+    return result;
+}
+
+KeyResult FormHooks::form_key(Form& form) {
+    // The hook of forms not yet given bindings of their own.
+    form.key_refused = false;
+    switch (program_key(form)) {
+        case KeyOutcome::kEndForm:
+            return KeyResult::kLeave;
+        case KeyOutcome::kTaken:
+            return form.key_refused ? kRefused : kAccepted;
+        case KeyOutcome::kNotTaken:
+            break;
+    }
+    return KeyResult::kToEditor;
+}
+
+namespace {
+
+// One key through the engine's rules, the form's own keys and the field editor.
+KeyResult take_key(Form& form) {
+    FormHooks& hooks = form.hooks;
+    hooks.key_arrived(form);
+    if (form.insert_mode && ends_insert_mode(form.key)) {
+        end_insert_mode(form);
+        if (hooks.message_restore() == MessageRestore::kAfterEditOrInsertEnd)
+            hooks.restore_message(form);
+    }
+    KeyResult result = hooks.form_key(form);
+    if (result == KeyResult::kToEditor) result = editor_key(form);
+    hooks.after_key(form);
+    return result;
+}
+
+}  // namespace
 
 void run_form(Form& form) {
     Runtime& rt = form.rt;
     rt.console.color(rt.colors.message_fg, rt.colors.message_bg);
     form.go_to_field(form.current_field);
+    bool tone = !form.skip_prompt_once;
+    form.skip_prompt_once = false;
     for (;;) {
-        if (form.skip_prompt_once) {
-            form.skip_prompt_once = false;
-        } else {
-            prompt_tone(rt);
-        }
-        for (;;) {
-            form.key_refused = false;
-            rt.console.locate(form.row, form.cursor_col);
-            rt.console.show_cursor(true);
-            Key k = wait_key(rt);
-            if (form.hooks.upper_case(form.current_field)) k = upper(k);
-            form.key = k;
-            const KeyOutcome outcome = form.hooks.program_key(form);
-            if (outcome == KeyOutcome::kEndForm) return;
-            if (outcome == KeyOutcome::kNotTaken) edit_key(form);
-            if (form.key_refused) break;  // back to the prompt tone, the refusal's signal
-            if (form.skip_prompt_once) break;
-        }
+        if (tone) prompt_tone(rt);
+        form.hooks.before_key(form);
+        rt.console.locate(form.row, form.cursor_col);
+        rt.console.show_cursor(form.hooks.cursor_shown(form));
+        Key k = wait_key(rt);
+        if (form.hooks.upper_case(form.current_field)) k = upper(k);
+        form.key = k;
+        const KeyResult result = take_key(form);
+        if (result == KeyResult::kLeave) return;
+        // A refused key changed nothing: the prompt tone is its signal.
+        tone = result == kRefused;
     }
 }
 

@@ -2,6 +2,7 @@
 // The form field editor shared by every input screen: a field table, a cursor, the key
 // loop and the editing keys, with hooks through which the owning program decides what a
 // field accepts and what happens when the cursor leaves it.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,34 @@ class FieldTable {
 
 struct Form;
 
+// What a key did, as the key loop reads it.
+enum class KeyResult {
+    kToEditor,  // not one of the form's own keys: the field editor applies it
+    kAccepted,  // done; the next key is read at once
+    kRefused,   // nothing changed; the prompt tone asks again
+    kLeave,     // the form ends; run_form returns
+};
+
+// When the form's message area is put back to its resting text by the key loop.
+enum class MessageRestore {
+    kNever,
+    kAfterEdit,              // the editor changed the text, or insert mode
+    kAfterEditOrInsertEnd,   // that, or an extended key or Enter ended insert mode
+    kAfterEveryEditorKey,    // every key the editor did not refuse
+};
+
+// One of a form's own keys and what it does.
+template <class Owner>
+struct KeyBinding {
+    Key key;
+    KeyResult (Owner::*action)(Form& form);
+};
+
+// The action bound to form.key in table, or unbound when the key has none.
+template <class Owner, std::size_t N>
+KeyResult dispatch_key(const KeyBinding<Owner> (&table)[N], Owner& owner, Form& form,
+                       KeyResult unbound = KeyResult::kToEditor);
+
 // What a program-level key test did with a key.
 enum class KeyOutcome {
     kNotTaken,  // the key goes on to edit_key
@@ -52,8 +81,14 @@ class FormHooks {
         (void)field;
         return true;
     }
+    // The form's own keys, seen after the engine's rules (insert mode ended by Enter and
+    // by every extended key but Ins); kToEditor hands the key to the field editor.
+    virtual KeyResult form_key(Form& form);
     // Program-level keys (ESC, PgUp, PgDn, function keys) are tested here first.
-    virtual KeyOutcome program_key(Form& form) = 0;
+    virtual KeyOutcome program_key(Form& form) {
+        (void)form;
+        return KeyOutcome::kNotTaken;
+    }
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
     virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
@@ -81,6 +116,22 @@ class FormHooks {
         (void)field;
         return true;
     }
+    // Before the cursor is shown for the next key: what the form keeps on screen between
+    // keys (an indicator a window covered) is put back.
+    virtual void before_key(Form& form) { (void)form; }
+    // Whether the cursor shows while the form waits for a key (not under a window).
+    virtual bool cursor_shown(const Form& form) {
+        (void)form;
+        return true;
+    }
+    // A key has been read, before anything acts on it.
+    virtual void key_arrived(Form& form) { (void)form; }
+    // After every key, once it has acted: what the editor drew is covered where the
+    // screen may not show it (a password).
+    virtual void after_key(Form& form) { (void)form; }
+    // The form's message area and when the key loop puts it back.
+    virtual MessageRestore message_restore() const { return MessageRestore::kNever; }
+    virtual void restore_message(Form& form) { (void)form; }
 };
 
 struct Form {
@@ -107,10 +158,13 @@ struct Form {
     void go_to_field(int field);
 };
 
-// The key loop; returns when a program-level key ends the form.
+// The key loop; returns when one of the form's keys leaves the form.
 void run_form(Form& form);
-// Applies form.key to the current field.
-void edit_key(Form& form);
+// Applies form.key to the current field: kAccepted or kRefused.
+KeyResult edit_key(Form& form);
+// The field editor's part of a key, as the key loop applies it: edit_key, then the
+// message area put back as the form asks.
+KeyResult editor_key(Form& form);
 
 // Draws a field's value (fitted to its width) in the message colours.
 void redraw_field(Form& form, int field);
@@ -124,5 +178,14 @@ void free_text_type(Form& form, char ch, bool click_after = true);
 void end_insert_mode(Form& form);
 // The field's value cut or filled to its width.
 std::string field_value(Form& form, int field);
+
+template <class Owner, std::size_t N>
+KeyResult dispatch_key(const KeyBinding<Owner> (&table)[N], Owner& owner, Form& form,
+                       KeyResult unbound) {
+    for (const KeyBinding<Owner>& binding : table) {
+        if (binding.key == form.key) return (owner.*binding.action)(form);
+    }
+    return unbound;
+}
 
 }  // namespace vk

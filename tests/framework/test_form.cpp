@@ -13,9 +13,13 @@ struct PlainHooks : FormHooks {
     bool edit_keys_everywhere = true;
     std::string& value(int field) override { return values[static_cast<std::size_t>(field - 1)]; }
     std::string fill(int field) override { return field == 3 ? "  -  -  " : ""; }
-    KeyOutcome program_key(Form& form) override {
-        return form.key.is_char(ascii::kEsc) ? KeyOutcome::kEndForm : KeyOutcome::kNotTaken;
+    KeyResult form_key(Form& form) override {
+        static constexpr KeyBinding<PlainHooks> kKeys[] = {
+            {Key::character(ascii::kEsc), &PlainHooks::leave},
+        };
+        return dispatch_key(kKeys, *this, form);
     }
+    KeyResult leave(Form&) { return KeyResult::kLeave; }
     bool accept_char(Form& form, int, int, char ch) override {
         free_text_type(form, ch);
         return true;
@@ -34,10 +38,10 @@ struct FormTest : RuntimeFixture {
 
     // Sends keys straight to edit_key, as the key loop would after the program's keys.
     void key(Key k) {
-        form.key_refused = false;
         form.key = k;
-        edit_key(form);
+        refused = edit_key(form) == KeyResult::kRefused;
     }
+    bool refused = false;
     void keys(std::string_view text) {
         for (char c : text) key(Key::character(static_cast<std::uint8_t>(c)));
     }
@@ -51,7 +55,7 @@ struct FormTest : RuntimeFixture {
 TEST_F(FormTest, BackspaceErasesTheCharacterToTheLeftAndEverythingAfterIt) {
     at(1, 49);  // on the fourth letter
     key(Key::character(8));
-    EXPECT_FALSE(form.key_refused);
+    EXPECT_FALSE(refused);
     EXPECT_EQ(v(1), "AB    ");
     EXPECT_EQ(form.cursor_col, 48);
     EXPECT_EQ(pc.screen.text_at(3, 46, 6), "AB    ");
@@ -85,7 +89,7 @@ TEST_F(FormTest, RefusedKeysChangeNothing) {
         at(c.field, c.col);
         const int clicks_before = clicks();
         key(c.k);
-        EXPECT_TRUE(form.key_refused);
+        EXPECT_TRUE(refused);
         EXPECT_EQ(form.current_field, c.field);
         EXPECT_EQ(form.cursor_col, c.col);
         EXPECT_EQ(v(1), "ABCDEF");
@@ -181,11 +185,11 @@ TEST_F(FormTest, EditKeysCanBeKeptToFreeTextFields) {
     at(3, 47);
     for (std::uint8_t s : {scan::kHome, scan::kEnd, scan::kIns, scan::kDel}) {
         key(Key::extended(s));
-        EXPECT_TRUE(form.key_refused) << int(s);
+        EXPECT_TRUE(refused) << int(s);
     }
     at(1, 47);
     key(Key::extended(scan::kDel));
-    EXPECT_FALSE(form.key_refused);
+    EXPECT_FALSE(refused);
 }
 
 TEST_F(FormTest, FieldMovesCallLeaveFieldAndGoToTheStartOfTheNextField) {
