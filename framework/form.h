@@ -45,9 +45,9 @@ enum class KeyResult {
 // When the form's message area is put back to its resting text by the key loop.
 enum class MessageRestore {
     kNever,
-    kAfterEdit,              // the editor changed the text, or insert mode
-    kAfterEditOrInsertEnd,   // that, or an extended key or Enter ended insert mode
-    kAfterEveryEditorKey,    // every key the editor did not refuse
+    kAfterEdit,             // the editor changed the text, or insert mode
+    kAfterEditOrInsertEnd,  // that, or an extended key or Enter ended insert mode
+    kAfterEveryEditorKey,   // every key the editor did not refuse
 };
 
 // One of a form's own keys and what it does.

@@ -80,12 +80,10 @@ TEST_F(FormRulesTest, EachKeyInEachModeGivesItsOutcome) {
         {"ins, insert", Key::extended(scan::kIns), true, "ABCDEF", 1, 47, false, 1},
         {"ins, overwrite", Key::extended(scan::kIns), false, "ABCDEF", 1, 47, true, 1},
         {"double quote, insert", Key::character('"'), true, "ABCDEF", 1, 47, true, 2},
-        {"unbound extended key, insert", Key::extended(scan::kF4), true, "ABCDEF", 1, 47, false,
+        {"unbound extended key, insert", Key::extended(scan::kF4), true, "ABCDEF", 1, 47, false, 2},
+        {"form's key accepted, insert", Key::extended(scan::kF3), true, "ABCDEF", 1, 47, false, 1},
+        {"form's key refused, overwrite", Key::extended(scan::kF2), false, "ABCDEF", 1, 47, false,
          2},
-        {"form's key accepted, insert", Key::extended(scan::kF3), true, "ABCDEF", 1, 47, false,
-         1},
-        {"form's key refused, overwrite", Key::extended(scan::kF2), false, "ABCDEF", 1, 47,
-         false, 2},
         {"form's key refused, insert", Key::extended(scan::kF2), true, "ABCDEF", 1, 47, false, 2},
     };
     for (const Case& c : cases) {
@@ -102,8 +100,8 @@ TEST_F(FormRulesTest, EachKeyInEachModeGivesItsOutcome) {
         EXPECT_EQ(form.cursor_col, c.col);
         EXPECT_EQ(form.insert_mode, c.insert_after);
         EXPECT_EQ(static_cast<int>(tones_without_clicks().size()), c.prompt_tones);
-        const bool reversed =
-            attr(form.row, form.cursor_col) == make_attr(rt.colors.message_bg, rt.colors.message_fg);
+        const bool reversed = attr(form.row, form.cursor_col) ==
+                              make_attr(rt.colors.message_bg, rt.colors.message_fg);
         EXPECT_EQ(reversed, c.insert_after) << "the character under the cursor";
         if (c.k.is_scan(scan::kF2) || c.k.is_scan(scan::kF3)) {
             EXPECT_FALSE(hooks.insert_seen_by_form) << "insert mode ends before the form's key";
@@ -124,8 +122,8 @@ TEST_F(FormRulesTest, TheMessageAreaComesBackAsTheFormAsks) {
         {"edit: a cursor move", MessageRestore::kAfterEdit, Key::extended(scan::kRight), false, 0},
         {"edit: a refused quote", MessageRestore::kAfterEdit, Key::character('"'), false, 0},
         {"edit: Ins", MessageRestore::kAfterEdit, Key::extended(scan::kIns), false, 1},
-        {"edit: Left ending insert mode", MessageRestore::kAfterEdit,
-         Key::extended(scan::kLeft), true, 1},  // the Ins before it
+        {"edit: Left ending insert mode", MessageRestore::kAfterEdit, Key::extended(scan::kLeft),
+         true, 1},  // the Ins before it
         {"edit or insert end: Left ending insert mode", MessageRestore::kAfterEditOrInsertEnd,
          Key::extended(scan::kLeft), true, 2},
         {"every editor key: a cursor move", MessageRestore::kAfterEveryEditorKey,

@@ -15,10 +15,6 @@ namespace vk::utilities {
 
 namespace {
 
-bool is_letter(const Key& k) {
-    return !k.is_extended() && ((k.ch >= 'a' && k.ch <= 'z') || (k.ch >= 'A' && k.ch <= 'Z'));
-}
-
 // Letters become capitals except in the system name, the two activity names and the
 // command: a host program reads its arguments letter for letter ("ls -l" is not "ls -L"),
 // so the command stands as typed.
@@ -44,7 +40,7 @@ class DefinitionHooks final : public FormHooks {
     explicit DefinitionHooks(DefinitionForm& df) : df_(df) {}
 
     std::string& value(int f) override { return field_ref(df_, f); }
-    KeyOutcome program_key(Form&) override { return KeyOutcome::kNotTaken; }
+    bool upper_case(int f) override { return capitals_in(f); }
     bool accept_char(Form& form, int f, int, char ch) override;
     // A password is typed only as far as its file can keep it: a character the machine's
     // key would scramble into a line end or an end-of-file mark is refused.
@@ -53,11 +49,30 @@ class DefinitionHooks final : public FormHooks {
     }
     bool allows_edit_keys(int f) override {
         // The code fields hold one character: Home, End, Ins and Del are for the texts. In
-        // a text that may not be changed Home still moves the cursor; the form loop refuses
-        // Del and Ins there, and End for the built-in activities.
+        // a text that may not be changed Home still moves the cursor; the form's own keys
+        // refuse Del and Ins there, and End for the built-in activities.
         return f != field::kMainCode && f != field::kSubMenu && f != field::kSubCode;
     }
+    void text_changed(Form& form, int f) override;
+    KeyResult form_key(Form& form) override;
+    void before_key(Form& form) override;
+    bool cursor_shown(const Form& form) override {
+        return !df_.view_open && !(df_.preview_open && form.current_field > field::kMainName);
+    }
+    void key_arrived(Form& form) override {
+        (void)form;
+        password_before_ = field_ref(df_, field::kPassword);
+    }
+    void after_key(Form& form) override {
+        // The field editor draws what it edits in plain text; a password is covered again
+        // before the screen is shown.
+        if (form.current_field == field::kPassword && !df_.preview_open && !df_.view_open)
+            show_password_masked(&form);
+    }
+    MessageRestore message_restore() const override { return MessageRestore::kAfterEdit; }
+    void restore_message(Form&) override { restore_message_area(df_); }
 
+  private:
     // Whether a field's value may be changed at all now: the built-in activities, the
     // entry chosen, the mode and the password rules decide.
     bool editable(int f) const;
@@ -68,13 +83,34 @@ class DefinitionHooks final : public FormHooks {
     // is the system password, changed at once.
     void password_edited();
 
-  private:
     void after_main_code();
     void after_sub_menu();
     void after_sub_code();
     void common_step();
 
+    // The keys of the form, of the sub menu view and of the main menu preview.
+    KeyResult view_key(Form& form);
+    KeyResult preview_key(Form& form);
+    KeyResult make_batch(Form& form);
+    KeyResult open_preview(Form& form);
+    KeyResult open_view(Form& form);
+    KeyResult leave(Form& form);
+    KeyResult next_field(Form& form);
+    KeyResult previous_field(Form& form);
+    KeyResult text_edit(Form& form);
+    KeyResult end_key(Form& form);
+    KeyResult view_marker_down(Form& form);
+    KeyResult view_marker_up(Form& form);
+    KeyResult view_move_down(Form& form);
+    KeyResult view_move_up(Form& form);
+    KeyResult view_close(Form& form);
+    KeyResult view_refused(Form& form);
+
+    KeyResult block(int message);
+    KeyResult go_to(Form& form, int f);
+
     DefinitionForm& df_;
+    std::string password_before_;
 };
 
 bool DefinitionHooks::editable(int f) const {
@@ -191,197 +227,158 @@ bool DefinitionHooks::accept_char(Form& form, int f, int, char ch) {
     return true;
 }
 
-// The form loop: one pass per key.
-class DefinitionLoop {
-  public:
-    DefinitionLoop(DefinitionForm& df, int first_field)
-        : df_(df),
-          hooks_(df),
-          form_(df.st.rt, utilities_fields(), hooks_, field::kSystemName, field::kPassword) {
-        form_.current_field = first_field;
-    }
-
-    void run();
-
-  private:
-    enum class Pass { kNext, kEnd };
-    Pass take_key();
-    Pass field_key();
-    void next_field();
-    void previous_field();
-    void go_to(int f);
-    void block(int message);
-    void type_into_sub_code(char digit);
-    void refresh_caps();
-    bool cursor_hidden() const {
-        return df_.view_open || (df_.preview_open && form_.current_field > field::kMainName);
-    }
-
-    DefinitionForm& df_;
-    DefinitionHooks hooks_;
-    Form form_;
-};
-
-void DefinitionLoop::run() {
-    Runtime& rt = df_.st.rt;
-    form_.go_to_field(form_.current_field);
-    bool tone = true;
-    for (;;) {
-        rt.console.color(rt.colors.message_fg, rt.colors.message_bg);
-        if (tone) prompt_tone(rt);
-        refresh_caps();
-        form_.key_refused = false;
-        rt.console.locate(form_.row, form_.cursor_col);
-        rt.console.show_cursor(!cursor_hidden());
-        Key k = wait_key(rt);
-        if (is_letter(k) && capitals_in(form_.current_field)) k = upper(k);
-        form_.key = k;
-        if (take_key() == Pass::kEnd) return;
-        // The field editor draws what it edits in plain text; a password is covered again
-        // before the screen is shown.
-        if (form_.current_field == field::kPassword && !df_.preview_open && !df_.view_open)
-            hooks_.show_password_masked(&form_);
-        tone = form_.key_refused;
-    }
+void DefinitionHooks::text_changed(Form&, int f) {
+    // Backspace and Del change a password as typing does.
+    if (f == field::kPassword && field_ref(df_, f) != password_before_) password_edited();
 }
 
 // The Caps Lock indicator of the activity definition form. The terminal cannot report
 // Caps Lock, so it shows off; it is drawn when the form opens and after every window.
-void DefinitionLoop::refresh_caps() {
+void DefinitionHooks::before_key(Form&) {
+    Runtime& rt = df_.st.rt;
+    rt.console.color(rt.colors.message_fg, rt.colors.message_bg);
     if (!df_.activity_definition() || !df_.caps_redraw) return;
-    const ColorSet& c = df_.st.rt.colors;
-    df_.st.rt.console.print_at(1, 1, blanks(5), c.c1, c.c2);
+    const ColorSet& c = rt.colors;
+    rt.console.print_at(1, 1, blanks(5), c.c1, c.c2);
     df_.caps_redraw = false;
 }
 
-DefinitionLoop::Pass DefinitionLoop::take_key() {
-    const Key k = form_.key;
-    // Every extended key but Ins ends insert mode first, the form's own function keys too,
-    // before a window saves the screen or the cursor leaves the field.
-    const bool window_open = df_.view_open || df_.preview_open;
-    if (form_.insert_mode && k.is_extended() && !k.is_scan(scan::kIns) && !window_open)
-        end_insert_mode(form_);
-    if (df_.activity_definition()) {
-        if (df_.view_open) {
-            if (k.is_scan(scan::kPgDn)) {
-                move_marker(df_, 1);
-            } else if (k.is_scan(scan::kPgUp)) {
-                move_marker(df_, -1);
-            } else if (k.is_scan(scan::kCtrlPgDn) || k.is_scan(scan::kCtrlPgUp)) {
-                const int by = k.is_scan(scan::kCtrlPgDn) ? 1 : -1;
-                if (move_sub_activity(df_, by) == SubActivityMove::kRefused)
-                    form_.key_refused = true;
-            } else if (k.is_char(ascii::kEnter) || k.is_char(ascii::kEsc) || k.is_scan(scan::kF6)) {
-                const char digit = close_sub_view(df_);
-                form_.go_to_field(field::kSubCode);
-                type_into_sub_code(digit);
-            } else if (k.is_scan(scan::kF5)) {
-                form_.key_refused = true;
-            }
-            return Pass::kNext;  // every other key is ignored while the view is open
-        }
-        if (df_.preview_open) {
-            close_main_preview(df_);
-            const bool main_code = form_.current_field == field::kMainCode;
-            const Key up = upper(k);
-            if (!main_code || !is_letter(up) || up.ch > 'X') return Pass::kNext;
-            form_.key = up;
-            return field_key();
-        }
-        if (k.is_scan(scan::kF1)) {
-            make_batch_file(df_);
-            return Pass::kNext;
-        }
-        if (k.is_scan(scan::kF5)) {
-            open_main_preview(df_);
-            return Pass::kNext;
-        }
-        if (k.is_scan(scan::kF6)) {
-            if (!open_sub_view(df_)) form_.key_refused = true;
-            return Pass::kNext;
-        }
-    }
-    if (k.is_char(ascii::kEsc)) {
-        if (form_.insert_mode) end_insert_mode(form_);
-        if (leave_form(df_.st, exit_kind(df_.mode))) return Pass::kEnd;
-        return Pass::kNext;
-    }
-    return field_key();
+KeyResult DefinitionHooks::form_key(Form& form) {
+    using H = DefinitionHooks;
+    static constexpr KeyBinding<H> kKeys[] = {
+        {Key::extended(scan::kF1), &H::make_batch},
+        {Key::extended(scan::kF5), &H::open_preview},
+        {Key::extended(scan::kF6), &H::open_view},
+        {Key::character(ascii::kEsc), &H::leave},
+        {Key::character(ascii::kEnter), &H::next_field},
+        {Key::extended(scan::kDown), &H::next_field},
+        {Key::extended(scan::kUp), &H::previous_field},
+        {Key::character(ascii::kBackspace), &H::text_edit},
+        {Key::extended(scan::kDel), &H::text_edit},
+        {Key::extended(scan::kIns), &H::text_edit},
+        {Key::extended(scan::kEnd), &H::end_key},
+    };
+    if (df_.activity_definition() && df_.view_open) return view_key(form);
+    if (df_.activity_definition() && df_.preview_open) return preview_key(form);
+    return dispatch_key(kKeys, *this, form);
 }
 
-DefinitionLoop::Pass DefinitionLoop::field_key() {
-    const Key k = form_.key;
-    const int f = form_.current_field;
-    if (k.is_char(ascii::kEnter) || k.is_scan(scan::kDown)) {
-        if (form_.insert_mode) end_insert_mode(form_);
-        next_field();
-        return Pass::kNext;
-    }
-    if (k.is_scan(scan::kUp)) {
-        if (form_.insert_mode) end_insert_mode(form_);
-        previous_field();
-        return Pass::kNext;
-    }
-    const bool edit_key_of_text =
-        k.is_char(ascii::kBackspace) || k.is_scan(scan::kDel) || k.is_scan(scan::kIns);
-    if (edit_key_of_text && !hooks_.editable(f)) {
-        form_.key_refused = true;
-        return Pass::kNext;
-    }
-    if (k.is_scan(scan::kEnd) && df_.activity_definition() && df_.builtin()) {
-        form_.key_refused = true;
-        return Pass::kNext;
-    }
-    const bool was_inserting = form_.insert_mode;
-    const std::string before = field_ref(df_, f);
-    edit_key(form_);
-    // Backspace and Del change a password as typing does.
-    if (f == field::kPassword && field_ref(df_, f) != before &&
-        (k.is_char(ascii::kBackspace) || k.is_scan(scan::kDel))) {
-        hooks_.password_edited();
-    }
-    const bool changed = !k.is_extended() || k.is_scan(scan::kDel);
-    if ((changed && !form_.key_refused) || was_inserting != form_.insert_mode) {
-        restore_message_area(df_);
-    }
-    return Pass::kNext;
+// Every key the view does not know is ignored while it is open.
+KeyResult DefinitionHooks::view_key(Form& form) {
+    using H = DefinitionHooks;
+    static constexpr KeyBinding<H> kViewKeys[] = {
+        {Key::extended(scan::kPgDn), &H::view_marker_down},
+        {Key::extended(scan::kPgUp), &H::view_marker_up},
+        {Key::extended(scan::kCtrlPgDn), &H::view_move_down},
+        {Key::extended(scan::kCtrlPgUp), &H::view_move_up},
+        {Key::character(ascii::kEnter), &H::view_close},
+        {Key::character(ascii::kEsc), &H::view_close},
+        {Key::extended(scan::kF6), &H::view_close},
+        {Key::extended(scan::kF5), &H::view_refused},
+    };
+    return dispatch_key(kViewKeys, *this, form, KeyResult::kAccepted);
 }
 
-void DefinitionLoop::type_into_sub_code(char digit) {
-    form_.key = Key::character(static_cast<std::uint8_t>(digit));
-    edit_key(form_);
-    if (!form_.key_refused) restore_message_area(df_);
+// Any key closes the preview; on the main code a letter is typed into it as well.
+KeyResult DefinitionHooks::preview_key(Form& form) {
+    close_main_preview(df_);
+    const Key up = upper(form.key);
+    const bool letter = !up.is_extended() && up.ch >= 'A' && up.ch <= 'X';
+    if (form.current_field != field::kMainCode || !letter) return KeyResult::kAccepted;
+    form.key = up;
+    return KeyResult::kToEditor;
 }
 
-void DefinitionLoop::block(int message) {
+KeyResult DefinitionHooks::make_batch(Form&) {
+    if (!df_.activity_definition()) return KeyResult::kToEditor;
+    make_batch_file(df_);
+    return KeyResult::kAccepted;
+}
+
+KeyResult DefinitionHooks::open_preview(Form&) {
+    if (!df_.activity_definition()) return KeyResult::kToEditor;
+    open_main_preview(df_);
+    return KeyResult::kAccepted;
+}
+
+KeyResult DefinitionHooks::open_view(Form&) {
+    if (!df_.activity_definition()) return KeyResult::kToEditor;
+    return open_sub_view(df_) ? KeyResult::kAccepted : KeyResult::kRefused;
+}
+
+KeyResult DefinitionHooks::view_marker_down(Form&) {
+    move_marker(df_, 1);
+    return KeyResult::kAccepted;
+}
+
+KeyResult DefinitionHooks::view_marker_up(Form&) {
+    move_marker(df_, -1);
+    return KeyResult::kAccepted;
+}
+
+KeyResult DefinitionHooks::view_move_down(Form&) {
+    if (move_sub_activity(df_, 1) == SubActivityMove::kRefused) return KeyResult::kRefused;
+    return KeyResult::kAccepted;
+}
+
+KeyResult DefinitionHooks::view_move_up(Form&) {
+    if (move_sub_activity(df_, -1) == SubActivityMove::kRefused) return KeyResult::kRefused;
+    return KeyResult::kAccepted;
+}
+
+// The view closes on the sub activity its marker stands on, typed into the sub code.
+KeyResult DefinitionHooks::view_close(Form& form) {
+    const char digit = close_sub_view(df_);
+    form.go_to_field(field::kSubCode);
+    form.key = Key::character(static_cast<std::uint8_t>(digit));
+    return editor_key(form);
+}
+
+KeyResult DefinitionHooks::view_refused(Form&) {
+    return KeyResult::kRefused;
+}
+
+KeyResult DefinitionHooks::leave(Form& form) {
+    if (form.insert_mode) end_insert_mode(form);
+    if (leave_form(df_.st, exit_kind(df_.mode))) return KeyResult::kLeave;
+    return KeyResult::kAccepted;
+}
+
+// Backspace, Del and Ins change the text: not in a text that may not be changed.
+KeyResult DefinitionHooks::text_edit(Form& form) {
+    if (!editable(form.current_field)) return KeyResult::kRefused;
+    return KeyResult::kToEditor;
+}
+
+KeyResult DefinitionHooks::end_key(Form&) {
+    if (df_.activity_definition() && df_.builtin()) return KeyResult::kRefused;
+    return KeyResult::kToEditor;
+}
+
+KeyResult DefinitionHooks::block(int message) {
     show_form_message(df_.st, message, true);
-    form_.key_refused = true;
+    return KeyResult::kRefused;
 }
 
-void DefinitionLoop::go_to(int f) {
-    form_.go_to_field(f);
+KeyResult DefinitionHooks::go_to(Form& form, int f) {
+    form.go_to_field(f);
     click(df_.st.rt);
     UtilitiesState& st = df_.st;
     if (f == field::kPassword && st.password_maintenance && !is_blank(st.setup.system_password)) {
-        hooks_.show_password_masked();
+        show_password_masked();
     }
+    return KeyResult::kAccepted;
 }
 
-void DefinitionLoop::next_field() {
-    const int f = form_.current_field;
+KeyResult DefinitionHooks::next_field(Form& form) {
+    const int f = form.current_field;
     UtilitiesState& st = df_.st;
-    if (df_.mode == FormMode::kFirstRun || f == field::kPassword) {
-        form_.key_refused = true;
-        return;
-    }
+    if (df_.mode == FormMode::kFirstRun || f == field::kPassword) return KeyResult::kRefused;
     const std::string value = field_ref(df_, f);
     const bool refused = (f == field::kMainCode && df_.activity == 0) ||
                          ((f == field::kMainName || f == field::kSubCode) && is_blank(value)) ||
                          (f == field::kSubMenu && value != "Y" && value != "N");
-    if (refused) {
-        form_.key_refused = true;
-        return;
-    }
+    if (refused) return KeyResult::kRefused;
     int target = f + 1;
     if (f == field::kSubCode && (sub_menu_flag(df_) == "N" || df_.sub_code == "0")) {
         target = field::kDrivePath;
@@ -398,15 +395,14 @@ void DefinitionLoop::next_field() {
         (!password_active(st.setup.system_password) || !st.password_maintenance)) {
         return block(st.password_maintenance ? 11 : 14);
     }
-    go_to(target);
+    return go_to(form, target);
 }
 
-void DefinitionLoop::previous_field() {
-    const int f = form_.current_field;
+KeyResult DefinitionHooks::previous_field(Form& form) {
+    const int f = form.current_field;
     if (df_.mode == FormMode::kFirstRun || f == field::kSystemName ||
         (df_.configuration() && f == field::kDrivePath)) {
-        form_.key_refused = true;
-        return;
+        return KeyResult::kRefused;
     }
     int target = f - 1;
     if (f == field::kDrivePath && (sub_menu_flag(df_) == "N" || df_.sub_code == "0")) {
@@ -416,7 +412,7 @@ void DefinitionLoop::previous_field() {
         if (df_.configuration()) target = field::kDrivePath;
         show_field(df_, field::kPassword, "");
     }
-    go_to(target);
+    return go_to(form, target);
 }
 
 }  // namespace
@@ -433,8 +429,10 @@ void run_definition_form(UtilitiesState& st, FormMode mode) {
     }
     paint_definition_form(df);
     if (df.activity_definition()) open_main_preview(df);
-    DefinitionLoop loop(df, first);
-    loop.run();
+    DefinitionHooks hooks(df);
+    Form form(st.rt, utilities_fields(), hooks, field::kSystemName, field::kPassword);
+    form.current_field = first;
+    run_form(form);
     // Whatever a window held is given back before the form goes.
     if (df.preview_open) close_main_preview(df);
     if (df.view_open) close_sub_view(df);
