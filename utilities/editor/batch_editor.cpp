@@ -5,6 +5,7 @@
 #include "framework/printer.h"
 #include "framework/report.h"
 #include "framework/screen.h"
+#include "framework/yes_no.h"
 #include "utilities/editor/batch_help.h"
 #include "utilities/editor/editor_files.h"
 #include "utilities/editor/editor_screen.h"
@@ -53,112 +54,89 @@ class BatchEditor final : public FormHooks {
         return true;
     }
 
-    KeyOutcome program_key(Form& form) override {
-        const Key k = form.key;
-        if (k.is_char(ascii::kEsc)) {
-            if (form.insert_mode) end_insert_mode(form);
-            if (!leave_form(st_, FormKind::kBatchEditor)) return KeyOutcome::kTaken;
-            b_.clear();
-            return KeyOutcome::kEndForm;
-        }
-        // Every extended key but Ins, and Enter, end insert mode before they act.
-        if (form.insert_mode &&
-            ((k.is_extended() && k.scan != scan::kIns) || k.is_char(ascii::kEnter))) {
-            end_insert_mode(form);
-            clear_editor_message(rt_);
-        }
-        if (!editor_key(form, k)) field_edit(form, k);
-        return KeyOutcome::kTaken;
+    KeyResult form_key(Form& form) override {
+        using E = BatchEditor;
+        static constexpr KeyBinding<E> kKeys[] = {
+            {Key::character(ascii::kEsc), &E::leave},
+            {Key::character(ascii::kEnter), &E::enter_key},
+            {Key::extended(scan::kDown), &E::down_key},
+            {Key::extended(scan::kUp), &E::previous_line},
+            {Key::extended(scan::kF2), &E::file_load},
+            {Key::extended(scan::kF3), &E::file_save},
+            {Key::extended(scan::kF4), &E::file_delete},
+            {Key::extended(scan::kAltI), &E::line_insert},
+            {Key::extended(scan::kAltD), &E::line_delete},
+            {Key::extended(scan::kCtrlPgUp), &E::line_move_up},
+            {Key::extended(scan::kCtrlPgDn), &E::line_move_down},
+            {Key::extended(scan::kPgUp), &E::page_up},
+            {Key::extended(scan::kPgDn), &E::page_down},
+            {Key::extended(scan::kCtrlHome), &E::to_name},
+            {Key::extended(scan::kAltP), &E::file_print},
+            {Key::extended(scan::kAltF), &E::paper_form_feed},
+            {Key::extended(scan::kAltL), &E::paper_line_feed},
+            {Key::extended(scan::kAltH), &E::help},
+        };
+        return dispatch_key(kKeys, *this, form);
     }
+
+    // Every extended key but Ins, and Enter, end insert mode before they act; that, an
+    // edit or a change of insert mode clears a message of an earlier operation.
+    MessageRestore message_restore() const override {
+        return MessageRestore::kAfterEditOrInsertEnd;
+    }
+    void restore_message(Form&) override { clear_editor_message(rt_); }
 
   private:
     int line_of(int field) const { return kPageLines * (page_ - 1) + field - kNameField; }
     static bool on_line(const Form& form) { return form.current_field >= kTopLineField; }
 
-    // The keys only this form has; false for the keys that go to the field editor.
-    bool editor_key(Form& form, const Key& k) {
-        if (k.is_char(ascii::kEnter)) {
-            next_line(form, true);
-            return true;
-        }
-        if (!k.is_extended()) return false;
-        switch (k.scan) {
-            case scan::kF2:
-                file_load(form);
-                return true;
-            case scan::kF3:
-                file_save();
-                return true;
-            case scan::kF4:
-                file_delete(form);
-                return true;
-            case scan::kAltI:
-            case scan::kAltD:
-            case scan::kCtrlPgUp:
-            case scan::kCtrlPgDn:
-                if (!on_line(form)) return false;  // the field editor refuses them there
-                if (k.scan == scan::kAltI) line_insert(form);
-                if (k.scan == scan::kAltD) line_delete(form);
-                if (k.scan == scan::kCtrlPgUp) line_move_up(form);
-                if (k.scan == scan::kCtrlPgDn) line_move_down(form);
-                return true;
-            case scan::kPgUp:
-                show_page(form, page_ - 1, PageCause::kPgUp);
-                return true;
-            case scan::kPgDn:
-                show_page(form, page_ + 1, PageCause::kPgDn);
-                return true;
-            case scan::kCtrlHome:
-                form.go_to_field(kNameField);
-                click(rt_);
-                return true;
-            case scan::kAltP:
-                file_print(form);
-                return true;
-            case scan::kAltF: {
-                PrintState ps;
-                form_feed(rt_, ps);
-                end_print_job(rt_, ps);
-                if (ps.printer_failed) form.key_refused = true;
-                return true;
-            }
-            case scan::kAltL: {
-                PrintState ps;
-                feed_lines(rt_, ps, st_.setup.line_feed_count);
-                end_print_job(rt_, ps);
-                if (ps.printer_failed) form.key_refused = true;
-                return true;
-            }
-            case scan::kAltH:
-                run_batch_help(st_);
-                return true;
-            case scan::kUp:
-                previous_line(form);
-                return true;
-            case scan::kDown:
-                next_line(form, false);
-                return true;
-            default:
-                return false;
-        }
+    KeyResult leave(Form& form) {
+        if (form.insert_mode) end_insert_mode(form);
+        if (!leave_form(st_, FormKind::kBatchEditor)) return KeyResult::kAccepted;
+        b_.clear();
+        return KeyResult::kLeave;
     }
 
-    // Typing, Backspace, Del, Ins and the cursor keys within a field. An edit or a change
-    // of insert mode clears a message of an earlier operation.
-    void field_edit(Form& form, const Key& k) {
-        const bool was_inserting = form.insert_mode;
-        edit_key(form);
-        const bool edit = !k.is_extended() || k.scan == scan::kDel;
-        if ((edit && !form.key_refused) || was_inserting != form.insert_mode) {
-            clear_editor_message(rt_);
-        }
+    KeyResult enter_key(Form& form) { return next_line(form, true); }
+    KeyResult down_key(Form& form) { return next_line(form, false); }
+
+    KeyResult page_up(Form& form) {
+        show_page(form, page_ - 1, PageCause::kPgUp);
+        return KeyResult::kAccepted;
     }
 
-    void previous_line(Form& form) {
-        if (form.current_field == kNameField) {
-            form.key_refused = true;
-            return;
-        }
+    KeyResult page_down(Form& form) {
+        show_page(form, page_ + 1, PageCause::kPgDn);
+        return KeyResult::kAccepted;
+    }
+
+    KeyResult to_name(Form& form) {
+        form.go_to_field(kNameField);
+        click(rt_);
+        return KeyResult::kAccepted;
+    }
+
+    KeyResult paper_form_feed(Form&) {
+        PrintState ps;
+        form_feed(rt_, ps);
+        end_print_job(rt_, ps);
+        return ps.printer_failed ? KeyResult::kRefused : KeyResult::kAccepted;
+    }
+
+    KeyResult paper_line_feed(Form&) {
+        PrintState ps;
+        feed_lines(rt_, ps, st_.setup.line_feed_count);
+        end_print_job(rt_, ps);
+        return ps.printer_failed ? KeyResult::kRefused : KeyResult::kAccepted;
+    }
+
+    KeyResult help(Form&) {
+        run_batch_help(st_);
+        return KeyResult::kAccepted;
+    }
+
+    KeyResult previous_line(Form& form) {
+        if (form.current_field == kNameField) return KeyResult::kRefused;
         if (form.current_field == kTopLineField) {
             form.go_to_field(kNameField);  // the top line never turns the page back
         } else {
@@ -166,23 +144,27 @@ class BatchEditor final : public FormHooks {
             --form.row;
         }
         click(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void next_line(Form& form, bool by_enter) {
+    KeyResult next_line(Form& form, bool by_enter) {
         if (form.current_field == kBottomLineField) {
             show_page(form, page_ + 1, by_enter ? PageCause::kEnter : PageCause::kDown);
-            return;
+            return KeyResult::kAccepted;
         }
         form.current_field =
             form.current_field == kNameField ? kTopLineField : form.current_field + 1;
         form.row = form.current_field - 10;
         if (by_enter) form.cursor_col = kLineCol;
         click(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void end_of_file() {
+    // Shown with the prompt tone, which the key loop does not sound again.
+    KeyResult end_of_file() {
         show_editor_text(rt_, kEndOfFile, true);
         prompt_tone(rt_);
+        return KeyResult::kAccepted;
     }
 
     void show_page(Form& form, int page, PageCause cause) {
@@ -219,63 +201,74 @@ class BatchEditor final : public FormHooks {
         for (int k = n; k <= kPageLines * page_; ++k) draw_line(rt_, b_, page_, k);
     }
 
-    void line_insert(Form& form) {
+    // Alt I, Alt D, Ctrl PgUp and Ctrl PgDn act on a line; on the name the field editor
+    // refuses them.
+    KeyResult line_insert(Form& form) {
+        if (!on_line(form)) return KeyResult::kToEditor;
         const int n = line_of(form.current_field);
         if (!insert_line(b_, n)) {
             prompt_tone(rt_);  // the last line holds text that would be lost
-            return;
+            return KeyResult::kAccepted;
         }
         redraw_to_page_end(n);
         form.cursor_col = kLineCol;
         click(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void line_delete(Form& form) {
+    KeyResult line_delete(Form& form) {
+        if (!on_line(form)) return KeyResult::kToEditor;
         const int n = line_of(form.current_field);
         delete_line(b_, n);
         redraw_to_page_end(n);
         form.cursor_col = kLineCol;
         click(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void line_move_up(Form& form) {
+    KeyResult line_move_up(Form& form) {
+        if (!on_line(form)) return KeyResult::kToEditor;
         const int n = line_of(form.current_field);
         if (n == 1) return end_of_file();
         exchange_lines(b_, n - 1);
         draw_line(rt_, b_, page_, n);
         if (form.row == kTopLineRow) {
             show_page(form, page_ - 1, PageCause::kLineUp);
-            return;
+            return KeyResult::kAccepted;
         }
         draw_line(rt_, b_, page_, n - 1);
         clear_editor_message(rt_);
         --form.current_field;
         --form.row;
         click(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void line_move_down(Form& form) {
+    KeyResult line_move_down(Form& form) {
+        if (!on_line(form)) return KeyResult::kToEditor;
         const int n = line_of(form.current_field);
         if (n == kEditorLines) return end_of_file();
         exchange_lines(b_, n);
         draw_line(rt_, b_, page_, n);
         if (form.row == kBottomLineRow) {
             show_page(form, page_ + 1, PageCause::kLineDown);
-            return;
+            return KeyResult::kAccepted;
         }
         draw_line(rt_, b_, page_, n + 1);
         clear_editor_message(rt_);
         ++form.current_field;
         ++form.row;
         click(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void name_error() {
+    KeyResult name_error() {
         show_editor_message(rt_, 1, true);
         error_tone(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void file_load(Form& form) {
+    KeyResult file_load(Form& form) {
         show_editor_message(rt_, 3, true);
         EditorLines lines;
         switch (load_batch_file(rt_.machine.disk, b_.file_name, lines)) {
@@ -284,7 +277,7 @@ class BatchEditor final : public FormHooks {
             case FileOutcome::kTooLarge:
                 show_editor_text(rt_, centred(kFileTooLarge, kEditorMessageWidth), true);
                 error_tone(rt_);
-                return;
+                return KeyResult::kAccepted;
             case FileOutcome::kDone:
                 break;
         }
@@ -294,15 +287,24 @@ class BatchEditor final : public FormHooks {
         show_page(form, 1, PageCause::kLoad);
         form.go_to_field(kTopLineField);
         clear_editor_message(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void file_save() {
+    // The editor's questions stand in its message window, the cursor hidden.
+    bool answered_yes(int first, std::string_view question52) {
+        const MessageWindow window{kEditorMessageRow, kEditorMessageCol, first,
+                                   kEditorMessageWidth};
+        return ask_yes_no(rt_, window, question52, AnswerWait::kMenuKey);
+    }
+
+    KeyResult file_save(Form&) {
         DosFs& disk = rt_.machine.disk;
         // A file the buffer did not come from (one that could not be loaded, or one never
         // loaded at all) is replaced only when the user says so.
         if (replaces_another_file(disk, b_.file_name, buffer_file_) &&
-            !answered_yes([this] { show_editor_message(rt_, 7, true); })) {
-            return clear_editor_message(rt_);
+            !answered_yes(8, message(7))) {
+            clear_editor_message(rt_);
+            return KeyResult::kAccepted;
         }
         show_editor_message(rt_, 4, true);
         if (save_batch_file(disk, st_.setup, st_.main_on_alternate, b_.file_name, b_) !=
@@ -312,21 +314,13 @@ class BatchEditor final : public FormHooks {
         buffer_file_ = file_of(disk, b_.file_name);
         pause_seconds(rt_, 0.3);
         clear_editor_message(rt_);
+        return KeyResult::kAccepted;
     }
 
-    // A question shown (by show_question) until Y, N or Esc answers it: true for Y.
-    bool answered_yes(const auto& show_question) {
-        for (;;) {
-            show_question();
-            const Key k = read_menu_key(rt_);
-            if (k.is_char('N') || k.is_char(ascii::kEsc)) return false;
-            if (k.is_char('Y')) return true;
-        }
-    }
-
-    void file_delete(Form& form) {
-        if (!answered_yes([this] { show_editor_text(rt_, kAreYouSure, true); })) {
-            return clear_editor_message(rt_);
+    KeyResult file_delete(Form& form) {
+        if (!answered_yes(7, message_text(kAreYouSure))) {
+            clear_editor_message(rt_);
+            return KeyResult::kAccepted;
         }
         show_editor_message(rt_, 5, true);
         if (delete_batch_file(rt_.machine.disk, st_.setup, st_.main_on_alternate, b_.file_name) !=
@@ -342,15 +336,17 @@ class BatchEditor final : public FormHooks {
         rt_.console.show_cursor(true);
         pause_seconds(rt_, 0.3);
         clear_editor_message(rt_);
+        return KeyResult::kAccepted;
     }
 
-    void file_print(Form& form) {
+    KeyResult file_print(Form& form) {
         TextScreen& screen = rt_.machine.screen;
         ++st_.screen_holds;  // the saved screen must not be overwritten by the blanker
         save_screen(rt_, 1, 1, kScreenRows, kScreenCols);
         const int fg = rt_.console.fg();
         const int bg = rt_.console.bg();
         PrintState ps;
+        KeyResult result = KeyResult::kAccepted;
         prepare_printer(rt_, ps, kTitles[4], PrepareStyle::kUtilities, st_.setup.line_feed_count);
         if (ps.print_cancelled) {
             ps.print_cancelled = false;
@@ -361,13 +357,14 @@ class BatchEditor final : public FormHooks {
             }
             end_page(report);
             end_print_job(rt_, ps);
-            if (ps.printer_failed) form.key_refused = true;
+            if (ps.printer_failed) result = KeyResult::kRefused;
         }
         restore_screen(rt_, 1, 1, kScreenRows, kScreenCols);
         rt_.console.color(fg, bg);
         screen.set_cursor(form.row, form.cursor_col);
         screen.show_cursor(false);
         --st_.screen_holds;
+        return result;
     }
 
     UtilitiesState& st_;

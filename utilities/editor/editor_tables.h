@@ -16,7 +16,7 @@ inline constexpr int kEditorMessageRow = 21;
 inline constexpr int kEditorMessageCol = 41;
 inline constexpr int kEditorMessageWidth = 39;
 inline constexpr std::string_view kEndOfFile = "          *** End of File ***          ";
-inline constexpr std::string_view kAreYouSure = "        Are You Sure (Y or N) ?        ";
+inline constexpr std::string_view kAreYouSure = "Are You Sure (Y or N) ?";
 inline constexpr std::string_view kFileTooLarge = "File Too Large for Editor";
 
 // One item of the key legend: the key's name in the title colours, then what it does.

@@ -2,8 +2,10 @@
 
 #include "framework/chain.h"
 #include "framework/screen.h"
+#include "framework/yes_no.h"
 #include "utilities/batch_files.h"
 #include "utilities/message_area.h"
+#include "utilities/tables.h"
 
 namespace vk::utilities {
 
@@ -16,14 +18,7 @@ void refuse(DefinitionForm& df) {
 
 // The overwrite question; true for "Y", false for "N" or Esc.
 bool overwrite_confirmed(DefinitionForm& df) {
-    Runtime& rt = df.st.rt;
-    show_form_message(df.st, 7, true);
-    for (;;) {
-        prompt_tone(rt);
-        const Key k = upper(wait_key(rt));
-        if (k.is_char('Y')) return true;
-        if (k.is_char('N') || k.is_char(ascii::kEsc)) return false;
-    }
+    return ask_yes_no(df.st.rt, kFormMessageWindow, message(7), AnswerWait::kAtCursor);
 }
 
 }  // namespace
