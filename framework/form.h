@@ -126,8 +126,8 @@ class FormHooks {
     }
     // A key has been read, before anything acts on it.
     virtual void key_arrived(Form& form) { (void)form; }
-    // After every key, once it has acted: what the editor drew is covered where the
-    // screen may not show it (a password).
+    // After every key, once it has acted (the last one too): what the editor drew is
+    // covered where the screen may not show it (a password).
     virtual void after_key(Form& form) { (void)form; }
     // The form's message area and when the key loop puts it back.
     virtual MessageRestore message_restore() const { return MessageRestore::kNever; }

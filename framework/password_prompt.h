@@ -1,10 +1,10 @@
 #pragma once
-// The password prompt: a screen of one masked 8-position entry under a title, which
-// passes when Enter is pressed on the expected password and keeps asking, with
-// "Password Error", until it is or until Esc.
+// The password prompt: one masked 8-position entry on the prompt screen, passed by Enter
+// on the expected password and asked again, with "Password Error", until it is or Esc.
 #include <string>
 #include <string_view>
 
+#include "framework/prompt_screen.h"
 #include "framework/runtime.h"
 
 namespace vk {
@@ -14,15 +14,9 @@ inline constexpr std::string_view kActivityPasswordLabel = "Menu/Activity Passwo
 
 enum class PromptResult { kPassed, kEscaped };
 
-// Paints the prompt screen: title80 on row 1, the label on row 3 with the entry at column
-// 40, "Message Line" at column 58, the Enter/Escape legend on row 25. Then reads keys:
-// letters become capitals, the entry is shown one "*" per character typed, and Enter
-// compares all 8 positions with expected (filled with blanks to 8). The entry is never
-// kept after the prompt returns.
+// Asks under title80 with the label; Enter compares all 8 positions with expected (filled
+// with blanks to 8). The entry is never kept after the prompt returns.
 PromptResult ask_password(Runtime& rt, std::string_view title80, std::string_view label,
                           std::string_view expected);
-
-// One "*" per non-blank character, blanks where the text has blanks.
-std::string masked(std::string_view text);
 
 }  // namespace vk

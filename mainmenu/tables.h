@@ -28,12 +28,10 @@ inline constexpr std::string_view kLogNotWritten = "Activity Log Not Written - "
 inline constexpr std::string_view kBatchNotRead = "Batch File Error - ";           // + why
 inline constexpr std::string_view kShellNotStarted = "Login Shell Not Started";
 
-// The identification prompt, drawn like the password prompt.
+// The identification prompt, on the prompt screen the password is asked on.
 inline constexpr std::string_view kIdentificationLabel = "Activity Identification";
 inline constexpr int kIdentificationWidth = 14;
 inline constexpr std::string_view kIdentificationRequired = "Identification Required";
-inline constexpr std::string_view kPromptLegend =
-    "              Depress Enter Key to Continue or Escape Key to Exit               ";
 
 // Told on the host terminal before a login shell of X1 to X6 starts.
 inline constexpr std::string_view kHostShellNotice = "Type exit to return to VANTORIK.";
