@@ -8,6 +8,7 @@
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "framework/text.h"
+#include "framework/yes_no.h"
 
 namespace vk::activitylog {
 
@@ -69,33 +70,21 @@ class FilterHooks final : public FormHooks {
         return field == kIdFilterField || field == kSortNameField;
     }
 
-    KeyOutcome program_key(Form& form) override {
-        // The key after a refused ENTER, a printer error or the warning ends the wait in
-        // which the screen may not blank.
-        st_.busy = false;
-        const Key k = form.key;
-        if (k.is_char(ascii::kEsc)) {
-            end = FormEnd::kLeave;
-            return KeyOutcome::kEndForm;
-        }
-        if (k.is_char(ascii::kEnter)) {
-            if (form.insert_mode) end_insert_mode(form);
-            if (!reports_selected(fields_)) {
-                show_log_message(st_, kMsgSelectionError);
-                error_tone(st_.rt);
-                quiet_wait(form);
-                return KeyOutcome::kTaken;
-            }
-            end = FormEnd::kRun;
-            return KeyOutcome::kEndForm;
-        }
-        if (k.is_scan(scan::kAltF) || k.is_scan(scan::kAltL)) {
-            paper_key(form, k.is_scan(scan::kAltF));
-            return KeyOutcome::kTaken;
-        }
-        if (k.is_scan(scan::kDown) || k.is_scan(scan::kUp))
-            return arrow(form, k.is_scan(scan::kDown));
-        return KeyOutcome::kNotTaken;
+    // The key after a refused ENTER, a printer error or the warning ends the wait in
+    // which the screen may not blank.
+    void key_arrived(Form&) override { st_.busy = false; }
+
+    KeyResult form_key(Form& form) override {
+        using H = FilterHooks;
+        static constexpr KeyBinding<H> kKeys[] = {
+            {Key::character(ascii::kEsc), &H::leave},
+            {Key::character(ascii::kEnter), &H::run},
+            {Key::extended(scan::kAltF), &H::form_feed_key},
+            {Key::extended(scan::kAltL), &H::line_feed_key},
+            {Key::extended(scan::kDown), &H::down},
+            {Key::extended(scan::kUp), &H::up},
+        };
+        return dispatch_key(kKeys, *this, form);
     }
 
     bool accept_char(Form& form, int field, int col, char ch) override {
@@ -125,10 +114,30 @@ class FilterHooks final : public FormHooks {
     }
 
   private:
-    void quiet_wait(Form& form) {
-        form.skip_prompt_once = true;
-        st_.busy = true;
+    KeyResult leave(Form&) {
+        end = FormEnd::kLeave;
+        return KeyResult::kLeave;
     }
+
+    KeyResult run(Form&) {
+        if (!reports_selected(fields_)) {
+            show_log_message(st_, kMsgSelectionError);
+            error_tone(st_.rt);
+            quiet_wait();
+            return KeyResult::kAccepted;
+        }
+        end = FormEnd::kRun;
+        return KeyResult::kLeave;
+    }
+
+    KeyResult form_feed_key(Form&) { return paper_key(true); }
+    KeyResult line_feed_key(Form&) { return paper_key(false); }
+    KeyResult down(Form& form) { return arrow(form, true); }
+    KeyResult up(Form& form) { return arrow(form, false); }
+
+    // The error tone was the signal: no prompt tone follows, and until a key comes the
+    // screen may not blank.
+    void quiet_wait() { st_.busy = true; }
 
     // The date's dashes stay where they are and the cursor steps over them.
     bool type_date(Form& form, std::size_t pos, char ch) {
@@ -163,7 +172,7 @@ class FilterHooks final : public FormHooks {
     }
 
     // The moves the plain field order does not give.
-    KeyOutcome arrow(Form& form, bool down) {
+    KeyResult arrow(Form& form, bool down) {
         const int f = form.current_field;
         int to = 0;  // 0: the move is refused, -1: the plain order applies
         if (screen_ == FilterScreen::kMaintenance) {
@@ -181,16 +190,12 @@ class FilterHooks final : public FormHooks {
         } else {
             to = -1;
         }
-        if (to < 0) return KeyOutcome::kNotTaken;
-        if (form.insert_mode) end_insert_mode(form);
-        if (to == 0) {
-            form.key_refused = true;
-            return KeyOutcome::kTaken;
-        }
+        if (to < 0) return KeyResult::kToEditor;
+        if (to == 0) return KeyResult::kRefused;
         form.hooks.leave_field(form, f);
         form.go_to_field(to);
         click(st_.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
     void restore_message() {
@@ -201,12 +206,12 @@ class FilterHooks final : public FormHooks {
         }
     }
 
-    void paper_key(Form& form, bool form_feed_key) {
+    KeyResult paper_key(bool form_feed_key) {
         if (!printer_ready(st_.rt)) {
             show_log_message(st_, kMsgPrinterOnline);
             error_tone(st_.rt);
-            quiet_wait(form);
-            return;
+            quiet_wait();
+            return KeyResult::kAccepted;
         }
         if (form_feed_key) {
             form_feed(st_.rt, st_.print);
@@ -215,6 +220,7 @@ class FilterHooks final : public FormHooks {
         }
         end_print_job(st_.rt, st_.print);
         restore_message();
+        return KeyResult::kAccepted;
     }
 
     ActivityLogState& st_;
@@ -239,17 +245,11 @@ bool edit(ActivityLogState& st, FilterScreen screen, FilterFields& fields, int& 
 
 // "Are You Sure (Y or N) ?": true for Y; N and ESC show the warning again.
 bool confirmed(ActivityLogState& st) {
-    Runtime& rt = st.rt;
-    show_log_message(st, kMsgAreYouSure);
-    for (;;) {
-        prompt_tone(rt);
-        const Key k = upper(wait_key(rt));
-        if (k.is_char('Y')) return true;
-        if (k.is_char('N') || k.is_char(ascii::kEsc)) {
-            show_delete_warning(st);
-            return false;
-        }
-    }
+    const std::string question =
+        message_text(kMessagePhrases[static_cast<std::size_t>(kMsgAreYouSure)]);
+    if (ask_yes_no(st.rt, kLogMessageWindow, question, AnswerWait::kAtCursor)) return true;
+    show_delete_warning(st);
+    return false;
 }
 
 // The end of every run: nothing pending, the interrupt request cleared. A key typed during

@@ -7,12 +7,13 @@
 namespace vk::activitylog {
 
 namespace {
-constexpr int kRow = 21, kCol = 2, kFirst = 6, kCount = 41;
+constexpr int kRow = kLogMessageWindow.row, kCol = kLogMessageWindow.col,
+              kCount = kLogMessageWindow.count;
 }  // namespace
 
 void show_log_message(ActivityLogState& st, int message) {
-    show_message(st.rt, message_text(kMessagePhrases[static_cast<std::size_t>(message)]), kRow,
-                 kCol, kFirst, kCount, true);
+    show_in_window(st.rt, kLogMessageWindow,
+                   message_text(kMessagePhrases[static_cast<std::size_t>(message)]), true);
 }
 
 void clear_log_message(ActivityLogState& st) {
