@@ -93,67 +93,75 @@ class RateEditor final : public FormHooks {
         if (field == kRate) rate_edited_ = true;
     }
 
-    KeyOutcome program_key(Form& form) override {
-        store_fields();
-        const Key k = form.key;
-        if (!k.is_extended()) {
-            switch (k.ch) {
-                case ascii::kEsc:
-                    return leave(form);
-                case ascii::kTab:
-                    if (form.current_field == kRate) return refused(form);
-                    return to_field(form, form.current_field + 1, false);
-                case ascii::kEnter:
-                    return next_row(form, kCode);
-                default:
-                    return KeyOutcome::kNotTaken;
-            }
-        }
-        switch (k.scan) {
-            case scan::kShiftTab:
-                if (form.current_field == kCode) return refused(form);
-                return to_field(form, form.current_field - 1, false);
-            case scan::kLeft:
-                if (form.cursor_col > form.first_col() || form.current_field == kCode) break;
-                return to_field(form, form.current_field - 1, true);
-            case scan::kRight:
-                if (form.cursor_col < form.last_col() || form.current_field == kRate) break;
-                return to_field(form, form.current_field + 1, false);
-            case scan::kUp:
-                return previous_row(form, form.current_field);
-            case scan::kDown:
-                return next_row(form, form.current_field);
-            case scan::kPgUp:
-                return page_backward(form);
-            case scan::kPgDn:
-                return page_forward(form);
-            case scan::kCtrlPgUp:
-                return move_row(form, -1);
-            case scan::kCtrlPgDn:
-                return move_row(form, +1);
-            case scan::kAltI:
-                return insert_row(form);
-            case scan::kAltD:
-                return delete_row(form);
-            case scan::kAltP:
-                return print(form);
-            case scan::kDel:
-                // Closing the code up may not pull its digit into the first position.
-                if (form.current_field == kCode &&
-                    !valid_code(code_after_delete(form, form.cursor_col))) {
-                    return refused(form);
-                }
-                break;
-            case scan::kAltF:
-            case scan::kAltL:
-                return printer_key(form, k.scan == scan::kAltF);
-            default:
-                break;
-        }
-        return KeyOutcome::kNotTaken;
+    // The row is kept whole in the table before every key acts.
+    void key_arrived(Form&) override { store_fields(); }
+
+    KeyResult form_key(Form& form) override {
+        using R = RateEditor;
+        static constexpr KeyBinding<R> kKeys[] = {
+            {Key::character(ascii::kEsc), &R::leave},
+            {Key::character(ascii::kTab), &R::tab},
+            {Key::character(ascii::kEnter), &R::enter_key},
+            {Key::extended(scan::kShiftTab), &R::shift_tab},
+            {Key::extended(scan::kLeft), &R::left},
+            {Key::extended(scan::kRight), &R::right},
+            {Key::extended(scan::kUp), &R::up},
+            {Key::extended(scan::kDown), &R::down},
+            {Key::extended(scan::kPgUp), &R::page_backward},
+            {Key::extended(scan::kPgDn), &R::page_forward},
+            {Key::extended(scan::kCtrlPgUp), &R::move_row_up},
+            {Key::extended(scan::kCtrlPgDn), &R::move_row_down},
+            {Key::extended(scan::kAltI), &R::insert_row},
+            {Key::extended(scan::kAltD), &R::delete_row},
+            {Key::extended(scan::kAltP), &R::print},
+            {Key::extended(scan::kDel), &R::del},
+            {Key::extended(scan::kAltF), &R::form_feed_key},
+            {Key::extended(scan::kAltL), &R::line_feed_key},
+        };
+        return dispatch_key(kKeys, *this, form);
     }
 
   private:
+    KeyResult tab(Form& form) {
+        if (form.current_field == kRate) return KeyResult::kRefused;
+        return to_field(form, form.current_field + 1, false);
+    }
+
+    KeyResult shift_tab(Form& form) {
+        if (form.current_field == kCode) return KeyResult::kRefused;
+        return to_field(form, form.current_field - 1, false);
+    }
+
+    KeyResult enter_key(Form& form) { return next_row(form, kCode); }
+
+    // Left on a field's first column and Right on its last go to the next field.
+    KeyResult left(Form& form) {
+        if (form.cursor_col > form.first_col() || form.current_field == kCode)
+            return KeyResult::kToEditor;
+        return to_field(form, form.current_field - 1, true);
+    }
+
+    KeyResult right(Form& form) {
+        if (form.cursor_col < form.last_col() || form.current_field == kRate)
+            return KeyResult::kToEditor;
+        return to_field(form, form.current_field + 1, false);
+    }
+
+    KeyResult up(Form& form) { return previous_row(form, form.current_field); }
+    KeyResult down(Form& form) { return next_row(form, form.current_field); }
+    KeyResult move_row_up(Form& form) { return move_row(form, -1); }
+    KeyResult move_row_down(Form& form) { return move_row(form, +1); }
+
+    // Closing the code up may not pull its digit into the first position.
+    KeyResult del(Form& form) {
+        if (form.current_field == kCode && !valid_code(code_after_delete(form, form.cursor_col)))
+            return KeyResult::kRefused;
+        return KeyResult::kToEditor;
+    }
+
+    KeyResult form_feed_key(Form&) { return printer_key(true); }
+    KeyResult line_feed_key(Form&) { return printer_key(false); }
+
     std::string& row_text(int row) { return st_.rates.rows[static_cast<std::size_t>(row - 1)]; }
 
     // The row is rebuilt from its three fields after every change. A row nobody changed
@@ -187,13 +195,8 @@ class RateEditor final : public FormHooks {
         return true;
     }
 
-    KeyOutcome refused(Form& form) {
-        form.key_refused = true;
-        return KeyOutcome::kTaken;
-    }
-
-    // Every key taken here that moves the cursor ends insert mode first, as the
-    // editor's own movement keys do.
+    // Tab moves the cursor too: it ends insert mode first, as the key loop ends it for
+    // Enter and the extended keys.
     bool leaving(Form& form) {
         if (form.insert_mode) end_insert_mode(form);
         return normalise_rate(form);
@@ -204,12 +207,11 @@ class RateEditor final : public FormHooks {
         if (at_end) form.cursor_col = form.last_col();
     }
 
-    KeyOutcome to_field(Form& form, int field, bool at_end) {
-        if (form.current_field == kRate && !leaving(form)) return refused(form);
-        if (form.insert_mode) end_insert_mode(form);
+    KeyResult to_field(Form& form, int field, bool at_end) {
+        if (!leaving(form)) return KeyResult::kRefused;
         place(form, field, at_end);
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
     // Builds the field positions for the screen row of a table row, loads its fields
@@ -230,58 +232,58 @@ class RateEditor final : public FormHooks {
         go_to_row(form, row, kCode);
     }
 
-    KeyOutcome end_of_table(Form& form) {
+    KeyResult end_of_table() {
         show_end_of_table(st_);
-        return refused(form);
+        return KeyResult::kRefused;
     }
 
-    KeyOutcome next_row(Form& form, int field) {
-        if (!leaving(form)) return refused(form);
+    KeyResult next_row(Form& form, int field) {
+        if (!leaving(form)) return KeyResult::kRefused;
         if (rate_screen_row(row_) == kFirstRateScreenRow + kRatesPerPage - 1) {
-            if (row_ == kRateRows) return end_of_table(form);
+            if (row_ == kRateRows) return end_of_table();
             show_page(form, row_ + 1);
         } else {
             go_to_row(form, row_ + 1, field);
         }
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
-    KeyOutcome previous_row(Form& form, int field) {
-        if (!leaving(form)) return refused(form);
+    KeyResult previous_row(Form& form, int field) {
+        if (!leaving(form)) return KeyResult::kRefused;
         if (rate_screen_row(row_) == kFirstRateScreenRow) {
-            if (row_ == 1) return end_of_table(form);
+            if (row_ == 1) return end_of_table();
             show_page(form, row_ - 1);
         } else {
             go_to_row(form, row_ - 1, field);
         }
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
-    KeyOutcome page_forward(Form& form) {
-        if (!leaving(form)) return refused(form);
+    KeyResult page_forward(Form& form) {
+        if (!leaving(form)) return KeyResult::kRefused;
         const int page = rate_page(row_);
-        if (page == kRatePages) return end_of_table(form);
+        if (page == kRatePages) return end_of_table();
         show_page(form, page * kRatesPerPage + 1);
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
-    KeyOutcome page_backward(Form& form) {
-        if (!leaving(form)) return refused(form);
+    KeyResult page_backward(Form& form) {
+        if (!leaving(form)) return KeyResult::kRefused;
         const int page = rate_page(row_);
-        if (page == 1) return end_of_table(form);
+        if (page == 1) return end_of_table();
         show_page(form, (page - 1) * kRatesPerPage);
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
     // Swaps the current row with its neighbour; the cursor goes with the row.
-    KeyOutcome move_row(Form& form, int step) {
-        if (!leaving(form)) return refused(form);
+    KeyResult move_row(Form& form, int step) {
+        if (!leaving(form)) return KeyResult::kRefused;
         const int other = row_ + step;
-        if (other < 1 || other > kRateRows) return end_of_table(form);
+        if (other < 1 || other > kRateRows) return end_of_table();
         std::swap(row_text(row_), row_text(other));
         const int field = form.current_field;
         const int col = form.cursor_col;
@@ -295,37 +297,36 @@ class RateEditor final : public FormHooks {
         go_to_row(form, other, field);
         form.cursor_col = col;
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
     // A blank row at the current row; the rows below move down. A full table refuses,
     // since its last row would be lost.
-    KeyOutcome insert_row(Form& form) {
-        if (!leaving(form)) return refused(form);
+    KeyResult insert_row(Form& form) {
+        if (!leaving(form)) return KeyResult::kRefused;
         auto& rows = st_.rates.rows;
-        if (rows.back() != blank_rate_row()) return refused(form);
+        if (rows.back() != blank_rate_row()) return KeyResult::kRefused;
         std::rotate(rows.begin() + (row_ - 1), rows.end() - 1, rows.end());
         row_text(row_) = blank_rate_row();
         draw_rate_page(st_, rate_page(row_));
         go_to_row(form, row_, form.current_field);
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
     // The current row goes; the rows below move up and row 100 becomes blank.
-    KeyOutcome delete_row(Form& form) {
-        if (form.insert_mode) end_insert_mode(form);
+    KeyResult delete_row(Form& form) {
         auto& rows = st_.rates.rows;
         std::rotate(rows.begin() + (row_ - 1), rows.begin() + row_, rows.end());
         rows.back() = blank_rate_row();
         draw_rate_page(st_, rate_page(row_));
         go_to_row(form, row_, form.current_field);
         click(form.rt);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
-    KeyOutcome print(Form& form) {
-        if (!leaving(form)) return refused(form);
+    KeyResult print(Form& form) {
+        if (!leaving(form)) return KeyResult::kRefused;
         const bool failed = print_rate_table(st_);
         draw_rate_screen(st_, rate_page(row_));
         const int field = form.current_field;
@@ -335,24 +336,22 @@ class RateEditor final : public FormHooks {
         if (failed) {
             show_rate_message(st_, message_text("Select or Turn Printer Online"), true);
             error_tone(st_.rt);
-            form.skip_prompt_once = true;
         }
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
-    KeyOutcome printer_key(Form& form, bool form_feed_key) {
+    KeyResult printer_key(bool form_feed_key) {
         Runtime& rt = st_.rt;
         PrintState ps;
         if (!printer_ready(rt)) {
             // ALT L only marks the printer as failed; ALT F says so.
             if (!form_feed_key) {
                 st_.print.printer_failed = true;
-                return KeyOutcome::kTaken;
+                return KeyResult::kAccepted;
             }
             show_rate_message(st_, message_text("Select or Turn Printer Online"), true);
             error_tone(rt);
-            form.skip_prompt_once = true;
-            return KeyOutcome::kTaken;
+            return KeyResult::kAccepted;
         }
         if (form_feed_key) {
             form_feed(rt, ps);
@@ -361,11 +360,11 @@ class RateEditor final : public FormHooks {
         }
         end_print_job(rt, ps);
         show_rate_message(st_, kMessageLine, false);
-        return KeyOutcome::kTaken;
+        return KeyResult::kAccepted;
     }
 
-    KeyOutcome leave(Form& form) {
-        if (!leaving(form)) return refused(form);
+    KeyResult leave(Form& form) {
+        if (!leaving(form)) return KeyResult::kRefused;
         show_rate_message(st_, message_text("Saving Billing Rate Table"), true);
         try {
             save_rate_table(st_.rt.machine.disk, st_.rates);
@@ -373,12 +372,11 @@ class RateEditor final : public FormHooks {
             // The old file stands whole; the table stays in the editor to be saved again.
             show_rate_message(st_, message_text(dos_error_text(e.code())), true);
             error_tone(st_.rt);
-            form.skip_prompt_once = true;
-            return KeyOutcome::kTaken;
+            return KeyResult::kAccepted;
         }
         attach_rates(st_.names, st_.rates);
         pause_seconds(st_.rt, 0.1);
-        return KeyOutcome::kEndForm;
+        return KeyResult::kLeave;
     }
 
     ActivityLogState& st_;
