@@ -1,5 +1,7 @@
 #include "options/rules.h"
 
+#include <optional>
+
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "options/screens.h"
@@ -12,8 +14,28 @@ bool is_digit(char ch) {
     return ch >= '0' && ch <= '9';
 }
 
-std::string two(char first, char second) {
+// The two characters of a two-digit field as its value.
+std::string digit_pair(char first, char second) {
     return std::string{first, second};
+}
+
+// Whether a digit may stand second in a two-digit field: before is the field's value,
+// after what the digit would make of it.
+using SecondDigitRule = bool (*)(const std::string& before, const std::string& after);
+
+// Typing into a two-digit number field: at its first column a digit starts the number
+// (the digit and a blank); at the second a blank, or a digit that the rule allows, ends
+// it. The new value, or nothing for a refused character.
+std::optional<std::string> typed_two_digits(Form& form, int field, int col, char ch,
+                                            SecondDigitRule allows_second) {
+    const std::string before = field_value(form, field);
+    if (col == form.first_col()) {
+        if (!is_digit(ch)) return std::nullopt;
+        return digit_pair(ch, ' ');
+    }
+    const std::string after = digit_pair(before[0], ch);
+    if (ch != ' ' && !(is_digit(ch) && allows_second(before, after))) return std::nullopt;
+    return after;
 }
 
 // What an accepted character asks of the steps that follow it.
@@ -58,15 +80,11 @@ bool type_colour(OptionsState& s, int field, char ch) {
 // The code colour runs to 15: the second digit is taken only while the number stays in
 // range, and a one-digit number is kept as digit + blank with the cursor on its digit.
 bool type_code_colour(OptionsState& s, Form& form, int col, char ch) {
-    std::string value = field_value(form, kCodeForeground);
-    if (col == form.first_col()) {
-        if (!is_digit(ch)) return false;
-        value = two(ch, ' ');
-    } else {
-        const bool digit_in_range = is_digit(ch) && option_number(two(value[0], ch)) <= 15;
-        if (ch != ' ' && !digit_in_range) return false;
-        value = two(value[0], ch);
-    }
+    const auto typed = typed_two_digits(
+        form, kCodeForeground, col, ch,
+        [](const std::string&, const std::string& after) { return option_number(after) <= 15; });
+    if (!typed) return false;
+    std::string value = *typed;
     const int number = option_number(value);
     s.rt.colors.c3 = number;
     if (number < 10) {
@@ -78,23 +96,20 @@ bool type_code_colour(OptionsState& s, Form& form, int col, char ch) {
 }
 
 bool type_dimmer(OptionsState& s, Form& form, int col, char ch) {
-    std::string value = field_value(form, kDimmer);
     Blanker& blanker = s.rt.blanker;
-    if (col == form.first_col()) {
-        if (ch == 'N') {
-            s.setup.option(kDimmer) = "N ";
-            stop_timer(s.rt);
-            blanker.dimmer_minutes = 0;
-            blanker.idle_seconds = 0;
-            return true;
-        }
-        if (!is_digit(ch)) return false;
-        value = two(ch, ' ');
-    } else {
-        const bool digit_allowed = is_digit(ch) && value != "N ";
-        if (ch != ' ' && !digit_allowed) return false;
-        value = two(value[0], ch);
+    if (col == form.first_col() && ch == 'N') {
+        s.setup.option(kDimmer) = "N ";
+        stop_timer(s.rt);
+        blanker.dimmer_minutes = 0;
+        blanker.idle_seconds = 0;
+        return true;
     }
+    // "N" takes no second digit.
+    const auto typed = typed_two_digits(
+        form, kDimmer, col, ch,
+        [](const std::string& before, const std::string&) { return before != "N "; });
+    if (!typed) return false;
+    const std::string value = *typed;
     s.setup.option(kDimmer) = value;
     start_timer(s.rt);
     blanker.dimmer_minutes = option_number(value);
@@ -169,14 +184,10 @@ bool type_sound(OptionsState& s, char ch) {
 }
 
 bool type_line_feeds(OptionsState& s, Form& form, int col, char ch) {
-    std::string value = field_value(form, kLineFeeds);
-    if (col == form.first_col()) {
-        if (!is_digit(ch)) return false;
-        value = two(ch, ' ');
-    } else {
-        if (ch != ' ' && !is_digit(ch)) return false;
-        value = two(value[0], ch);
-    }
+    const auto typed = typed_two_digits(
+        form, kLineFeeds, col, ch, [](const std::string&, const std::string&) { return true; });
+    if (!typed) return false;
+    const std::string value = *typed;
     s.setup.option(kLineFeeds) = value;
     s.setup.line_feed_count = option_number(value);
     return true;

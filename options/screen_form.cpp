@@ -9,64 +9,58 @@
 
 namespace vk::options {
 
-namespace {
-
-KeyOutcome refuse(Form& form) {
-    form.key_refused = true;
-    return KeyOutcome::kTaken;
+KeyResult OptionFields::form_key(Form& form) {
+    using O = OptionFields;
+    static constexpr KeyBinding<O> kKeys[] = {
+        {Key::character(ascii::kEsc), &O::leave},
+        {Key::extended(scan::kPgUp), &O::switch_screen},
+        {Key::extended(scan::kPgDn), &O::switch_screen},
+        {Key::extended(scan::kAltL), &O::feed_paper},
+        {Key::character(ascii::kBackspace), &O::step_back},
+    };
+    return dispatch_key(kKeys, *this, form);
 }
 
-void switch_screen(OptionsState& s, Form& form) {
-    const int screen = s.screen_number == 1 ? 2 : 1;
-    form.skip_prompt_once = true;
-    click(s.rt);
+// Esc saves the options and PgUp or PgDn switch screens, only while the colours differ.
+KeyResult OptionFields::leave(Form&) {
+    if (s_.colour_error) return KeyResult::kRefused;
+    save_options(s_);
+    return KeyResult::kLeave;
+}
+
+KeyResult OptionFields::switch_screen(Form& form) {
+    if (s_.colour_error) return KeyResult::kRefused;
+    const int screen = s_.screen_number == 1 ? 2 : 1;
+    click(s_.rt);
     // The new screen is painted plain, so no character is left reversed.
     form.insert_mode = false;
-    s.screen_number = screen;
+    s_.screen_number = screen;
     const ScreenFields range = screen_fields(screen);
     form.first_field = range.first;
     form.last_field = range.last;
     form.go_to_field(range.first);
-    paint_screen(s, screen, Painting::kFull);
+    paint_screen(s_, screen, Painting::kFull);
+    return KeyResult::kAccepted;
 }
 
-// Alt L advances the paper by the line feeds set in field 14, so the count can be
-// tried on the printer while it is being chosen.
-KeyOutcome feed_paper(OptionsState& s, Form& form) {
-    feed_lines(s.rt, s.print, s.setup.line_feed_count);
-    end_print_job(s.rt, s.print);
-    if (s.print.printer_failed) return refuse(form);
-    return KeyOutcome::kTaken;
+// Alt L on screen 2 advances the paper by the line feeds set in field 14, so the count
+// can be tried on the printer while it is being chosen.
+KeyResult OptionFields::feed_paper(Form&) {
+    if (s_.screen_number != 2) return KeyResult::kToEditor;
+    feed_lines(s_.rt, s_.print, s_.setup.line_feed_count);
+    end_print_job(s_.rt, s_.print);
+    return s_.print.printer_failed ? KeyResult::kRefused : KeyResult::kAccepted;
 }
 
 // Backspace in the code colour only steps back to the first digit: erasing would leave a
 // number the field's two-digit rule never makes.
-KeyOutcome step_back(OptionsState& s, Form& form) {
+KeyResult OptionFields::step_back(Form& form) {
+    if (form.current_field != kCodeForeground) return KeyResult::kToEditor;
     if (form.insert_mode) end_insert_mode(form);
-    if (form.cursor_col <= form.first_col()) return refuse(form);
+    if (form.cursor_col <= form.first_col()) return KeyResult::kRefused;
     --form.cursor_col;
-    click(s.rt);
-    return KeyOutcome::kTaken;
-}
-
-}  // namespace
-
-KeyOutcome OptionFields::program_key(Form& form) {
-    const Key k = form.key;
-    if (k.is_char(ascii::kEsc)) {
-        if (s_.colour_error) return refuse(form);
-        save_options(s_);
-        return KeyOutcome::kEndForm;
-    }
-    if (k.is_scan(scan::kPgUp) || k.is_scan(scan::kPgDn)) {
-        if (s_.colour_error) return refuse(form);
-        switch_screen(s_, form);
-        return KeyOutcome::kTaken;
-    }
-    if (k.is_scan(scan::kAltL) && s_.screen_number == 2) return feed_paper(s_, form);
-    if (k.is_char(ascii::kBackspace) && form.current_field == kCodeForeground)
-        return step_back(s_, form);
-    return KeyOutcome::kNotTaken;
+    click(s_.rt);
+    return KeyResult::kAccepted;
 }
 
 bool OptionFields::accept_char(Form& form, int field, int col, char ch) {

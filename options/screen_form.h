@@ -14,7 +14,7 @@ class OptionFields final : public FormHooks {
 
     // Field n edits option n.
     std::string& value(int field) override { return s_.setup.option(field); }
-    KeyOutcome program_key(Form& form) override;
+    KeyResult form_key(Form& form) override;
     bool accept_char(Form& form, int field, int col, char ch) override;
     void leave_field(Form& form, int field) override;
     void text_changed(Form& form, int field) override;
@@ -22,6 +22,11 @@ class OptionFields final : public FormHooks {
     bool allows_edit_keys(int field) override { return field == 10; }
 
   private:
+    KeyResult leave(Form& form);
+    KeyResult switch_screen(Form& form);
+    KeyResult feed_paper(Form& form);
+    KeyResult step_back(Form& form);
+
     OptionsState& s_;
 };
 
