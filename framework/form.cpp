@@ -174,9 +174,7 @@ void free_text_type(Form& form, char ch, bool click_after) {
     if (click_after) click(form.rt);
 }
 
-namespace {
-
-KeyResult apply_edit(Form& form) {
+KeyResult edit_key(Form& form) {
     const Key k = form.key;
     if (form.insert_mode && (ends_insert_mode(k) || k.is_char(ascii::kBackspace)))
         end_insert_mode(form);
@@ -217,14 +215,6 @@ KeyResult apply_edit(Form& form) {
     }
 }
 
-}  // namespace
-
-KeyResult edit_key(Form& form) {
-    const KeyResult result = apply_edit(form);
-    if (result == kRefused) form.key_refused = true;
-    return result;
-}
-
 KeyResult editor_key(Form& form) {
     const bool was_inserting = form.insert_mode;
     const KeyResult result = edit_key(form);
@@ -244,20 +234,6 @@ KeyResult editor_key(Form& form) {
     }
     if (restore) form.hooks.restore_message(form);
     return result;
-}
-
-KeyResult FormHooks::form_key(Form& form) {
-    // The hook of forms not yet given bindings of their own.
-    form.key_refused = false;
-    switch (program_key(form)) {
-        case KeyOutcome::kEndForm:
-            return KeyResult::kLeave;
-        case KeyOutcome::kTaken:
-            return form.key_refused ? kRefused : kAccepted;
-        case KeyOutcome::kNotTaken:
-            break;
-    }
-    return KeyResult::kToEditor;
 }
 
 namespace {

@@ -62,13 +62,6 @@ template <class Owner, std::size_t N>
 KeyResult dispatch_key(const KeyBinding<Owner> (&table)[N], Owner& owner, Form& form,
                        KeyResult unbound = KeyResult::kToEditor);
 
-// What a program-level key test did with a key.
-enum class KeyOutcome {
-    kNotTaken,  // the key goes on to edit_key
-    kTaken,     // the program handled it; the loop reads the next key
-    kEndForm,   // the form ends; run_form returns
-};
-
 class FormHooks {
   public:
     virtual ~FormHooks() = default;
@@ -83,12 +76,7 @@ class FormHooks {
     }
     // The form's own keys, seen after the engine's rules (insert mode ended by Enter and
     // by every extended key but Ins); kToEditor hands the key to the field editor.
-    virtual KeyResult form_key(Form& form);
-    // Program-level keys (ESC, PgUp, PgDn, function keys) are tested here first.
-    virtual KeyOutcome program_key(Form& form) {
-        (void)form;
-        return KeyOutcome::kNotTaken;
-    }
+    virtual KeyResult form_key(Form& form) = 0;
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
     virtual bool accept_char(Form& form, int field, int col, char ch) = 0;
@@ -148,7 +136,7 @@ struct Form {
     int cursor_col = 0;
     bool insert_mode = false;
     Key key{};
-    bool key_refused = false;
+    // The form starts without the prompt tone: a tone of the caller's came just before.
     bool skip_prompt_once = false;
 
     const FieldPos& pos() const { return table[current_field]; }
