@@ -1,7 +1,6 @@
 #pragma once
-// The form field editor shared by every input screen: a field table, a cursor, the key
-// loop and the editing keys, with hooks through which the owning program decides what a
-// field accepts and what happens when the cursor leaves it.
+// The form field editor shared by every input screen. It owns the key loop, so that its
+// rules (insert mode, refusals, the message area) hold before any form's own keys act.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// The options screens as a form: the field hooks and the program keys (ESC saves,
+// The options screens as a form: the field hooks and the bound keys (ESC saves,
 // PgUp and PgDn switch screens, Alt L feeds the printer's paper on screen 2).
 #include <string>
 
