@@ -1,6 +1,6 @@
 #pragma once
 // The configuration and activity definition forms: one screen of nine labelled fields
-// over the menu definition, driven by one form loop. The configuration form edits the
+// over the menu definition, on the form engine's key loop. The configuration form edits the
 // shell's drive:path and the system password (W1); its first-run mode only the drive:path;
 // the activity definition form the system name and every main and sub activity, with the
 // main menu preview, the sub menu view and Make Batch File.
