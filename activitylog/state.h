@@ -1,11 +1,11 @@
 #pragma once
 // The activity log program's one program-wide state record.
-#include "activitylog/code_names.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/usage_records.h"
+#include "framework/files/code_names.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "framework/printer.h"
 #include "framework/runtime.h"
-#include "framework/setup.h"
 #include "platform/machine.h"
 
 namespace vk::activitylog {

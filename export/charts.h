@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/code_names.h"
 #include "activitylog/reports/usage_totals.h"
 #include "export/rows.h"
+#include "framework/files/code_names.h"
 
 namespace vk::logexport {
 

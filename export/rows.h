@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "activitylog/code_names.h"
 #include "activitylog/rates/pricing.h"
 #include "activitylog/reports/usage_totals.h"
 #include "export/arguments.h"
 #include "export/record_writer.h"
 #include "export/shell_data.h"
+#include "framework/files/code_names.h"
 
 namespace vk::logexport {
 

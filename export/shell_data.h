@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "activitylog/code_names.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/reports/usage_totals.h"
 #include "activitylog/run/filter_fields.h"
-#include "framework/setup.h"
+#include "framework/files/code_names.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace vk::logexport {

@@ -1,7 +1,7 @@
 #include "framework/password_prompt.h"
 
+#include "framework/files/passwords.h"
 #include "framework/form.h"
-#include "framework/passwords.h"
 #include "framework/screen.h"
 #include "framework/text.h"
 

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
 #include "framework/chain.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "mainmenu/tables.h"

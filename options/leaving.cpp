@@ -1,7 +1,7 @@
 #include "options/leaving.h"
 
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
 #include "framework/setup_options.h"
 #include "platform/devices.h"
 

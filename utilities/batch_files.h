@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/move_record.h"
-#include "framework/setup.h"
+#include "framework/files/move_record.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace vk::utilities {

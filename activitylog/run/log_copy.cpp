@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "activitylog/log_files.h"
+#include "framework/files/log_files.h"
 
 namespace vk::activitylog {
 

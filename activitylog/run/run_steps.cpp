@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "activitylog/log_files.h"
 #include "activitylog/messages.h"
 #include "activitylog/rates/pricing.h"
 #include "activitylog/reports/id_summary.h"
@@ -10,6 +9,7 @@
 #include "activitylog/run/scan.h"
 #include "activitylog/tables.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
 #include "framework/report.h"
 #include "framework/screen.h"
 #include "platform/dos_error.h"

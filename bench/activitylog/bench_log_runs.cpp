@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "activitylog/program.h"
-#include "activitylog/rate_table.h"
 #include "bench/measured_child.h"
-#include "framework/setup.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "framework/setup_options.h"
 #include "platform/dos_fs.h"
 #include "platform/headless.h"

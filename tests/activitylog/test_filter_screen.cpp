@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
+#include "framework/files/rate_table.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "support/printed_lines.h"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
+#include "framework/files/log_files.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "platform/host/host_clock.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
+#include "framework/files/setup.h"
 #include "framework/report.h"
-#include "framework/setup.h"
 #include "framework/setup_options.h"
 #include "support/dos_errors.h"
 #include "support/printed_lines.h"

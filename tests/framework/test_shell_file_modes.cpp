@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "activitylog/rate_table.h"
+#include "framework/files/rate_table.h"
 #include "framework/setup_options.h"
 #include "options/leaving.h"
 #include "options/state.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "activitylog/log_files.h"
+#include "framework/files/log_files.h"
 #include "mainmenu/main_menu_fixture.h"
 #include "support/large_files.h"
 

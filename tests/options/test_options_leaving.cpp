@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "activitylog/log_files.h"
+#include "framework/files/log_files.h"
 #include "options/leaving.h"
 #include "options/program.h"
 #include "support/options_session.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "activitylog/exact_numbers.h"
+#include "framework/files/exact_numbers.h"
 
 namespace vk::activitylog {
 

@@ -1,4 +1,4 @@
-#include "framework/move_record.h"
+#include "framework/files/move_record.h"
 
 #include <array>
 #include <charconv>

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "activitylog/rate_table.h"
 #include "activitylog/rates/decimal.h"
-#include "framework/setup.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 
 namespace vk::activitylog {
 

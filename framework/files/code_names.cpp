@@ -1,4 +1,4 @@
-#include "activitylog/code_names.h"
+#include "framework/files/code_names.h"
 
 #include "framework/text.h"
 

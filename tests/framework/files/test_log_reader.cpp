@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_line.h"
-#include "framework/item_reader.h"
-#include "framework/item_stream.h"
+#include "framework/files/item_reader.h"
+#include "framework/files/item_stream.h"
+#include "framework/files/log_line.h"
 #include "platform/dos_error.h"
 #include "platform/dos_stream.h"
 #include "platform/headless.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "activitylog/sequential_file.h"
-#include "framework/item_stream.h"
+#include "framework/files/item_stream.h"
+#include "framework/files/sequential_file.h"
 #include "platform/devices.h"
 #include "platform/dos_fs.h"
 #include "platform/file_lock.h"

@@ -1,4 +1,4 @@
-#include "activitylog/log_line.h"
+#include "framework/files/log_line.h"
 
 #include <cstring>
 

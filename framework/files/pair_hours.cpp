@@ -1,11 +1,11 @@
-#include "activitylog/pair_hours.h"
+#include "framework/files/pair_hours.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "activitylog/log_line.h"
-#include "activitylog/number_text.h"
+#include "framework/files/log_line.h"
+#include "framework/files/number_text.h"
 
 namespace vk::activitylog {
 

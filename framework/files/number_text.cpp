@@ -1,4 +1,4 @@
-#include "activitylog/number_text.h"
+#include "framework/files/number_text.h"
 
 #include <array>
 #include <charconv>

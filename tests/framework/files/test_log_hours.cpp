@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/exact_numbers.h"
-#include "activitylog/log_line.h"
-#include "activitylog/number_text.h"
-#include "activitylog/pair_hours.h"
+#include "framework/files/exact_numbers.h"
+#include "framework/files/log_line.h"
+#include "framework/files/number_text.h"
+#include "framework/files/pair_hours.h"
 
 namespace vk::test {
 

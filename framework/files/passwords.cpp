@@ -1,8 +1,8 @@
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 
 #include <algorithm>
 
-#include "framework/item_reader.h"
+#include "framework/files/item_reader.h"
 #include "framework/text.h"
 #include "platform/dos_error.h"
 

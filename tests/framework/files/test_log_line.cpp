@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_line.h"
+#include "framework/files/log_line.h"
 
 namespace vk::test {
 

@@ -1,4 +1,4 @@
-#include "activitylog/exact_numbers.h"
+#include "framework/files/exact_numbers.h"
 
 #include <cmath>
 #include <cstdlib>

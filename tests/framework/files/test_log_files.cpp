@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "support/dos_errors.h"

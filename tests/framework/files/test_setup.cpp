@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "support/dos_errors.h"

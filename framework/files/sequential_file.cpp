@@ -1,4 +1,4 @@
-#include "activitylog/sequential_file.h"
+#include "framework/files/sequential_file.h"
 
 #include <utility>
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace vk {

@@ -1,4 +1,4 @@
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <system_error>
 
-#include "framework/item_reader.h"
+#include "framework/files/item_reader.h"
 #include "framework/text.h"
 #include "platform/dos_error.h"
 

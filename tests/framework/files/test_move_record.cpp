@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "framework/move_record.h"
+#include "framework/files/move_record.h"
 #include "platform/headless.h"
 
 namespace vk::test {

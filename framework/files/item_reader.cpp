@@ -1,4 +1,4 @@
-#include "framework/item_reader.h"
+#include "framework/files/item_reader.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "framework/item_stream.h"
+#include "framework/files/item_stream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "activitylog/rate_table.h"
+#include "framework/files/rate_table.h"
 
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "framework/item_reader.h"
+#include "framework/files/item_reader.h"
 #include "framework/text.h"
 
 namespace vk::activitylog {

@@ -1,4 +1,4 @@
-#include "activitylog/log_files.h"
+#include "framework/files/log_files.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 #include "platform/scrambler_key.h"
 
