@@ -35,8 +35,8 @@ struct ShellData {
     DosFs disk;  // drive C: is the shell folder, and the current directory
     std::filesystem::path folder;
     SetupRecord setup;
-    activitylog::CodeNames names;  // with the rates attached when the table was read
-    std::optional<activitylog::RateTable> rates;
+    CodeNames names;  // with the rates attached when the table was read
+    std::optional<RateTable> rates;
 };
 
 // Opens the shell folder and reads its setup and, when asked, its rate table; checks that
@@ -56,7 +56,7 @@ activitylog::RunParameters selection_parameters(const SetupRecord& setup,
 struct Pair {
     const std::string& activity;
     const std::string& end;
-    activitylog::Thousandths hours;
+    Thousandths hours;
 };
 using PairSink = std::function<void(const Pair&)>;
 

@@ -94,7 +94,7 @@ void LogCopy::replace_log() {
     // holds everything the backup does.
     if (disk_.find_first(kLogBackupFile)) disk_.delete_file(kLogBackupFile);
     replace_file_by_rename(disk_, kLogBackupWorkFile, kLogBackupFile, FileAccess::kOwnerOnly);
-    activitylog::replace_log(disk_);
+    vk::replace_log(disk_);
     replaced_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/run/scan.h"
+#include "activitylog/run/stale_work_files.h"
 #include "activitylog/tables.h"
 #include "activitylog/usage_file.h"
 #include "framework/files/log_files.h"

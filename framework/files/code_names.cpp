@@ -2,7 +2,7 @@
 
 #include "framework/text.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 namespace {
 constexpr std::size_t kOther = 'Y' - 'A';
@@ -74,4 +74,4 @@ std::string code_rate_text(const CodeNames& names, char main_code, int sub_code)
     return e.size() > kNameWidth ? fit(e.substr(kNameWidth), 9) : blanks(9);
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

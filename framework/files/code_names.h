@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "activitylog/rates/decimal.h"
+#include "framework/files/exact_numbers.h"
 #include "framework/files/rate_table.h"
 #include "framework/files/setup.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 inline constexpr std::size_t kNameWidth = 36;
 
@@ -35,4 +35,4 @@ void attach_rates(CodeNames& names, const RateTable& table);
 std::string code_name(const CodeNames& names, char main_code, int sub_code);
 std::string code_rate_text(const CodeNames& names, char main_code, int sub_code);
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace vk::activitylog {
+namespace vk {
 
 namespace {
 
@@ -109,7 +109,7 @@ bool hours_text_thousandths(std::string_view text, std::int64_t& value) {
 }
 }  // namespace
 
-std::int64_t decimal_text_value(std::string_view text, int scale) {
+std::int64_t decimal_text_value(std::string_view text, int scale, ExtraDigits extra) {
     if (std::int64_t v = 0; scale == 3 && hours_text_thousandths(text, v)) return v;
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -118,7 +118,11 @@ std::int64_t decimal_text_value(std::string_view text, int scale) {
         negative = text[i] == '-';
         ++i;
     }
-    std::int64_t value = 0;
+    const std::int64_t unit = power_of_ten(scale);
+    // The whole part stops growing here: with its decimals and the rounding it still fits.
+    const std::int64_t whole_bound = INT64_MAX / unit - 1;
+    std::int64_t whole = 0;
+    std::int64_t fraction = 0;
     int decimals_seen = -1;  // -1 before the point
     bool round_up = false;
     bool rounding_digit_seen = false;
@@ -130,18 +134,20 @@ std::int64_t decimal_text_value(std::string_view text, int scale) {
             continue;
         }
         if (c < '0' || c > '9') break;
-        if (decimals_seen >= scale) {
+        const int digit = c - '0';
+        if (decimals_seen < 0) {
+            whole = whole > (whole_bound - digit) / 10 ? whole_bound : whole * 10 + digit;
+        } else if (decimals_seen < scale) {
+            fraction = fraction * 10 + digit;
+            ++decimals_seen;
+        } else if (!rounding_digit_seen) {
             // The first digit past the scale decides the rounding; later ones cannot.
-            if (!rounding_digit_seen) round_up = c >= '5';
+            round_up = extra == ExtraDigits::kRoundHalfUp && digit >= 5;
             rounding_digit_seen = true;
-            continue;
         }
-        if (value > (INT64_MAX - 9) / 10) break;  // a number text this long is not a figure
-        value = value * 10 + (c - '0');
-        if (decimals_seen >= 0) ++decimals_seen;
     }
-    for (int d = decimals_seen < 0 ? 0 : decimals_seen; d < scale; ++d) value *= 10;
-    if (round_up) ++value;
+    for (int d = decimals_seen < 0 ? 0 : decimals_seen; d < scale; ++d) fraction *= 10;
+    const std::int64_t value = whole * unit + fraction + (round_up ? 1 : 0);
     return negative ? -value : value;
 }
 
@@ -248,4 +254,4 @@ Thousandths thousandths_of_seconds(double seconds) {
     return seconds < 0 ? -t : t;
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

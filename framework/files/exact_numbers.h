@@ -1,12 +1,12 @@
 #pragma once
-// Exact decimal figures of the activity log program. Hours are held as whole thousandths
-// of an hour, percentages as whole tenths, amounts as whole thousandths, so that every sum
-// is the exact sum of the figures the reports print and no binary rounding creeps in.
+// Exact decimal figures of the log, the rate table and the reports. Hours are held as
+// whole thousandths of an hour, percentages as whole tenths, amounts as whole thousandths,
+// so that every sum is the exact sum of the figures the reports print.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace vk::activitylog {
+namespace vk {
 
 using Thousandths = std::int64_t;
 
@@ -28,11 +28,19 @@ std::string picture(std::int64_t value, int scale, int integer_positions, int de
 void append_picture(std::string& out, std::int64_t value, int scale, int integer_positions,
                     int decimals);
 
-// The exact value of a decimal number text in units of 10^-scale: blanks anywhere are
-// passed over, then an optional sign, digits and one point; the first other character
-// ends the number; digits past the scale round half up. "0002.250" is 2250 at scale 3,
-// "-048.000" is -48000, "" is 0.
-std::int64_t decimal_text_value(std::string_view text, int scale);
+// What becomes of the digits of a number text past the scale it is read to.
+enum class ExtraDigits {
+    kRoundHalfUp,  // the first of them rounds the last digit kept half up
+    kCut,          // they are dropped
+};
+
+// The exact value of a decimal number text in units of 10^-scale (scale 0 to 9): blanks
+// anywhere are passed over, then an optional sign, digits and one point; the first other
+// character ends the number. "0002.250" is 2250 at scale 3, "-048.000" is -48000, "" is
+// 0; "1.2345" is 1235 rounded half up, 1234 cut. A whole part too long for any figure
+// stops growing at a bound, so a text of any length has a value.
+std::int64_t decimal_text_value(std::string_view text, int scale,
+                                ExtraDigits extra = ExtraDigits::kRoundHalfUp);
 
 // The hours text of a span: 8 characters. A span from 0 up to 9999.999 hours is four
 // integer digits with leading zeros, a point and three decimals ("0002.250"); a negative
@@ -62,4 +70,4 @@ HoursText hours_text_of_seconds(double seconds);
 // hours_text_of_seconds(seconds).value without making the text.
 Thousandths hours_shown_of_seconds(double seconds);
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "activitylog/usage_file.h"
 #include "platform/dos_stream.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 std::optional<ItemStream> open_log(DosFs& disk) {
     if (!disk.find_first(kLogFile)) return std::nullopt;
@@ -41,11 +40,4 @@ FileLock lock_log_for_delete(DosFs& disk, Clock& clock) {
     return lock_file(disk, kLogFile, LockMode::kExclusive, clock, kDeleteRunWaitMs);
 }
 
-void remove_stale_work_files(DosFs& disk) {
-    for (const std::string_view name :
-         {kLogCopyFile, kLogBackupWorkFile, kUsageFile, kSortedUsageFile}) {
-        if (disk.find_first(name)) disk.delete_file(name);
-    }
-}
-
-}  // namespace vk::activitylog
+}  // namespace vk

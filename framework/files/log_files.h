@@ -12,7 +12,7 @@
 #include "platform/dos_fs.h"
 #include "platform/file_lock.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 inline constexpr std::string_view kLogFile = "VKX-L002";
 inline constexpr std::string_view kLogCopyFile = "VKX-X001";
@@ -20,12 +20,6 @@ inline constexpr std::string_view kLogCopyFile = "VKX-X001";
 // file it is written to first, which takes the backup's name once it is whole.
 inline constexpr std::string_view kLogBackupFile = "VKX-L002.BAK";
 inline constexpr std::string_view kLogBackupWorkFile = "VKX-X002";
-// The log control file: one number, written by the options program when the expanded log
-// setting changes, read by the main menu program.
-inline constexpr std::string_view kLogControlFile = "VKX-L001";
-inline constexpr int kLogControlOff = 0;           // basic logging was switched off
-inline constexpr int kLogControlTotalStarted = 4;  // total system logging switched on
-inline constexpr int kLogControlTotalEnded = 5;    // total system logging switched off
 
 // The log opened to be read item by item, a buffer at a time, or nullopt when no file
 // VKX-L002 is found by a directory search (a missing-log run). Throws DosError when the
@@ -65,9 +59,4 @@ FileLock lock_for_run(DosFs& disk, Clock& clock);
 // another program holds it.
 FileLock lock_log_for_delete(DosFs& disk, Clock& clock);
 
-// Removes the work files VKX-X001, VKX-X002, VKX-S003 and VKX-S004 that an earlier run, ended
-// before its own clean-up (killed, a crash, the power gone), left; called under the run's
-// lock, so no running program's files are touched. Throws DosError.
-void remove_stale_work_files(DosFs& disk);
-
-}  // namespace vk::activitylog
+}  // namespace vk

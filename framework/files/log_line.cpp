@@ -4,7 +4,7 @@
 
 #include "framework/text.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool normalise_into(std::string_view item, std::size_t length, std::string& line
     return true;
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

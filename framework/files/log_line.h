@@ -9,7 +9,7 @@
 
 #include "platform/devices.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 inline constexpr std::size_t kLogLineWidth = 34;
 inline constexpr std::size_t kShortestLogLine = 20;
@@ -66,4 +66,4 @@ void write_print_line(char* p, std::string_view line);
 // read (`length` characters of which `item` holds the first), is no log line.
 bool normalise_into(std::string_view item, std::size_t length, std::string& line);
 
-}  // namespace vk::activitylog
+}  // namespace vk

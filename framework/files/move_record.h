@@ -1,13 +1,6 @@
 #pragma once
-// A sub activity move changes several files of the shell that no single write can change
-// together: the batch files of the two sub activities that change places (in the shell's
-// directory and, while the main menu program runs from there, in the alternate one), and
-// the setup and password files with their alternate copies. So the move first writes a
-// record of what it is about to do, VK5-S006, then renames and writes, and removes the
-// record when all is done. A program stopped in between (killed, its terminal closed, a
-// full disk it could not undo) leaves the record behind, and the next start of any
-// program of the shell finishes the move from it before the setup is read: every batch
-// file gets the name the move was giving it, every file the text the move was writing.
+// A sub activity move renames and writes several files no single write changes together:
+// its record VK5-S006 lets the next start of any program finish a move cut short.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace vk::activitylog {
+namespace vk {
 
 namespace {
 
@@ -17,37 +17,52 @@ bool is_digit(char c) {
 
 }  // namespace
 
-double text_value(std::string_view text) {
+NumberText read_number_text(std::string_view text) {
+    NumberText out;
     std::size_t i = 0;
-    auto skip_blanks = [&] {
-        while (i < text.size() && text[i] == ' ') ++i;
-    };
-    skip_blanks();
-    bool negative = false;
+    while (i < text.size() && text[i] == ' ') ++i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
+        out.sign = text[i];
         ++i;
     }
-    // The digits are gathered into a plain number text and converted once, so that the
-    // value is the nearest double to the decimal text, not an accumulation of roundings.
-    std::string digits;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == ' ') continue;
         if (is_digit(c)) {
-            digits += c;
+            out.digits += c;
         } else if (c == '.' && !point) {
             point = true;
-            digits += c;
+            out.digits += c;
         } else {
             break;
         }
     }
+    return out;
+}
+
+double text_value(std::string_view text) {
+    // The digits are gathered into a plain number text and converted once, so that the
+    // value is the nearest double to the decimal text, not an accumulation of roundings.
+    const NumberText number = read_number_text(text);
+    const std::string& digits = number.digits;
     if (digits.find_first_of("0123456789") == std::string::npos) return 0;
     double value = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return negative ? -value : value;
+    return number.sign == '-' ? -value : value;
+}
+
+int whole_number_value(std::string_view text) {
+    const NumberText number = read_number_text(text);
+    if (number.sign != 0) return 0;
+    constexpr int kPastAnyOption = 1000000;
+    int value = 0;
+    for (const char c : number.digits) {
+        if (c == '.') break;
+        value = value * 10 + (c - '0');
+        if (value > kPastAnyOption) break;
+    }
+    return value;
 }
 
 std::string double_text(double value) {
@@ -91,4 +106,4 @@ std::string double_text(double value) {
     return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -7,7 +7,7 @@
 #include "framework/files/log_line.h"
 #include "framework/files/number_text.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 namespace {
 
@@ -154,4 +154,4 @@ Thousandths pair_hours_value(std::string_view activity_line, std::string_view en
     return hours_shown_of_seconds(span_of(activity_line, end_line));
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

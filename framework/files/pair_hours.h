@@ -5,7 +5,7 @@
 
 #include "framework/files/exact_numbers.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 struct PairHours {
     // Whole thousandths of an hour, the value `text` shows: every sum uses the figure the
@@ -27,4 +27,4 @@ PairHours pair_hours(std::string_view activity_line, std::string_view end_line);
 // The same value without its text.
 Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line);
 
-}  // namespace vk::activitylog
+}  // namespace vk

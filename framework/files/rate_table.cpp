@@ -7,7 +7,7 @@
 #include "framework/files/item_reader.h"
 #include "framework/text.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 std::string rate_row(std::string_view code, std::string_view filter, std::string_view rate) {
     return " " + fit(code, 2) + " \xB3 " + fit(filter, 14) + " \xB3 " + fit(rate, 9) + " ";
@@ -26,6 +26,10 @@ std::string row_filter(const std::string& row) {
 }
 std::string row_rate(const std::string& row) {
     return fit(row, 33).substr(23, 9);
+}
+
+Thousandths rate_value(std::string_view text) {
+    return decimal_text_value(text, 3, ExtraDigits::kCut);
 }
 
 bool is_free_rate_row(const std::string& row) {
@@ -100,4 +104,4 @@ void save_rate_table(DosFs& disk, RateTable& table) {
     table = compacted;
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "framework/files/exact_numbers.h"
 #include "platform/dos_fs.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 inline constexpr std::string_view kRateTableFile = "VK5-S005";
 inline constexpr int kRateRows = 100;
@@ -27,6 +28,9 @@ const std::string& blank_rate_row();
 std::string row_code(const std::string& row);    // characters 2-3
 std::string row_filter(const std::string& row);  // characters 7-20
 std::string row_rate(const std::string& row);    // characters 24-32
+// The thousandths a rate text shows, the decimals past the third cut off: "   12.500" is
+// 12500, "7" is 7000, "1.2345" is 1234 and "ABC" is 0 (as decimal_text_value reads it).
+Thousandths rate_value(std::string_view text);
 // A row that holds nothing: code, filter and rate all blank, whatever stands between
 // them (the blank row, or the empty line of a hand-edited file).
 bool is_free_rate_row(const std::string& row);
@@ -47,4 +51,4 @@ RateTable load_rate_table(DosFs& disk);
 // sets the count. The file is replaced whole. Throws DosError.
 void save_rate_table(DosFs& disk, RateTable& table);
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -4,7 +4,7 @@
 
 #include "platform/dos_error.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 namespace {
 
@@ -52,4 +52,4 @@ void SequentialWriter::flush() {
     buffer_.clear();
 }
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -8,7 +8,7 @@
 #include "platform/dos_fs.h"
 #include "platform/dos_stream.h"
 
-namespace vk::activitylog {
+namespace vk {
 
 // Whether closing a file makes it durable first.
 enum class Durability {
@@ -45,4 +45,4 @@ class SequentialWriter {
     std::string buffer_;
 };
 
-}  // namespace vk::activitylog
+}  // namespace vk

@@ -111,7 +111,7 @@ TEST_F(WorkFileLinks, NoRunWritesThroughAWorkFileName) {
         delete_run();
         EXPECT_EQ(bytes_of("VKX-L002"), kLog);
         EXPECT_EQ(bytes_of("VK5-S001"), setup_bytes);
-        EXPECT_FALSE(pc.disk.find_first(activitylog::kLogCopyFile));
+        EXPECT_FALSE(pc.disk.find_first(kLogCopyFile));
 
         for (const char* name : {"VKX-S003", "VKX-S004", "VKX-X001"}) {
             fs::remove(pc.vant_dir() / name);

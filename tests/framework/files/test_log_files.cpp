@@ -13,7 +13,6 @@
 
 namespace vk::test {
 
-using namespace vk::activitylog;
 namespace {
 
 struct LogFiles : ::testing::Test {

@@ -11,7 +11,6 @@
 
 namespace vk::test {
 
-using namespace vk::activitylog;
 namespace {
 
 // A normalised line from its parts: codes, "MM-DD-YYYY", "HH:MM:SS".

@@ -8,7 +8,6 @@
 
 namespace vk::test {
 
-using namespace vk::activitylog;
 namespace {
 
 struct NormaliseCase {

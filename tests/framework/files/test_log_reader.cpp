@@ -13,7 +13,6 @@
 
 namespace vk::test {
 
-using namespace vk::activitylog;
 namespace {
 
 // The items of the log file of a machine as the scan reads it, a buffer at a time.
