@@ -1,5 +1,6 @@
 #pragma once
 // The activity log program's one program-wide state record.
+#include "activitylog/id_filter.h"
 #include "activitylog/usage_records.h"
 #include "framework/files/code_names.h"
 #include "framework/files/rate_table.h"
@@ -9,8 +10,6 @@
 #include "platform/machine.h"
 
 namespace vk::activitylog {
-
-enum class MatchMode { kMatchingWord, kMatchingCharacters };
 
 struct ActivityLogState {
     explicit ActivityLogState(Machine& m) : rt(m, BlankPolicy::kAlwaysActs) {}

@@ -6,7 +6,6 @@
 
 #include "activitylog/id_filter.h"
 #include "activitylog/reports/run_heading.h"
-#include "activitylog/state.h"
 #include "framework/files/setup.h"
 
 namespace vk::activitylog {
