@@ -4,6 +4,7 @@
 #include "activitylog/messages.h"
 #include "activitylog/run/run_steps.h"
 #include "activitylog/tables.h"
+#include "framework/files/number_text.h"
 #include "framework/printer.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
@@ -32,13 +33,10 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The number two characters form, blanks passed over: "1 " and " 1" are 1.
+// The number two characters of digits and blanks form, blanks passed over: "1 " and " 1"
+// are 1.
 int two_digit_value(const std::string& v) {
-    int n = 0;
-    for (const char c : v) {
-        if (is_digit(c)) n = n * 10 + (c - '0');
-    }
-    return n;
+    return whole_number_value(v);
 }
 
 // What ENTER needs: every report field answered, and at least one report asked for.

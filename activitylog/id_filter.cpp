@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "activitylog/log_line.h"
+#include "framework/files/log_line.h"
 #include "framework/text.h"
 
 namespace vk::activitylog {

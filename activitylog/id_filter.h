@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "activitylog/state.h"
-
 namespace vk::activitylog {
+
+// How the filter word is looked for in an identification: as a word anywhere in it, or
+// as characters each at its position.
+enum class MatchMode { kMatchingWord, kMatchingCharacters };
 
 // Filter words that stand for every identified line and for every line without one.
 inline constexpr std::string_view kIdentifiedWildcard = "**************";

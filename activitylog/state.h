@@ -1,16 +1,15 @@
 #pragma once
 // The activity log program's one program-wide state record.
-#include "activitylog/code_names.h"
-#include "activitylog/rate_table.h"
+#include "activitylog/id_filter.h"
 #include "activitylog/usage_records.h"
+#include "framework/files/code_names.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "framework/printer.h"
 #include "framework/runtime.h"
-#include "framework/setup.h"
 #include "platform/machine.h"
 
 namespace vk::activitylog {
-
-enum class MatchMode { kMatchingWord, kMatchingCharacters };
 
 struct ActivityLogState {
     explicit ActivityLogState(Machine& m) : rt(m, BlankPolicy::kAlwaysActs) {}

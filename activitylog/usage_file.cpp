@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "activitylog/log_line.h"
+#include "framework/files/log_line.h"
 #include "framework/text.h"
 #include "platform/dos_stream.h"
 

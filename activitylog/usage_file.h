@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "activitylog/exact_numbers.h"
-#include "activitylog/sequential_file.h"
+#include "framework/files/exact_numbers.h"
+#include "framework/files/sequential_file.h"
 #include "platform/dos_fs.h"
 
 namespace vk::activitylog {

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "activitylog/sequential_file.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/sequential_file.h"
 #include "platform/dos_error.h"
 
 namespace vk::activitylog {

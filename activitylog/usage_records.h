@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "activitylog/exact_numbers.h"
-#include "activitylog/sequential_file.h"
+#include "framework/files/exact_numbers.h"
+#include "framework/files/sequential_file.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_stream.h"
 

@@ -19,7 +19,7 @@
 #include "activitylog/program.h"
 #include "bench/pty_session.h"
 #include "bench/sample_setup.h"
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "mainmenu/program.h"
 #include "options/program.h"
 #include "platform/headless.h"

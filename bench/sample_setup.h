@@ -3,7 +3,7 @@
 // menus, the sound on and no logging.
 #include <string>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 
 namespace vk::bench {
 

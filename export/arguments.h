@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/state.h"
+#include "activitylog/id_filter.h"
 
 namespace vk::logexport {
 

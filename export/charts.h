@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/code_names.h"
 #include "activitylog/reports/usage_totals.h"
 #include "export/rows.h"
+#include "framework/files/code_names.h"
 
 namespace vk::logexport {
 
@@ -23,13 +23,12 @@ struct ChartError : std::runtime_error {
 class MonthHours {
   public:
     void add(const Pair& pair);
-    const std::map<std::string, std::array<activitylog::Thousandths, activitylog::kMainCodes>>&
-    months() const {
+    const std::map<std::string, std::array<Thousandths, activitylog::kMainCodes>>& months() const {
         return months_;
     }
 
   private:
-    std::map<std::string, std::array<activitylog::Thousandths, activitylog::kMainCodes>> months_;
+    std::map<std::string, std::array<Thousandths, activitylog::kMainCodes>> months_;
     std::string key_;
 };
 
@@ -37,19 +36,18 @@ struct ChartInput {
     const activitylog::UsageTotals* totals = nullptr;
     const PeopleTotals* people = nullptr;
     const MonthHours* months = nullptr;
-    const activitylog::CodeNames* names = nullptr;
+    const CodeNames* names = nullptr;
     std::string subtitle;  // the selection, e.g. "03-01-92 thru 03-31-92, all identifications"
 };
 
 // One bar of a chart: its label and hours.
 struct Bar {
     std::string label;
-    activitylog::Thousandths hours = 0;
+    Thousandths hours = 0;
 };
 // Bars of the codes used, "C3  NAME", in code order; of the main activities used, "C  NAME",
 // when more than 30 codes are used.
-std::vector<Bar> activity_bars(const activitylog::UsageTotals& totals,
-                               const activitylog::CodeNames& names);
+std::vector<Bar> activity_bars(const activitylog::UsageTotals& totals, const CodeNames& names);
 // The 20 identifications of most hours, largest first ("(none)" for pairs without one),
 // and "others" with the hours of the rest when there are more.
 std::vector<Bar> identification_bars(const PeopleTotals& people);

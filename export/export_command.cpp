@@ -5,8 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "activitylog/log_files.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/rates/pricing.h"
 #include "export/arguments.h"
 #include "export/charts.h"
@@ -14,7 +12,9 @@
 #include "export/record_writer.h"
 #include "export/rows.h"
 #include "export/shell_data.h"
-#include "framework/setup.h"
+#include "framework/files/log_files.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "platform/dos_error.h"
 
 namespace vk::logexport {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "activitylog/log_line.h"
 #include "activitylog/reports/name_summary.h"
+#include "framework/files/log_line.h"
 #include "framework/text.h"
 #include "platform/cp437.h"
 

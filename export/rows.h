@@ -6,12 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "activitylog/code_names.h"
 #include "activitylog/rates/pricing.h"
 #include "activitylog/reports/usage_totals.h"
 #include "export/arguments.h"
 #include "export/record_writer.h"
 #include "export/shell_data.h"
+#include "framework/files/code_names.h"
 
 namespace vk::logexport {
 
@@ -24,14 +24,13 @@ std::string iso_time(const std::string& line);
 // A 14-character identification without its trailing blanks, in UTF-8.
 std::string identification_text(const std::string& id14);
 // A 36-character activity name without its trailing blanks, in UTF-8.
-std::string activity_text(const activitylog::CodeNames& names, char main_code, int sub_code);
+std::string activity_text(const CodeNames& names, char main_code, int sub_code);
 
 // The row of a pair.
-std::vector<Field> pair_row(const activitylog::CodeNames& names, const Pair& pair);
+std::vector<Field> pair_row(const CodeNames& names, const Pair& pair);
 
 // The rows of the name summary's code lines, in the order A0, A1, ... Z8.
-void write_codes(RecordWriter& w, const activitylog::UsageTotals& totals,
-                 const activitylog::CodeNames& names);
+void write_codes(RecordWriter& w, const activitylog::UsageTotals& totals, const CodeNames& names);
 
 // The pairs and hours of every identification and code, whatever the order of the log:
 // as much memory as there are distinct pairs of them, never more.
@@ -53,10 +52,10 @@ class PeopleTotals {
     std::string key_;
 };
 
-void write_people(RecordWriter& w, const PeopleTotals& people, const activitylog::CodeNames& names);
+void write_people(RecordWriter& w, const PeopleTotals& people, const CodeNames& names);
 // Each row priced as the identification summary prices a code line: by the run's
 // identification filter when it has one, else by the code's rate.
-void write_bill(RecordWriter& w, const PeopleTotals& people, const activitylog::CodeNames& names,
+void write_bill(RecordWriter& w, const PeopleTotals& people, const CodeNames& names,
                 const activitylog::IdPricing& pricing);
 
 }  // namespace vk::logexport

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
-#include "activitylog/pair_hours.h"
 #include "activitylog/run/pair_selection.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
+#include "framework/files/pair_hours.h"
 #include "framework/setup_options.h"
 #include "framework/text.h"
 #include "platform/dos_error.h"

@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "activitylog/code_names.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/reports/usage_totals.h"
 #include "activitylog/run/filter_fields.h"
-#include "framework/setup.h"
+#include "framework/files/code_names.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace vk::logexport {
@@ -35,8 +35,8 @@ struct ShellData {
     DosFs disk;  // drive C: is the shell folder, and the current directory
     std::filesystem::path folder;
     SetupRecord setup;
-    activitylog::CodeNames names;  // with the rates attached when the table was read
-    std::optional<activitylog::RateTable> rates;
+    CodeNames names;  // with the rates attached when the table was read
+    std::optional<RateTable> rates;
 };
 
 // Opens the shell folder and reads its setup and, when asked, its rate table; checks that
@@ -56,7 +56,7 @@ activitylog::RunParameters selection_parameters(const SetupRecord& setup,
 struct Pair {
     const std::string& activity;
     const std::string& end;
-    activitylog::Thousandths hours;
+    Thousandths hours;
 };
 using PairSink = std::function<void(const Pair&)>;
 

@@ -1,18 +1,12 @@
 #include "framework/colors.h"
 
+#include "framework/files/number_text.h"
 #include "framework/setup_options.h"
 
 namespace vk {
 
 int option_number(std::string_view text) {
-    int value = 0;
-    for (char c : text) {
-        if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-        if (value > 1000000) break;  // far beyond any option; keeps the sum from overflowing
-    }
-    return value;
+    return whole_number_value(text);
 }
 
 void derive_message_colors(ColorSet& colors, int cga_flag) {

@@ -2,7 +2,7 @@
 // The colour set taken from setup options 1 to 5 and the colours of fields and messages.
 #include <string_view>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
 #include "framework/password_prompt.h"
 
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/screen.h"
 #include "framework/text.h"
 

@@ -10,7 +10,7 @@
 
 #include "framework/colors.h"
 #include "framework/console.h"
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/machine.h"
 
 namespace vk {

@@ -1,7 +1,7 @@
 #pragma once
 // The 22 option strings of the setup file by name, and the rules every program reads
 // from them. Option n is SetupRecord::option(n); options 17 to 22 are held but unused.
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
 #include "framework/startup.h"
 
-#include "framework/move_record.h"
+#include "framework/files/move_record.h"
 #include "framework/setup_options.h"
 #include "framework/text.h"
 

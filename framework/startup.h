@@ -1,8 +1,8 @@
 #pragma once
 // The start-up steps every program shares: F10 armed, setup loaded, colours and sounds
 // applied, dimmer started.
+#include "framework/files/setup.h"
 #include "framework/runtime.h"
-#include "framework/setup.h"
 
 namespace vk {
 

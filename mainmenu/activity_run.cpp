@@ -1,6 +1,7 @@
 #include "mainmenu/activity_run.h"
 
 #include "framework/chain.h"
+#include "framework/files/batch_file_name.h"
 #include "framework/password_prompt.h"
 #include "framework/screen.h"
 #include "framework/text.h"
@@ -56,7 +57,7 @@ bool entry_password_passes(MainMenuState& st, int activity, int entry, std::stri
 void run_menu_activity(MainMenuState& st, int activity, int entry, std::string_view name) {
     const char main_code = static_cast<char>('A' + activity - 1);
     const char sub_code = static_cast<char>('0' + entry);
-    const std::string batch = std::string{main_code, sub_code} + ".BAT";
+    const std::string batch = batch_file_name(main_code, sub_code);
     Machine& m = st.rt.machine;
     if (!file_exists(m.disk, batch)) {
         st.pending_message = message_text(std::string(kMissingBatchFile) + batch);

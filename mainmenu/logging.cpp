@@ -1,10 +1,9 @@
 #include "mainmenu/logging.h"
 
-#include <charconv>
-
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
 #include "framework/chain.h"
+#include "framework/files/log_control.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "mainmenu/tables.h"
@@ -22,30 +21,24 @@ constexpr std::size_t kMostLogControlBytes = 256;
 constexpr std::size_t kLogTailBytes = 4096;
 
 std::optional<int> read_log_control(DosFs& disk) {
-    if (!file_exists(disk, activitylog::kLogControlFile)) return std::nullopt;
+    if (!file_exists(disk, kLogControlFile)) return std::nullopt;
     std::string text;
     try {
-        const auto read = disk.read_file_within(activitylog::kLogControlFile, kMostLogControlBytes);
+        const auto read = disk.read_file_within(kLogControlFile, kMostLogControlBytes);
         if (!read) return std::nullopt;
-        text = trim(*read);
+        text = *read;
     } catch (const DosError&) {
         return std::nullopt;
     }
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    int code = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return code;
+    return log_control_code(text);
 }
 
 // The last line of the log is the shell's own activity line: its record is open.
 bool log_ends_in_open_shell_record(DosFs& disk) {
-    if (!file_exists(disk, activitylog::kLogFile)) return false;
+    if (!file_exists(disk, kLogFile)) return false;
     std::string text;
     try {
-        text = disk.read_file_tail(activitylog::kLogFile, kLogTailBytes);
+        text = disk.read_file_tail(kLogFile, kLogTailBytes);
     } catch (const DosError&) {
         return false;
     }
@@ -57,13 +50,13 @@ bool log_ends_in_open_shell_record(DosFs& disk) {
     // A line that began before the tail is longer than any log line.
     if (start == std::string::npos && text.size() == kLogTailBytes) return false;
     const std::size_t from = start == std::string::npos ? 0 : start + 1;
-    const auto line = activitylog::normalise_line(std::string_view(text).substr(from, end - from));
-    return line && activitylog::activity_code(*line) == std::string{kShellCode, '0'};
+    const auto line = normalise_line(std::string_view(text).substr(from, end - from));
+    return line && activity_code(*line) == std::string{kShellCode, '0'};
 }
 
 bool open_shell_record(MainMenuState& st) {
     const DateTime now = st.rt.machine.clock.now();
-    if (!append_log_line(st, activitylog::activity_log_line(kShellCode, '0', now, ""))) {
+    if (!append_log_line(st, activity_log_line(kShellCode, '0', now, ""))) {
         return false;
     }
     st.shell_record_open = true;
@@ -72,7 +65,7 @@ bool open_shell_record(MainMenuState& st) {
 
 void end_shell_record(MainMenuState& st) {
     if (!st.shell_record_open) return;
-    if (append_log_line(st, activitylog::end_log_line(st.rt.machine.clock.now()))) {
+    if (append_log_line(st, end_log_line(st.rt.machine.clock.now()))) {
         st.shell_record_open = false;
     }
 }
@@ -94,8 +87,7 @@ LogRules log_rules(const SetupRecord& setup) {
 
 bool append_log_line(MainMenuState& st, const std::string& line) {
     try {
-        activitylog::append_to_log(st.rt.machine.disk, st.rt.machine.clock, activitylog::kLogFile,
-                                   line);
+        append_to_log(st.rt.machine.disk, st.rt.machine.clock, kLogFile, line);
         return true;
     } catch (const DosError& e) {
         st.pending_message = message_text(std::string(kLogNotWritten) + dos_error_text(e.code()));
@@ -107,15 +99,15 @@ void start_shell_log(MainMenuState& st) {
     const LogRules rules = log_rules(st.setup);
     DosFs& disk = st.rt.machine.disk;
     const std::optional<int> code = read_log_control(disk);
-    if (rules.total || code == activitylog::kLogControlTotalEnded) {
+    if (rules.total || code == kLogControlTotalEnded) {
         st.shell_record_open = log_ends_in_open_shell_record(disk);
     }
-    if (code == activitylog::kLogControlTotalEnded) end_shell_record(st);
+    if (code == kLogControlTotalEnded) end_shell_record(st);
     if (code) {
         // Acted on once; what it asked for is done even when it cannot be removed, and
         // acting on it again would change nothing.
         try {
-            disk.delete_file(activitylog::kLogControlFile);
+            disk.delete_file(kLogControlFile);
         } catch (const DosError&) {
         }
     }
@@ -136,13 +128,13 @@ LoggedActivity begin_logged_activity(MainMenuState& st, char main_code, char sub
         a.shell_record_paused = true;
     }
     const DateTime now = st.rt.machine.clock.now();
-    a.line_written = append_log_line(
-        st, activitylog::activity_log_line(main_code, sub_code, now, identification));
+    a.line_written =
+        append_log_line(st, activity_log_line(main_code, sub_code, now, identification));
     return a;
 }
 
 void end_logged_activity(MainMenuState& st, const LoggedActivity& a) {
-    if (a.line_written) append_log_line(st, activitylog::end_log_line(st.rt.machine.clock.now()));
+    if (a.line_written) append_log_line(st, end_log_line(st.rt.machine.clock.now()));
     if (a.shell_record_paused) open_shell_record(st);
 }
 

@@ -1,7 +1,7 @@
 #include "mainmenu/program.h"
 
 #include "framework/chain.h"
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/setup_options.h"
 #include "framework/startup.h"
 #include "mainmenu/logging.h"

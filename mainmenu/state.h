@@ -2,9 +2,9 @@
 // The main menu program's one program-wide state record.
 #include <string>
 
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
+#include "framework/files/setup.h"
 #include "framework/runtime.h"
-#include "framework/setup.h"
 #include "platform/machine.h"
 
 namespace vk::mainmenu {

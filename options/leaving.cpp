@@ -1,43 +1,34 @@
 #include "options/leaving.h"
 
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
+#include "framework/files/log_control.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
 #include "framework/setup_options.h"
 #include "platform/devices.h"
 
 namespace vk::options {
 
 namespace {
-// Codes the main menu program reads from the log control file.
-constexpr int kExpandedLogStarted = 4;
-constexpr int kExpandedLogEnded = 5;
-constexpr int kLoggingOff = 0;
-
 void tell_expanded_log_change(OptionsState& s) {
     const bool total_at_start = s.expanded_log_at_start == "2";
     const bool total_now = s.setup.option(kExpandedLog) == "2";
-    if (!total_at_start && total_now) write_log_control(s, kExpandedLogStarted);
-    if (total_at_start && !total_now) write_log_control(s, kExpandedLogEnded);
+    if (!total_at_start && total_now) write_log_control(s, kLogControlTotalStarted);
+    if (total_at_start && !total_now) write_log_control(s, kLogControlTotalEnded);
 }
 }  // namespace
 
-std::string basic_number(int n) {
-    return (n < 0 ? "" : " ") + std::to_string(n) + " ";
-}
-
 void write_log_control(OptionsState& s, int code) {
     const bool logging_off = s.setup.option(kBasicLog) == "N";
-    if (logging_off) code = kLoggingOff;
+    if (logging_off) code = kLogControlOff;
     DosFs& disk = s.rt.machine.disk;
     // The log's files tell who used the machine when: the owner's alone to read.
-    disk.rewrite_file(s.setup.program_path + std::string(kLogControlFile),
-                      basic_number(code) + "\r\n", FileAccess::kOwnerOnly);
+    disk.rewrite_file(s.setup.program_path + std::string(kLogControlFile), log_control_text(code),
+                      FileAccess::kOwnerOnly);
     if (logging_off) {
         // The end line closes whatever activity the log holds open.
         const DateTime now = s.rt.machine.clock.now();
-        activitylog::append_to_log(disk, s.rt.machine.clock,
-                                   s.setup.program_path + std::string(kActivityLogFile),
-                                   activitylog::end_log_line(now));
+        append_to_log(disk, s.rt.machine.clock, s.setup.program_path + std::string(kLogFile),
+                      end_log_line(now));
     }
 }
 

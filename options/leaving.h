@@ -13,9 +13,6 @@ enum class LeaveTo {
     kMainMenu,   // ESC
 };
 
-// A number as BASIC prints it: a blank (or the minus sign), the digits, one blank.
-std::string basic_number(int n);
-
 // Writes program_path + "VKX-L001" with the code (0 when basic logging is off) and, with
 // basic logging off, closes the activity log with an end line.
 void write_log_control(OptionsState& s, int code);

@@ -2,10 +2,10 @@
 // The options program's one state record, handed to every part of the program.
 #include <string>
 
+#include "framework/files/setup.h"
 #include "framework/form.h"
 #include "framework/printer.h"
 #include "framework/runtime.h"
-#include "framework/setup.h"
 #include "options/tables.h"
 #include "platform/machine.h"
 

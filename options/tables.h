@@ -113,7 +113,4 @@ struct SoundLevel {
 extern const std::array<SoundLevel, 6> kSoundLevels;
 std::optional<SoundLevel> sound_level(char key);
 
-inline constexpr std::string_view kLogControlFile = "VKX-L001";
-inline constexpr std::string_view kActivityLogFile = "VKX-L002";
-
 }  // namespace vk::options

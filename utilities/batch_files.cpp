@@ -5,14 +5,6 @@
 
 namespace vk::utilities {
 
-std::string batch_file_name(char main_code, char sub_code) {
-    std::string name;
-    name += main_code;
-    name += sub_code;
-    name += ".BAT";
-    return name;
-}
-
 std::optional<std::string> generated_batch_text(std::string_view drive_path,
                                                 std::string_view command,
                                                 std::string_view program_path_bare) {

@@ -8,14 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/move_record.h"
-#include "framework/setup.h"
+#include "framework/files/batch_file_name.h"
+#include "framework/files/move_record.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace vk::utilities {
-
-// "A0.BAT" for main code A and sub code 0.
-std::string batch_file_name(char main_code, char sub_code);
 
 // The generated file's text: the entry's drive, CD to its path, its command, CLS, the
 // shell's drive, CD to the shell's directory, VANT; each line ended by CR LF. The

@@ -2,7 +2,7 @@
 
 #include "framework/activities.h"
 #include "framework/chain.h"
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/screen.h"
 #include "framework/text.h"
 #include "utilities/forms/config_form.h"

@@ -1,9 +1,9 @@
 #include "utilities/menu.h"
 
 #include "framework/activities.h"
+#include "framework/files/passwords.h"
 #include "framework/menu.h"
 #include "framework/password_prompt.h"
-#include "framework/passwords.h"
 #include "framework/screen.h"
 #include "utilities/editor/batch_editor.h"
 #include "utilities/form_exit.h"

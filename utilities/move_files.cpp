@@ -1,7 +1,7 @@
 #include "utilities/move_files.h"
 
-#include "framework/move_record.h"
-#include "framework/passwords.h"
+#include "framework/files/move_record.h"
+#include "framework/files/passwords.h"
 #include "platform/dos_error.h"
 #include "utilities/batch_files.h"
 #include "utilities/form_exit.h"

@@ -5,7 +5,7 @@
 // program finish the move should this one be stopped half way.
 #include <vector>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "utilities/state.h"
 
 namespace vk::utilities {

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's own drive and directory in its two derived forms, and the alternate path.
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace vk::utilities {

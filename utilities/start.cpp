@@ -1,7 +1,7 @@
 #include "utilities/start.h"
 
 #include "framework/activities.h"
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/setup_options.h"
 #include "framework/startup.h"
 #include "framework/text.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
+#include "framework/files/setup.h"
 #include "framework/runtime.h"
-#include "framework/setup.h"
 #include "platform/machine.h"
 #include "utilities/editor/editor_buffer.h"
 

@@ -10,12 +10,6 @@ namespace {
 // thousandths, so they are formed in 128 bits.
 __extension__ typedef __int128 Wide;
 
-constexpr Thousandths kValueBound = 1'000'000'000'000'000;  // 10^15 units of a rate
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 Thousandths clamp_to_thousandths(Wide v) {
     constexpr Wide kMax = INT64_MAX;
     constexpr Wide kMin = INT64_MIN;
@@ -25,39 +19,6 @@ Thousandths clamp_to_thousandths(Wide v) {
 }
 
 }  // namespace
-
-Thousandths rate_value(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    Thousandths whole = 0;
-    Thousandths fraction = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ' ') continue;
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (!is_digit(c)) break;
-        const int digit = c - '0';
-        if (!point) {
-            whole = whole < kValueBound ? whole * 10 + digit : kValueBound;
-        } else if (decimals < 3) {
-            fraction = fraction * 10 + digit;
-            ++decimals;
-        }
-    }
-    for (; decimals < 3; ++decimals) fraction *= 10;
-    const Thousandths value = whole * 1000 + fraction;
-    return negative ? -value : value;
-}
 
 std::optional<std::string> rate_field_text(std::string_view text) {
     const Thousandths v = rate_value(text);

@@ -5,16 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "activitylog/exact_numbers.h"
+#include "framework/files/exact_numbers.h"
+#include "framework/files/rate_table.h"
 
 namespace vk::activitylog {
-
-// The thousandths a rate text shows: blanks anywhere are passed over, then an optional
-// sign, digits and one decimal point; the first other character ends the number and
-// decimals past the third are cut off. A text with no digits is 0. So "   12.500" is
-// 12500, "7" is 7000, "1.2345" is 1234 and "ABC" is 0. Values too large for the table
-// stop growing at a bound far beyond any rate the field can hold.
-Thousandths rate_value(std::string_view text);
 
 // Rates the nine-character rate field can hold: 0.000 to 99999.999.
 inline constexpr Thousandths kLargestRate = 99'999'999;

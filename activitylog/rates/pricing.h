@@ -7,12 +7,12 @@
 // "**************" row. A product of exactly zero falls through to the wildcard rate.
 #include <string_view>
 
-#include "activitylog/code_names.h"
 #include "activitylog/id_filter.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/rates/decimal.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
+#include "framework/files/code_names.h"
+#include "framework/files/rate_table.h"
 
 namespace vk::activitylog {
 

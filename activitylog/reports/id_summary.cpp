@@ -4,7 +4,7 @@
 
 #include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
-#include "framework/item_stream.h"
+#include "framework/files/item_stream.h"
 #include "framework/screen.h"
 
 namespace vk::activitylog {

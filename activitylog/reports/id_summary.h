@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "activitylog/code_names.h"
-#include "activitylog/exact_numbers.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/reports/run_heading.h"
 #include "activitylog/usage_records.h"
+#include "framework/files/code_names.h"
+#include "framework/files/exact_numbers.h"
 #include "framework/report.h"
 #include "platform/dos_fs.h"
 

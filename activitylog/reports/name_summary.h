@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/code_names.h"
-#include "activitylog/exact_numbers.h"
 #include "activitylog/reports/run_heading.h"
 #include "activitylog/reports/usage_totals.h"
+#include "framework/files/code_names.h"
+#include "framework/files/exact_numbers.h"
 #include "framework/report.h"
 
 namespace vk::activitylog {

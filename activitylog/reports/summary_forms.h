@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "activitylog/exact_numbers.h"
+#include "framework/files/exact_numbers.h"
 
 namespace vk::activitylog {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "activitylog/exact_numbers.h"
+#include "framework/files/exact_numbers.h"
 
 namespace vk::activitylog {
 

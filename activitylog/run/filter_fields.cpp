@@ -1,7 +1,7 @@
 #include "activitylog/run/filter_fields.h"
 
-#include "activitylog/log_line.h"
 #include "activitylog/match_mode.h"
+#include "framework/files/log_line.h"
 #include "framework/setup_options.h"
 #include "framework/text.h"
 

@@ -6,8 +6,7 @@
 
 #include "activitylog/id_filter.h"
 #include "activitylog/reports/run_heading.h"
-#include "activitylog/state.h"
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 
 namespace vk::activitylog {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "activitylog/log_files.h"
+#include "framework/files/log_files.h"
 
 namespace vk::activitylog {
 
@@ -94,7 +94,7 @@ void LogCopy::replace_log() {
     // holds everything the backup does.
     if (disk_.find_first(kLogBackupFile)) disk_.delete_file(kLogBackupFile);
     replace_file_by_rename(disk_, kLogBackupWorkFile, kLogBackupFile, FileAccess::kOwnerOnly);
-    activitylog::replace_log(disk_);
+    vk::replace_log(disk_);
     replaced_ = true;
 }
 

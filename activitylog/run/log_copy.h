@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "activitylog/sequential_file.h"
-#include "framework/item_stream.h"
+#include "framework/files/item_stream.h"
+#include "framework/files/sequential_file.h"
 #include "platform/dos_fs.h"
 #include "platform/dos_stream.h"
 

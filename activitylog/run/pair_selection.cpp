@@ -1,8 +1,8 @@
 #include "activitylog/run/pair_selection.h"
 
 #include "activitylog/id_filter.h"
-#include "activitylog/log_line.h"
 #include "activitylog/reports/usage_totals.h"
+#include "framework/files/log_line.h"
 
 namespace vk::activitylog {
 

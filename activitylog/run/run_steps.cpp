@@ -2,14 +2,15 @@
 
 #include <new>
 
-#include "activitylog/log_files.h"
 #include "activitylog/messages.h"
 #include "activitylog/rates/pricing.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/run/scan.h"
+#include "activitylog/run/stale_work_files.h"
 #include "activitylog/tables.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
 #include "framework/report.h"
 #include "framework/screen.h"
 #include "platform/dos_error.h"

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <optional>
 
-#include "activitylog/log_files.h"
-#include "activitylog/log_line.h"
-#include "activitylog/pair_hours.h"
 #include "activitylog/reports/run_heading.h"
 #include "activitylog/run/log_copy.h"
 #include "activitylog/run/pair_selection.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
+#include "framework/files/log_line.h"
+#include "framework/files/pair_hours.h"
 
 namespace vk::activitylog {
 

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "activitylog/program.h"
-#include "activitylog/rate_table.h"
 #include "bench/measured_child.h"
-#include "framework/setup.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "framework/setup_options.h"
 #include "platform/dos_fs.h"
 #include "platform/headless.h"
@@ -98,8 +98,8 @@ std::string full_rate_table() {
     std::string text;
     int rows = 0;
     auto add = [&](const std::string& code, const std::string& filter, int rate) {
-        const std::string r = vk::activitylog::rate_row(
-            code, filter, std::to_string(rate) + "." + std::to_string(rate % 1000));
+        const std::string r =
+            vk::rate_row(code, filter, std::to_string(rate) + "." + std::to_string(rate % 1000));
         text += "\"" + r + "\"\r\n";
         ++rows;
     };
@@ -257,8 +257,7 @@ int main(int argc, char** argv) {
             vk::DosFs disk(drives, vant);
             vk::SetupRecord setup = bench_setup();
             vk::save_setup(disk, setup, vk::SetupWriter::kOptions);
-            disk.rewrite_file(vk::activitylog::kRateTableFile, full_rate_table(),
-                              vk::FileAccess::kOwnerOnly);
+            disk.rewrite_file(vk::kRateTableFile, full_rate_table(), vk::FileAccess::kOwnerOnly);
         }
         const fs::path log = vant / "VKX-L002";
         const fs::path master = root / "log.master";

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/measured_child.h"
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 
 #include "bench/pty_session.h"
 #include "bench/sample_setup.h"
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 #include "platform/host/device_modules.h"
 #include "tests/support/virtual_terminal.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/run/scan.h"
+#include "framework/files/log_files.h"
 #include "framework/report.h"
 #include "framework/setup_options.h"
 #include "support/runtime_fixture.h"

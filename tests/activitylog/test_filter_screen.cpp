@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
+#include "framework/files/rate_table.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "support/printed_lines.h"
@@ -19,7 +19,6 @@
 namespace vk::test {
 namespace {
 
-using activitylog::kLogFile;
 using activitylog::run_activity_log;
 
 std::string crlf(const std::vector<std::string>& lines) {
@@ -231,9 +230,8 @@ TEST_F(FilterScreenTest, UsageRunPrintsEveryReport) {
 
 TEST_F(FilterScreenTest, UsageBillingRunPricesBothSummaries) {
     log(kSmallLog);
-    pc.disk.rewrite_file(activitylog::kRateTableFile,
-                         "\"" + activitylog::rate_row("A1", "", "   10.000") + "\"\r\n\"" +
-                             activitylog::rate_row("**", "", "    4.000") + "\"\r\n");
+    pc.disk.rewrite_file(kRateTableFile, "\"" + rate_row("A1", "", "   10.000") + "\"\r\n\"" +
+                                             rate_row("**", "", "    4.000") + "\"\r\n");
     keys().type("4");
     down(2);
     keys().type("N");
@@ -445,7 +443,7 @@ TEST_P(DeleteRunPrinterFailure, KeepsTheLogAndEndsInterrupted) {
     if (c.offline_at_start) keys().then([this] { pc.printer.status_byte = 0x18; });
     ASSERT_FALSE(run().ended);
     EXPECT_EQ(pc.disk.read_file(kLogFile), crlf(lines)) << c.name;
-    EXPECT_FALSE(pc.disk.find_first(activitylog::kLogCopyFile)) << c.name;
+    EXPECT_FALSE(pc.disk.find_first(kLogCopyFile)) << c.name;
     EXPECT_EQ(message(), message_window("Processing Interrupted")) << c.name;
 }
 

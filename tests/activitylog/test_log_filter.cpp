@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "activitylog/id_filter.h"
-#include "activitylog/log_line.h"
+#include "framework/files/log_line.h"
 
 namespace vk::test {
 

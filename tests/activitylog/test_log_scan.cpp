@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/run/scan.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
 #include "framework/report.h"
 #include "framework/setup_options.h"
 #include "support/printed_lines.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_line.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_line.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 

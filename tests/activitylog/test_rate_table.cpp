@@ -3,11 +3,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "activitylog/code_names.h"
 #include "activitylog/match_mode.h"
 #include "activitylog/program.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/start.h"
+#include "framework/files/code_names.h"
+#include "framework/files/rate_table.h"
 #include "support/large_files.h"
 #include "support/program_run.h"
 #include "support/runtime_fixture.h"

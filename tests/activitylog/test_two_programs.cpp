@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
+#include "framework/files/log_files.h"
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "platform/host/host_clock.h"
@@ -23,8 +23,6 @@
 
 namespace vk::test {
 namespace {
-
-using activitylog::kLogFile;
 
 std::string small_log() {
     return "A103-14-199209:00:00SMITH\r\n**03-14-199210:30:00\r\n"
@@ -56,7 +54,7 @@ TEST_F(TwoPrograms, ARunIsRefusedWhileAnotherProgramsRunGoesOn) {
         SCOPED_TRACE(deleting ? "delete run" : "report run");
         write("VKX-L002", small_log());
         pc.printer.output.clear();
-        const FileLock other_run = activitylog::lock_for_run(pc.disk, pc.clock);
+        const FileLock other_run = lock_for_run(pc.disk, pc.clock);
         ASSERT_EQ(other_run.outcome(), LockOutcome::kLocked);
         if (deleting) {
             delete_run_keys();
@@ -86,8 +84,8 @@ TEST_F(TwoPrograms, ARunThatEndsFreesTheLogForTheNext) {
     pc.keys.press(Key::character(ascii::kEnter));
     ASSERT_FALSE(run_program(pc, activitylog::run_activity_log).ended);
     EXPECT_EQ(message(), message_window("Set Printer Top of Form"));
-    EXPECT_EQ(activitylog::lock_for_run(pc.disk, pc.clock).outcome(), LockOutcome::kLocked);
-    EXPECT_EQ(activitylog::lock_log_for_delete(pc.disk, pc.clock).outcome(), LockOutcome::kLocked);
+    EXPECT_EQ(lock_for_run(pc.disk, pc.clock).outcome(), LockOutcome::kLocked);
+    EXPECT_EQ(lock_log_for_delete(pc.disk, pc.clock).outcome(), LockOutcome::kLocked);
 }
 
 // The work files of a run killed before its clean-up, and files beside them that are not.
@@ -145,7 +143,7 @@ TEST_F(TwoPrograms, NoLineAppendedDuringADeleteRunIsLost) {
                                  std::to_string(10 + i / 60 % 50) + ":" +
                                  std::to_string(10 + i % 50) + "\r\n";
         try {
-            activitylog::append_to_log(pc.disk, real_time, kLogFile, line);
+            append_to_log(pc.disk, real_time, kLogFile, line);
             appended += line;
         } catch (const DosError& e) {
             ADD_FAILURE() << "append " << i << ": " << e.what();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/log_files.h"
+#include "framework/files/setup.h"
 #include "framework/report.h"
-#include "framework/setup.h"
 #include "framework/setup_options.h"
 #include "support/dos_errors.h"
 #include "support/printed_lines.h"
@@ -111,7 +111,7 @@ TEST_F(WorkFileLinks, NoRunWritesThroughAWorkFileName) {
         delete_run();
         EXPECT_EQ(bytes_of("VKX-L002"), kLog);
         EXPECT_EQ(bytes_of("VK5-S001"), setup_bytes);
-        EXPECT_FALSE(pc.disk.find_first(activitylog::kLogCopyFile));
+        EXPECT_FALSE(pc.disk.find_first(kLogCopyFile));
 
         for (const char* name : {"VKX-S003", "VKX-S004", "VKX-X001"}) {
             fs::remove(pc.vant_dir() / name);

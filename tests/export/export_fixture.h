@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/rate_table.h"
 #include "export/export_command.h"
 #include "export/shell_data.h"
-#include "framework/setup.h"
+#include "framework/files/rate_table.h"
+#include "framework/files/setup.h"
 #include "framework/setup_options.h"
 #include "platform/headless.h"
 #include "support/program_run.h"

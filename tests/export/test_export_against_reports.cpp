@@ -6,7 +6,6 @@
 #include <map>
 #include <random>
 
-#include "activitylog/exact_numbers.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/run/filter_fields.h"
@@ -14,6 +13,7 @@
 #include "activitylog/start.h"
 #include "activitylog/state.h"
 #include "export/export_fixture.h"
+#include "framework/files/exact_numbers.h"
 #include "framework/text.h"
 #include "platform/cp437.h"
 #include "support/printed_lines.h"

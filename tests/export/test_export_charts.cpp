@@ -14,7 +14,6 @@
 
 namespace vk::test {
 
-using activitylog::rate_row;
 namespace {
 
 namespace fs = std::filesystem;

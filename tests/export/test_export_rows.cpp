@@ -9,7 +9,6 @@
 
 namespace vk::test {
 
-using activitylog::rate_row;
 namespace {
 
 // The sample log: seven pairs, a pair whose activity line lost its end line, a lone

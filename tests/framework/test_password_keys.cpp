@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/files/passwords.h"
+#include "framework/files/setup.h"
 #include "framework/password_prompt.h"
-#include "framework/passwords.h"
-#include "framework/setup.h"
 #include "support/runtime_fixture.h"
 
 namespace vk::test {

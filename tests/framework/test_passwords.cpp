@@ -4,8 +4,8 @@
 #include <fstream>
 #include <optional>
 
+#include "framework/files/passwords.h"
 #include "framework/password_prompt.h"
-#include "framework/passwords.h"
 #include "support/large_files.h"
 #include "support/runtime_fixture.h"
 #include "support/standard_scrambler.h"

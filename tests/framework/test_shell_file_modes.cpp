@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "activitylog/rate_table.h"
+#include "framework/files/rate_table.h"
 #include "framework/setup_options.h"
 #include "options/leaving.h"
 #include "options/state.h"
@@ -52,9 +52,9 @@ TEST_F(ShellFileModes, NewFilesUnderAnOpenUmask) {
     ASSERT_EQ(utilities::save_batch_file(pc.disk, setup, true, "B3.BAT", buffer),
               utilities::FileOutcome::kDone);
 
-    activitylog::RateTable table = activitylog::load_rate_table(pc.disk);
-    table.rows[0] = activitylog::rate_row("A0", "**************", "12.50");
-    activitylog::save_rate_table(pc.disk, table);
+    RateTable table = load_rate_table(pc.disk);
+    table.rows[0] = rate_row("A0", "**************", "12.50");
+    save_rate_table(pc.disk, table);
 
     options::OptionsState s(pc.machine());
     s.setup = setup;
@@ -83,8 +83,8 @@ TEST_F(ShellFileModes, RewritesUnderAnOpenUmask) {
         fs::permissions(p, static_cast<fs::perms>(0666));
     }
     utilities::write_batch_file(pc.disk, setup, true, "A0.BAT", "CD\\WORK\r\n");
-    activitylog::RateTable table = activitylog::load_rate_table(pc.disk);
-    activitylog::save_rate_table(pc.disk, table);
+    RateTable table = load_rate_table(pc.disk);
+    save_rate_table(pc.disk, table);
     options::OptionsState s(pc.machine());
     s.setup = setup;
     s.setup.option(kBasicLog) = "N";

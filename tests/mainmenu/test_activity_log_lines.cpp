@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "activitylog/log_files.h"
+#include "framework/files/log_files.h"
 #include "mainmenu/main_menu_fixture.h"
 #include "support/large_files.h"
 
@@ -166,7 +166,7 @@ TEST(MainMenuLog, AnAppendWaitsForADeleteRunAndGivesUpAfterItsTimeLimit) {
     const std::string before = m.log();
     write_setup(m.pc, m.setup);
     // Another program's delete run holds the log for longer than an append waits.
-    const FileLock delete_run = activitylog::lock_log_for_delete(m.pc.disk, m.pc.clock);
+    const FileLock delete_run = lock_log_for_delete(m.pc.disk, m.pc.clock);
     ASSERT_EQ(delete_run.outcome(), LockOutcome::kLocked);
     const DateTime start = m.pc.clock.now();
     m.pc.keys.type("a");
@@ -176,7 +176,7 @@ TEST(MainMenuLog, AnAppendWaitsForADeleteRunAndGivesUpAfterItsTimeLimit) {
     EXPECT_EQ(m.pc.screen.text_at(23, 15, 52),
               message_text("Activity Log Not Written - Sharing violation"));
     // The activity line waited its whole time limit before it gave up.
-    EXPECT_GE(millis_of(m.pc.clock.now()) - millis_of(start), activitylog::kAppendWaitMs);
+    EXPECT_GE(millis_of(m.pc.clock.now()) - millis_of(start), kAppendWaitMs);
 }
 
 TEST(MainMenuLog, NoActivityLineFollowsAShellRecordThatCouldNotBeEnded) {

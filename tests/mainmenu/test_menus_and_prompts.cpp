@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/files/passwords.h"
 #include "framework/menu.h"
-#include "framework/passwords.h"
 #include "mainmenu/main_menu_fixture.h"
 #include "support/standard_scrambler.h"
 

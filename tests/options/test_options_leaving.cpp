@@ -6,7 +6,8 @@
 #include <fstream>
 #include <optional>
 
-#include "activitylog/log_files.h"
+#include "framework/files/log_control.h"
+#include "framework/files/log_files.h"
 #include "options/leaving.h"
 #include "options/program.h"
 #include "support/options_session.h"
@@ -189,7 +190,7 @@ TEST(LeaveOptions, TheEndLineWaitsForADeleteRunAndFailsAsAFullDiskDoes) {
         if (full_disk) {
             s.hm.disk.faults().full_after_bytes = 10;
         } else {
-            delete_run = activitylog::lock_log_for_delete(s.hm.disk, s.hm.clock);
+            delete_run = lock_log_for_delete(s.hm.disk, s.hm.clock);
             ASSERT_EQ(delete_run.outcome(), LockOutcome::kLocked);
         }
         s.keys("1<down><down><down><down><down><down>N<esc><esc>");

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "options/state.h"
 #include "platform/headless.h"
 

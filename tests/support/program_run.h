@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "framework/chain.h"
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/headless.h"
 
 namespace vk::test {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "framework/files/setup.h"
 #include "framework/runtime.h"
 #include "framework/screen.h"
-#include "framework/setup.h"
 #include "platform/headless.h"
 
 namespace vk::test {

@@ -1,7 +1,7 @@
 #pragma once
 // The password file and scrambler functions with the shell's standard key, which every
 // headless machine has unless a test gives it another.
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 
 namespace vk::test {
 

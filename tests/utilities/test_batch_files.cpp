@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using utilities::alternate_name;
-using utilities::batch_file_name;
 using utilities::generated_batch_text;
 using utilities::rename_for_move;
 using utilities::write_batch_file;

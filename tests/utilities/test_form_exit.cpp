@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/activities.h"
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/screen.h"
 #include "support/standard_scrambler.h"
 #include "support/utilities_fixture.h"

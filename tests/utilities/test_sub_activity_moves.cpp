@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/screen.h"
 #include "support/runtime_fixture.h"
 #include "support/standard_scrambler.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "platform/dos_fs.h"
 #include "utilities/editor/editor_buffer.h"
 

@@ -1,8 +1,8 @@
 #include "utilities/forms/definition_form.h"
 
 #include "framework/activities.h"
+#include "framework/files/passwords.h"
 #include "framework/password_prompt.h"
-#include "framework/passwords.h"
 #include "framework/screen.h"
 #include "framework/text.h"
 #include "utilities/form_exit.h"

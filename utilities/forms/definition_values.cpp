@@ -1,6 +1,6 @@
 // What each field of the definition forms edits, for the selected activity and entry.
 #include "framework/activities.h"
-#include "framework/passwords.h"
+#include "framework/files/passwords.h"
 #include "framework/text.h"
 #include "utilities/forms/definition_form.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/code_names.h"
 #include "activitylog/rates/pricing.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/usage_file.h"
+#include "framework/files/code_names.h"
 #include "framework/report.h"
 #include "support/printed_lines.h"
 #include "support/runtime_fixture.h"

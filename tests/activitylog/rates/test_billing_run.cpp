@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "activitylog/log_files.h"
 #include "activitylog/program.h"
-#include "activitylog/rate_table.h"
+#include "framework/files/log_files.h"
+#include "framework/files/rate_table.h"
 #include "framework/setup_options.h"
 #include "support/printed_lines.h"
 #include "support/program_run.h"

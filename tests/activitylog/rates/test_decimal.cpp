@@ -10,7 +10,6 @@ namespace {
 using activitylog::amount_of;
 using activitylog::product_is_zero;
 using activitylog::rate_field_text;
-using activitylog::rate_value;
 
 TEST(RateValue, TheThousandthsTheTextShows) {
     struct Case {

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "activitylog/code_names.h"
 #include "activitylog/id_filter.h"
 #include "activitylog/rates/pricing.h"
+#include "framework/files/code_names.h"
 #include "framework/screen.h"
 
 namespace vk::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/setup.h"
+#include "framework/files/setup.h"
 #include "utilities/editor/editor_files.h"
 
 namespace vk::test {

@@ -1,0 +1,157 @@
+#include "framework/files/pair_hours.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "framework/files/log_line.h"
+#include "framework/files/number_text.h"
+
+namespace vk {
+
+namespace {
+
+// January, then February's place (filled per year), then March to December.
+constexpr std::array<int, 12> kMonthDays = {31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr double kSecondsOfCommonYear = 8760.0 * 3600;
+constexpr double kSecondsOfLeapYear = 8784.0 * 3600;
+
+double field(std::string_view line, std::size_t col, std::size_t width) {
+    if (col - 1 >= line.size()) return 0;
+    const std::string_view text = line.substr(col - 1, width);
+    // Plain digits, as the log holds them, need no number text reading.
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return text_value(text);
+        value = value * 10 + (c - '0');
+    }
+    return text.empty() ? 0 : value;
+}
+
+bool whole(double v) {
+    return v == std::floor(v);
+}
+
+bool leap(long y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// The date and time of a line as the log holds them: plain digits in every place.
+struct Moment {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Columns 3-20 read as digits, the separators whatever they are; false where a place that
+// holds a digit holds something else, which the general reading below deals with.
+bool plain_moment(std::string_view line, Moment& m) {
+    if (line.size() < 20) return false;
+    const char* c = line.data();
+    unsigned bad = 0;
+    auto digit = [c, &bad](std::size_t at) {
+        const unsigned d = static_cast<unsigned char>(c[at]) - unsigned{'0'};
+        bad |= d > 9 ? 1U : 0U;
+        return static_cast<int>(d);
+    };
+    m.month = digit(2) * 10 + digit(3);
+    m.day = digit(5) * 10 + digit(6);
+    m.year = ((digit(8) * 10 + digit(9)) * 10 + digit(10)) * 10 + digit(11);
+    m.hour = digit(12) * 10 + digit(13);
+    m.minute = digit(15) * 10 + digit(16);
+    m.second = digit(18) * 10 + digit(19);
+    return bad == 0;
+}
+
+// Days of the months before January 1 + m (m from 0 to 12) in a common year.
+constexpr std::array<int, 13> kDaysBefore = {0,   31,  59,  90,  120, 151, 181,
+                                             212, 243, 273, 304, 334, 365};
+
+// seconds_into_year of a plain moment, in whole seconds (the same value, exactly).
+std::int64_t plain_seconds(const Moment& m) {
+    const int months_before = m.month < 1 ? 0 : (m.month > 13 ? 12 : m.month - 1);
+    std::int64_t days = kDaysBefore[static_cast<std::size_t>(months_before)];
+    if (m.month > 2 && leap(m.year)) ++days;
+    const std::int64_t hours = 24 * days + 24 * (m.day - 1) + m.hour;
+    return 3600 * hours + 60 * m.minute + m.second;
+}
+
+}  // namespace
+
+bool has_leap_february(std::string_view line) {
+    Moment m;
+    if (plain_moment(line, m)) return leap(m.year);
+    const double year = field(line, 9, 4);
+    if (year == std::floor(year) && std::fabs(year) < 1e9) {
+        const auto y = static_cast<long>(year);
+        return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    }
+    return (whole(year / 4) && !whole(year / 100)) || whole(year / 400);
+}
+
+double seconds_into_year(std::string_view line) {
+    Moment plain;
+    if (plain_moment(line, plain)) return static_cast<double>(plain_seconds(plain));
+    const double month = field(line, 3, 2);
+    const double day = field(line, 6, 2);
+    double days_before = 0;
+    for (int m = 1; m < month && m <= 12; ++m) days_before += kMonthDays[m - 1];
+    if (month > 2) days_before += has_leap_february(line) ? 29 : 28;
+    // Whole seconds stay whole, so the rounding to thousandths of an hour is exact.
+    const double hours = 24 * days_before + 24 * (day - 1) + field(line, 13, 2);
+    return 3600 * hours + 60 * field(line, 16, 2) + field(line, 19, 2);
+}
+
+namespace {
+// The span from A to E in whole seconds, both lines as the log holds them.
+std::int64_t plain_span(const Moment& a, const Moment& e) {
+    const std::int64_t start = plain_seconds(a);
+    const std::int64_t end = plain_seconds(e);
+    const bool same_year = a.year % 100 == e.year % 100;
+    const std::int64_t year_seconds = (leap(a.year) ? 8784 : 8760) * std::int64_t{3600};
+    return same_year ? end - start : (year_seconds - start) + end;
+}
+
+// The span from A to E in seconds, as it is: its hours are rounded once, for the text.
+double span_of(std::string_view activity_line, std::string_view end_line) {
+    Moment a, e;
+    if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
+        return static_cast<double>(plain_span(a, e));
+    }
+    const double start = seconds_into_year(activity_line);
+    const double end = seconds_into_year(end_line);
+    // The two-digit years decide, as the date keys do.
+    const bool same_year = activity_line.size() > 11 && end_line.size() > 11 &&
+                           activity_line[10] == end_line[10] && activity_line[11] == end_line[11];
+
+    double span = 0;
+    if (same_year) {
+        span = end - start;
+    } else {
+        const double year =
+            has_leap_february(activity_line) ? kSecondsOfLeapYear : kSecondsOfCommonYear;
+        span = (year - start) + end;
+    }
+    return span;
+}
+}  // namespace
+
+PairHours pair_hours(std::string_view activity_line, std::string_view end_line) {
+    const HoursText h = hours_text_of_seconds(span_of(activity_line, end_line));
+    return PairHours{h.value, h.text};
+}
+
+Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
+    // Nearly every pair: whole seconds, rounded half up to thousandths of an hour in whole
+    // numbers, as hours_shown_of_seconds rounds them.
+    Moment a, e;
+    if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
+        const std::int64_t span = plain_span(a, e);
+        const std::int64_t magnitude = span < 0 ? -span : span;
+        // Half up, by a constant the compiler divides by without a division.
+        const Thousandths t = (magnitude * 1000 + 1800) / 3600;
+        const Thousandths hours = span < 0 ? -t : t;
+        if (keeps_three_decimals(hours)) return hours;
+    }
+    return hours_shown_of_seconds(span_of(activity_line, end_line));
+}
+
+}  // namespace vk
