@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+
 namespace vk::activitylog {
 
 namespace {
@@ -101,7 +103,7 @@ bool hours_text_thousandths(std::string_view text, std::int64_t& value) {
     for (std::size_t i = negative ? 1 : 0; i < 8; ++i) {
         if (i == 4) continue;
         const char c = text[i];
-        if (c < '0' || c > '9') return false;
+        if (!is_digit(c)) return false;
         v = v * 10 + (c - '0');
     }
     value = negative ? -v : v;
@@ -129,7 +131,7 @@ std::int64_t decimal_text_value(std::string_view text, int scale) {
             decimals_seen = 0;
             continue;
         }
-        if (c < '0' || c > '9') break;
+        if (!is_digit(c)) break;
         if (decimals_seen >= scale) {
             // The first digit past the scale decides the rounding; later ones cannot.
             if (!rounding_digit_seen) round_up = c >= '5';

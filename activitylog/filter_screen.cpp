@@ -27,10 +27,6 @@ std::string field_label(FilterScreen screen, int field) {
     return std::string(kFilterLabels[static_cast<std::size_t>(field)]);
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The number two characters form, blanks passed over: "1 " and " 1" are 1.
 int two_digit_value(const std::string& v) {
     int n = 0;

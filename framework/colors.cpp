@@ -1,6 +1,7 @@
 #include "framework/colors.h"
 
 #include "framework/setup_options.h"
+#include "platform/ascii.h"
 
 namespace vk {
 
@@ -8,7 +9,7 @@ int option_number(std::string_view text) {
     int value = 0;
     for (char c : text) {
         if (c == ' ') continue;
-        if (c < '0' || c > '9') break;
+        if (!is_digit(c)) break;
         value = value * 10 + (c - '0');
         if (value > 1000000) break;  // far beyond any option; keeps the sum from overflowing
     }

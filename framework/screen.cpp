@@ -291,7 +291,7 @@ Key wait_key(Runtime& rt) {
 }
 
 Key upper(Key k) {
-    if (k.ch >= 'a' && k.ch <= 'z') k.ch = static_cast<std::uint8_t>(k.ch - 'a' + 'A');
+    k.ch = static_cast<std::uint8_t>(upper_ascii(static_cast<char>(k.ch)));
     return k;
 }
 

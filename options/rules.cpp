@@ -3,14 +3,11 @@
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "options/screens.h"
+#include "platform/ascii.h"
 
 namespace vk::options {
 
 namespace {
-
-bool is_digit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
 
 std::string two(char first, char second) {
     return std::string{first, second};

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/host/host_files.h"
@@ -60,7 +61,7 @@ DriveMap DriveMap::from_environment() {
 }
 
 void DriveMap::set(char letter, std::filesystem::path root) {
-    const char upper = dos_upper(letter);
+    const char upper = upper_ascii(letter);
     if (upper < 'A' || upper > 'Z') {
         throw std::invalid_argument(std::string("not a drive letter: ") + letter);
     }
@@ -110,7 +111,7 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCod
     Parsed p;
     p.drive = current_drive_;
     if (dos_path.size() >= 2 && dos_path[1] == ':') {
-        const char letter = dos_upper(dos_path[0]);
+        const char letter = upper_ascii(dos_path[0]);
         if (letter < 'A' || letter > 'Z') return fail(DosErrorCode::kPathNotFound);
         p.drive = letter - 'A';
         dos_path.remove_prefix(2);

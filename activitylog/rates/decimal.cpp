@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace vk::activitylog {
 
 namespace {
@@ -11,10 +13,6 @@ namespace {
 __extension__ typedef __int128 Wide;
 
 constexpr Thousandths kValueBound = 1'000'000'000'000'000;  // 10^15 units of a rate
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 Thousandths clamp_to_thousandths(Wide v) {
     constexpr Wide kMax = INT64_MAX;

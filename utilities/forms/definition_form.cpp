@@ -16,7 +16,7 @@ namespace vk::utilities {
 namespace {
 
 bool is_letter(const Key& k) {
-    return !k.is_extended() && ((k.ch >= 'a' && k.ch <= 'z') || (k.ch >= 'A' && k.ch <= 'Z'));
+    return !k.is_extended() && vk::is_letter(static_cast<char>(k.ch));
 }
 
 // Letters become capitals except in the system name, the two activity names and the

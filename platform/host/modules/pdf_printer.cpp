@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host/numbered_file_place.h"
 #include "platform/host_text.h"
@@ -240,9 +241,8 @@ bool is_part_file_name(std::string_view name) {
     if (name.size() != kPartPrefix.size() + kPartRandom + kPartSuffix.size()) return false;
     if (!name.starts_with(kPartPrefix) || !name.ends_with(kPartSuffix)) return false;
     const std::string_view random = name.substr(kPartPrefix.size(), kPartRandom);
-    return std::all_of(random.begin(), random.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return is_letter(c) || is_digit(c); });
 }
 
 // Removes the part files that jobs of this user's earlier programs left in folder when
