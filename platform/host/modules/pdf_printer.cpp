@@ -24,6 +24,7 @@
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host/numbered_file_place.h"
+#include "platform/host/print_job_name.h"
 #include "platform/host_text.h"
 #include "platform/paper_feed.h"
 
@@ -276,17 +277,10 @@ void remove_stale_part_files(const fs::path& folder, std::time_t started) {
     }
 }
 
-std::string two(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n % 100);
-    return buf;
-}
-
 }  // namespace
 
 std::string pdf_job_file_name(const DateTime& t, int counter) {
-    return "VANTORIK-" + std::to_string(t.year) + two(t.month) + two(t.day) + "-" + two(t.hour) +
-           two(t.minute) + two(t.second) + "-" + std::to_string(counter) + ".pdf";
+    return print_job_file_name(t, counter, ".pdf");
 }
 
 PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now, Paper paper)
