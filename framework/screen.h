@@ -1,6 +1,7 @@
 #pragma once
-// Screen services shared by the programs: title line, menu frame, messages, sounds,
-// screen save and restore, the blanker and the key reading that runs the event traps.
+// Screen services shared by the programs: title line, menu frame, messages and screen save
+// and restore (screen.cpp), sounds (sounds.cpp), and the key and timer loop with the blanker
+// and the event traps (event_loop.cpp).
 #include <optional>
 #include <string>
 #include <string_view>
