@@ -11,8 +11,8 @@ constexpr int kRow = 21, kCol = 2, kFirst = 6, kCount = 41;
 }  // namespace
 
 void show_log_message(ActivityLogState& st, int message) {
-    show_message(st.rt, message_text(kMessagePhrases[static_cast<std::size_t>(message)]), kRow,
-                 kCol, kFirst, kCount, true);
+    show_message(st.rt, message_text(kMessagePhrases[static_cast<std::size_t>(message)]),
+                 {kRow, kCol, kFirst, kCount}, true);
 }
 
 void clear_log_message(ActivityLogState& st) {

@@ -18,7 +18,8 @@ constexpr std::string_view kLegend =
 
 // The area beside the entry: 31 characters of "Message Line" from its 12th character.
 void restore_area(Runtime& rt) {
-    show_message(rt, kMessageLine, kEntryRow, kAreaCol, 12, 31, false);
+    show_message(rt, kMessageLine, {.row = kEntryRow, .col = kAreaCol, .first = 12, .count = 31},
+                 false);
 }
 
 void paint_prompt(Runtime& rt, std::string_view title80, std::string_view label) {
@@ -57,7 +58,8 @@ class PromptHooks final : public FormHooks {
                 result = PromptResult::kPassed;
                 return KeyOutcome::kEndForm;
             }
-            show_message(rt_, kPasswordError, kEntryRow, kAreaCol, 1, 31, true);
+            show_message(rt_, kPasswordError,
+                         {.row = kEntryRow, .col = kAreaCol, .first = 1, .count = 31}, true);
             error_tone(rt_);
             return KeyOutcome::kTaken;
         }

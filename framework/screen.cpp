@@ -35,11 +35,11 @@ void draw_menu_screen(Runtime& rt, std::string_view title80) {
     draw_frame(rt);
 }
 
-void show_message(Runtime& rt, std::string_view text52, int row, int col, int first, int count,
-                  bool blink) {
-    std::string part = fit(text52, 52).substr(static_cast<std::size_t>(std::max(first - 1, 0)));
-    part = fit(part, count);
-    rt.console.print_at(row, col, part, rt.colors.message_fg + (blink ? 16 : 0),
+void show_message(Runtime& rt, std::string_view text52, const MessageWindow& window, bool blink) {
+    std::string part =
+        fit(text52, 52).substr(static_cast<std::size_t>(std::max(window.first - 1, 0)));
+    part = fit(part, window.count);
+    rt.console.print_at(window.row, window.col, part, rt.colors.message_fg + (blink ? 16 : 0),
                         rt.colors.message_bg);
 }
 

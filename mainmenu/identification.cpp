@@ -17,7 +17,7 @@ constexpr int kAreaFirst = 14;
 constexpr int kAreaCount = 25;
 
 void show_area(Runtime& rt, std::string_view text52, bool blink) {
-    show_message(rt, text52, kEntryRow, kAreaCol, kAreaFirst, kAreaCount, blink);
+    show_message(rt, text52, {kEntryRow, kAreaCol, kAreaFirst, kAreaCount}, blink);
 }
 
 void paint(Runtime& rt, std::string_view title80) {

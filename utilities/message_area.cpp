@@ -6,7 +6,8 @@
 namespace vk::utilities {
 
 void show_form_message(UtilitiesState& st, int n, bool blink) {
-    show_message(st.rt, message(n), kMessageRow, kMessageCol, 7, 40, blink);
+    show_message(st.rt, message(n),
+                 {.row = kMessageRow, .col = kMessageCol, .first = 7, .count = 40}, blink);
 }
 
 void clear_form_message(UtilitiesState& st) {
