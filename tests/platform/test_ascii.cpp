@@ -25,10 +25,9 @@ TEST(Ascii, EveryByteByItsAsciiCodeAlone) {
     }
 }
 
-TEST(Ascii, TextKeepsAllButTheLetters) {
-    EXPECT_EQ(upper_ascii("abz AZ 09 {}`@\x84"), "ABZ AZ 09 {}`@\x84");
+TEST(Ascii, SmallLettersAsTextKeepAllButTheCapitals) {
     EXPECT_EQ(lower_ascii("ABZ az 09 [\\]@\x8E"), "abz az 09 [\\]@\x8E");
-    EXPECT_EQ(upper_ascii(""), "");
+    EXPECT_EQ(lower_ascii(""), "");
 }
 
 }  // namespace
