@@ -10,6 +10,7 @@
 #include "framework/setup_options.h"
 #include "framework/text.h"
 #include "framework/yes_no.h"
+#include "platform/ascii.h"
 
 namespace vk::activitylog {
 
@@ -27,10 +28,6 @@ std::string field_label(FilterScreen screen, int field) {
         return std::string(kDetailReportLabel);
     }
     return std::string(kFilterLabels[static_cast<std::size_t>(field)]);
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // The number two characters of digits and blanks form, blanks passed over: "1 " and " 1"

@@ -12,8 +12,7 @@ constexpr int kRow = kLogMessageWindow.row, kCol = kLogMessageWindow.col,
 }  // namespace
 
 void show_log_message(ActivityLogState& st, int message) {
-    show_in_window(st.rt, kLogMessageWindow,
-                   message_text(kMessagePhrases[static_cast<std::size_t>(message)]), true);
+    show_message(st.rt, message_text(kMessagePhrases[static_cast<std::size_t>(message)]), kLogMessageWindow, true);
 }
 
 void clear_log_message(ActivityLogState& st) {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "harness/pty_terminal.h"
 #include "platform/host/curses_display.h"
 #include "platform/key_parser.h"
 #include "platform/text_screen.h"
-#include "tests/support/pty_terminal.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void write_field(vk::TextScreen& s, const std::string& text) {
 }
 
 void BM_BytesForOneFieldChangeVersusFullRepaint(benchmark::State& state) {
-    vk::test::PtyTerminal pty(25, 80);
+    vk::harness::PtyTerminal pty(25, 80);
     vk::CursesDisplay display(pty.out(), pty.in(), "xterm-256color");
     vk::TextScreen screen = form_screen();
     write_field(screen, "FIRST VALUE");
@@ -71,7 +71,7 @@ BENCHMARK(BM_BytesForOneFieldChangeVersusFullRepaint);
 
 // Typing into a field: each key shifts the field's text by one and shows it.
 void BM_KeyPressToScreenUpdated(benchmark::State& state) {
-    vk::test::PtyTerminal pty(25, 80);
+    vk::harness::PtyTerminal pty(25, 80);
     vk::CursesDisplay display(pty.out(), pty.in(), "xterm-256color");
     vk::TextScreen screen = form_screen();
     write_field(screen, "");

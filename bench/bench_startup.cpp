@@ -23,7 +23,6 @@
 #include "mainmenu/program.h"
 #include "options/program.h"
 #include "platform/headless.h"
-#include "platform/host/device_modules.h"
 #include "utilities/program.h"
 
 namespace {
@@ -68,20 +67,7 @@ BENCHMARK(BM_StartToFirstScreen_MainMenu)->Unit(benchmark::kMicrosecond);
 void BM_ProcessStartToFirstFrame(benchmark::State& state, const char* program) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("vk-bench-" + std::to_string(getpid()));
-    const fs::path vant = root / "C" / "VANT";
-    fs::create_directories(vant);
-    for (const char* file : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE",
-                             vk::kPdfPrinterModule, vk::kAudioSpeakerModule}) {
-        fs::copy_file(fs::path(VK_BIN_DIR) / file, vant / file,
-                      fs::copy_options::overwrite_existing);
-    }
-    {
-        vk::DriveMap drives;
-        drives.set('C', root / "C");
-        vk::DosFs disk(drives, vant);
-        vk::SetupRecord setup = sample_setup();
-        vk::save_setup(disk, setup, vk::SetupWriter::kOptions);
-    }
+    const fs::path vant = vk::bench::install_sample_shell(root, VK_BIN_DIR);
     const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
     const vk::bench::Program baseline{VK_BASELINE, vant, terminal};
     const vk::bench::Program shell{vant / program,

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ascii.h"
+
 namespace vk::logexport {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr std::array<std::pair<std::string_view, What>, 4> kWhats = {{
 
 bool is_digits(const std::string& text, std::size_t from, std::size_t count) {
     for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
+        if (!is_digit(text[i])) return false;
     }
     return true;
 }

@@ -1,7 +1,5 @@
 #include "export/export_command.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -16,6 +14,7 @@
 #include "framework/files/rate_table.h"
 #include "framework/files/setup.h"
 #include "platform/dos_error.h"
+#include "platform/dos_names.h"
 
 namespace vk::logexport {
 
@@ -49,13 +48,6 @@ std::string selection_text(const ExportRequest& q) {
     return text;
 }
 
-bool same_name_ignoring_case(const std::string& a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // The export never writes over the files it reads, nor makes one of them where it is
 // missing: not through a link, and not under another case of its name, which the shell's
 // programs would take for it.
@@ -67,7 +59,7 @@ void refuse_shell_file(const ShellData& shell, const std::string& target) {
         const bool linked =
             fs::exists(target, ec) && fs::exists(file, ec) && fs::equivalent(file, target, ec);
         const bool named = fs::equivalent(where.parent_path(), shell.folder, ec) &&
-                           same_name_ignoring_case(where.filename().string(), name);
+                           dos_names_equal(where.filename().string(), name);
         if (linked || named) {
             throw UsageError(target + ": is the shell's own " + std::string(name) +
                              ", which the export only reads");

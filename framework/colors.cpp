@@ -2,6 +2,7 @@
 
 #include "framework/files/number_text.h"
 #include "framework/setup_options.h"
+#include "platform/ascii.h"
 
 namespace vk {
 

@@ -14,6 +14,7 @@
 #include "framework/error_report.h"
 #include "platform/host/host_machine.h"
 #include "platform/host/program_exec.h"
+#include "platform/host/write_all.h"
 
 namespace vk {
 
@@ -21,14 +22,6 @@ namespace {
 void report(std::string_view program, const std::exception& error) {
     const std::string line = error_report(program, error);
     std::fwrite(line.data(), 1, line.size(), stderr);
-}
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // nothing more can be done for an output that takes no bytes
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // Ends the machine with what its devices write to standard error held back, and returns

@@ -22,7 +22,7 @@ void paint_prompt(Runtime& rt, const PromptScreen& screen) {
                  fit(std::string(screen.label) + " " + std::string(25, '.'), 35) + " = ", c.c4,
                  c.c5);
     con.print_at(kEntryRow, kEntryCol, blanks(screen.entry_width), c.message_fg, c.message_bg);
-    show_in_window(rt, screen.window, kMessageLine, false);
+    show_message(rt, kMessageLine, screen.window, false);
 }
 
 class PromptHooks final : public FormHooks {
@@ -69,7 +69,7 @@ class PromptHooks final : public FormHooks {
 
     MessageRestore message_restore() const override { return MessageRestore::kAfterEveryEditorKey; }
     void restore_message(Form&) override {
-        show_in_window(rt_, screen_.window, kMessageLine, false);
+        show_message(rt_, kMessageLine, screen_.window, false);
     }
 
     void wipe() { entry_ = blanks(screen_.entry_width); }
@@ -83,7 +83,7 @@ class PromptHooks final : public FormHooks {
             taken = true;
             return KeyResult::kLeave;
         }
-        show_in_window(rt_, screen_.window, *refused, true);
+        show_message(rt_, *refused, screen_.window, true);
         error_tone(rt_);
         return KeyResult::kAccepted;
     }

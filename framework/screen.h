@@ -1,6 +1,7 @@
 #pragma once
-// Screen services shared by the programs: title line, menu frame, messages, sounds,
-// screen save and restore, the blanker and the key reading that runs the event traps.
+// Screen services shared by the programs: title line, menu frame, messages and screen save
+// and restore (screen.cpp), sounds (sounds.cpp), and the key and timer loop with the blanker
+// and the event traps (event_loop.cpp).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,15 @@ void draw_frame(Runtime& rt);
 extern const std::string_view kMakersNotice;
 // A menu screen's start: cleared in C4 on C5, the title, the frame.
 void draw_menu_screen(Runtime& rt, std::string_view title80);
-// Characters first..first+count-1 (1-based) of a 52-character message at (row, col).
-void show_message(Runtime& rt, std::string_view text52, int row, int col, int first, int count,
-                  bool blink);
+// Where a screen shows its messages: characters first..first+count-1 (1-based) of a
+// 52-character message, at (row, col).
+struct MessageWindow {
+    int row;
+    int col;
+    int first = 1;
+    int count = 52;
+};
+void show_message(Runtime& rt, std::string_view text52, const MessageWindow& window, bool blink);
 
 void prompt_tone(Runtime& rt);
 void click(Runtime& rt);

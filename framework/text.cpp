@@ -43,14 +43,4 @@ std::string centred(std::string_view text, int width) {
     return blanks(left) + std::string(text) + blanks(width - len - left);
 }
 
-char upper_ascii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upper_ascii(std::string_view text) {
-    std::string s(text);
-    for (char& c : s) c = upper_ascii(c);
-    return s;
-}
-
 }  // namespace vk

@@ -1,9 +1,11 @@
 #pragma once
 // Fixed-width text as the screens, files and printed lines hold it: runs of blanks, text
-// cut or filled to a width, blanks trimmed, text centred, letters made capitals. Only the
-// blank (character 32) counts as blank.
+// cut or filled to a width, blanks trimmed, text centred (capitals by platform/ascii.h). Only
+// the blank (character 32) counts as blank.
 #include <string>
 #include <string_view>
+
+#include "platform/ascii.h"
 
 namespace vk {
 
@@ -19,8 +21,5 @@ bool is_blank(std::string_view text);
 // Text in a width with floor((width - length) / 2) blanks on the left, the rest on the
 // right; longer text is cut to the width.
 std::string centred(std::string_view text, int width);
-// Letters a to z as capitals; every other character as it is.
-char upper_ascii(char c);
-std::string upper_ascii(std::string_view text);
 
 }  // namespace vk

@@ -3,19 +3,9 @@
 #include <string_view>
 
 #include "framework/runtime.h"
+#include "framework/screen.h"
 
 namespace vk {
-
-// Where a screen shows its messages: characters first to first + count - 1 of each
-// 52-character message, at (row, col).
-struct MessageWindow {
-    int row = 0;
-    int col = 0;
-    int first = 1;
-    int count = 52;
-};
-
-void show_in_window(Runtime& rt, const MessageWindow& window, std::string_view text52, bool blink);
 
 // How a question waits for its answer; the prompt tone sounds before every key.
 enum class AnswerWait {

@@ -24,10 +24,10 @@ NextProgram start_utilities(MainMenuState& st) {
 
 void show_menu_message(MainMenuState& st) {
     if (st.pending_message.empty()) {
-        show_message(st.rt, kMessageLine, kMessageRow, kMessageCol, 1, 52, false);
+        show_message(st.rt, kMessageLine, {.row = kMessageRow, .col = kMessageCol}, false);
         return;
     }
-    show_message(st.rt, st.pending_message, kMessageRow, kMessageCol, 1, 52, true);
+    show_message(st.rt, st.pending_message, {.row = kMessageRow, .col = kMessageCol}, true);
     st.pending_message.clear();
     error_tone(st.rt);
 }

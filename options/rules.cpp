@@ -5,14 +5,11 @@
 #include "framework/screen.h"
 #include "framework/setup_options.h"
 #include "options/screens.h"
+#include "platform/ascii.h"
 
 namespace vk::options {
 
 namespace {
-
-bool is_digit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
 
 // The two characters of a two-digit field as its value.
 std::string digit_pair(char first, char second) {

@@ -77,7 +77,7 @@ void paint_legend(OptionsState& s, int row) {
 
 void show_window(OptionsState& s, std::string_view text52, const MessageWindow& window,
                  bool blink) {
-    show_message(s.rt, text52, window.row, window.col, window.first, window.count, blink);
+    show_message(s.rt, text52, window, blink);
 }
 
 void paint_screen(OptionsState& s, int screen, Painting painting) {

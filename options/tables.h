@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/form.h"
+#include "framework/screen.h"
 
 namespace vk::options {
 
@@ -51,13 +52,6 @@ inline constexpr std::string_view kMatchingColorsError =
 inline constexpr std::string_view kSavingSetup =
     "               Saving VANTORIK Setup                ";
 
-// A run of characters first..first+count-1 of a 52-character message, shown at a place.
-struct MessageWindow {
-    int row;
-    int col;
-    int first;
-    int count;
-};
 inline constexpr MessageWindow kScreen1MessageWindow{23, 48, 11, 32};
 inline constexpr MessageWindow kScreen2MessageWindow{13, 2, 7, 41};
 inline constexpr MessageWindow kScreen2SavingWindow{13, 2, 6, 41};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/program_start.h"
 
 namespace vk {
@@ -22,22 +23,6 @@ constexpr std::uint8_t kCtrlC = 3;
 // The exit status of a host program that the keyboard's interrupt (Ctrl+C) ended.
 constexpr int kEndedByBreak = 128 + SIGINT;
 
-char upper_char(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char lower_char(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upper_char(c);
-    return out;
-}
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower_char(c);
-    return out;
-}
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -50,14 +35,13 @@ std::string_view trim_end(std::string_view s) {
     return s;
 }
 bool is_drive_letter(char c) {
-    const char u = upper_char(c);
-    return u >= 'A' && u <= 'Z';
+    return is_letter(c);
 }
 
 // The line starts with the command word `word`, ended by the end of the line or by one
 // of `ends`.
 bool starts_with_word(std::string_view line, std::string_view word, std::string_view ends) {
-    if (line.size() < word.size() || upper(line.substr(0, word.size())) != word) return false;
+    if (line.size() < word.size() || upper_ascii(line.substr(0, word.size())) != word) return false;
     if (line.size() == word.size()) return true;
     return ends.find(line[word.size()]) != std::string_view::npos;
 }
@@ -75,7 +59,7 @@ std::optional<std::string> full_path(const DosFs& disk, const DosShellState& st,
                                      std::string_view text) {
     int drive = st.drive;
     if (text.size() >= 2 && text[1] == ':' && is_drive_letter(text[0])) {
-        drive = upper_char(text[0]) - 'A';
+        drive = upper_ascii(text[0]) - 'A';
         text.remove_prefix(2);
     }
     std::string path(1, static_cast<char>('A' + drive));
@@ -90,7 +74,7 @@ std::optional<std::string> full_path(const DosFs& disk, const DosShellState& st,
     }
     auto canon = disk.canonical(path);
     if (!canon) return std::nullopt;
-    return upper(*canon);
+    return upper_ascii(*canon);
 }
 
 bool is_folder(const DosFs& disk, const std::string& dos_path) {
@@ -107,7 +91,7 @@ std::string expand_prompt(const DosShellState& st) {
             out += p[i];
             continue;
         }
-        switch (upper_char(p[++i])) {
+        switch (upper_ascii(p[++i])) {
             case 'P':
                 out += st.current_directory();
                 break;
@@ -143,7 +127,7 @@ void change_directory(Machine& m, DosShellState& st, DosConsole& con, std::strin
     arg = trim_end(skip_blanks(arg));
     if (arg.empty() || (arg.size() == 2 && arg[1] == ':' && is_drive_letter(arg[0]))) {
         // Without a path CD tells where the drive stands.
-        const int drive = arg.empty() ? st.drive : upper_char(arg[0]) - 'A';
+        const int drive = arg.empty() ? st.drive : upper_ascii(arg[0]) - 'A';
         if (!drive_exists(m.disk, drive)) {
             con.write_line(kInvalidDrive);
             return;
@@ -169,7 +153,7 @@ void change_directory(Machine& m, DosShellState& st, DosConsole& con, std::strin
 void echo(DosShellState& st, DosConsole& con, std::string_view rest) {
     // rest starts at the delimiter after ECHO, which is not part of the text.
     const std::string_view text = rest.empty() ? rest : rest.substr(1);
-    const std::string word = upper(trim_end(skip_blanks(text)));
+    const std::string word = upper_ascii(trim_end(skip_blanks(text)));
     if (word.empty() && (rest.empty() || is_blank(rest.front()))) {
         con.write_line(st.echo ? "ECHO is on" : "ECHO is off");
     } else if (word == "ON" && is_blank(rest.front())) {
@@ -261,7 +245,7 @@ std::optional<FoundProgram> find_program(Machine& m, const DosShellState& st,
         for (const char* ext : {".COM", ".EXE", ".BAT"})
             candidates.push_back(std::string(word) + ext);
     } else {
-        const std::string ext = upper(name.substr(dot));
+        const std::string ext = upper_ascii(name.substr(dot));
         if (ext == ".COM" || ext == ".EXE" || ext == ".BAT") candidates.emplace_back(word);
     }
     if (!name.empty()) {
@@ -274,7 +258,7 @@ std::optional<FoundProgram> find_program(Machine& m, const DosShellState& st,
         }
     }
     if (has_place || name.empty()) return std::nullopt;
-    if (auto host = m.programs.find_on_path(lower(word))) {
+    if (auto host = m.programs.find_on_path(lower_ascii(word))) {
         return FoundProgram{FoundProgram::kHost, {}, *host};
     }
     return std::nullopt;
@@ -351,8 +335,8 @@ DosShellState DosShellState::from_disk(const DosFs& disk) {
     DosShellState st;
     for (auto& dir : st.directories) dir = "\\";
     const std::string cwd = disk.current_directory();  // "C:\VANT"
-    st.drive = upper_char(cwd[0]) - 'A';
-    st.directories[static_cast<std::size_t>(st.drive)] = upper(cwd.substr(2));
+    st.drive = upper_ascii(cwd[0]) - 'A';
+    st.directories[static_cast<std::size_t>(st.drive)] = upper_ascii(cwd.substr(2));
     return st;
 }
 
@@ -390,7 +374,7 @@ LineOutcome run_line(Machine& m, DosShellState& st, DosConsole& con, std::string
 
     const std::string_view trimmed = trim_end(line);
     if (trimmed.size() == 2 && trimmed[1] == ':' && is_drive_letter(trimmed[0])) {
-        const int drive = upper_char(trimmed[0]) - 'A';
+        const int drive = upper_ascii(trimmed[0]) - 'A';
         if (drive_exists(m.disk, drive)) {
             st.drive = drive;
         } else {

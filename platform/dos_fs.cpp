@@ -12,9 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
-#include "platform/host/host_files.h"
+#include "platform/host_files.h"
 
 namespace vk {
 
@@ -60,7 +61,7 @@ DriveMap DriveMap::from_environment() {
 }
 
 void DriveMap::set(char letter, std::filesystem::path root) {
-    const char upper = dos_upper(letter);
+    const char upper = upper_ascii(letter);
     if (upper < 'A' || upper > 'Z') {
         throw std::invalid_argument(std::string("not a drive letter: ") + letter);
     }
@@ -110,7 +111,7 @@ std::optional<DosFs::Parsed> DosFs::parse(std::string_view dos_path, DosErrorCod
     Parsed p;
     p.drive = current_drive_;
     if (dos_path.size() >= 2 && dos_path[1] == ':') {
-        const char letter = dos_upper(dos_path[0]);
+        const char letter = upper_ascii(dos_path[0]);
         if (letter < 'A' || letter > 'Z') return fail(DosErrorCode::kPathNotFound);
         p.drive = letter - 'A';
         dos_path.remove_prefix(2);
@@ -354,37 +355,8 @@ std::string DosFs::read_file_tail(std::string_view dos_path, std::size_t most) c
     return content;
 }
 
-void DosFs::write_all(int fd, std::string_view content, const std::string& name) {
-    while (!content.empty()) {
-        std::size_t chunk = content.size();
-        bool budget_spent = false;
-        if (faults_.full_after_bytes) {
-            if (*faults_.full_after_bytes < chunk) {
-                chunk = *faults_.full_after_bytes;
-                budget_spent = true;
-            }
-        }
-        // The partial write a full disk allows really happens, so that the callers'
-        // clean-up meets the same half-written file as after a real ENOSPC.
-        if (chunk > 0) {
-            const ssize_t n = ::write(fd, content.data(), chunk);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw_dos_errno(errno, name);
-            }
-            if (n == 0) throw_dos_error(DosErrorCode::kDiskFull, name);
-            const auto written = static_cast<std::size_t>(n);
-            if (faults_.full_after_bytes) *faults_.full_after_bytes -= written;
-            content.remove_prefix(written);
-            if (written < chunk) continue;
-        }
-        if (budget_spent && !content.empty()) throw_dos_error(DosErrorCode::kDiskFull, name);
-    }
-}
-
 void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, FileAccess access) {
     slow_step();
-    const std::string name(dos_path);
     const Parsed p = parse_file_path(dos_path);
     if (p.components.empty()) throw_dos_error(DosErrorCode::kPathNotFound, dos_path);
     auto located = locate(p, Want::kFile);
@@ -409,7 +381,7 @@ void DosFs::rewrite_file(std::string_view dos_path, std::string_view content, Fi
         const mode_t wanted = exists ? replacement_mode(access, st.st_mode) : 0600;
         if (::fchmod(temp.fd(), wanted) != 0) throw_dos_errno(errno, dos_path);
     }
-    write_all(temp.fd(), content, name);
+    write_to_disk(temp.fd(), content, faults_.full_after_bytes, dos_path);
     if (::fsync(temp.fd()) != 0) throw_dos_errno(errno, dos_path);
     if (const int err = temp.close_checked(); err != 0) throw_dos_errno(err, dos_path);
     if (::rename(temp.path().c_str(), target.c_str()) != 0) throw_dos_errno(errno, dos_path);
@@ -432,7 +404,6 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
         faults_.failing_append.reset();
         throw_dos_error(DosErrorCode::kDiskFull, dos_path);
     }
-    const std::string name(dos_path);
     const std::filesystem::path host = host_file(dos_path);
 
     bool created = false;
@@ -454,7 +425,7 @@ void DosFs::append_file(std::string_view dos_path, std::string_view content, Fil
         }
     };
     try {
-        write_all(fd.get(), content, name);
+        write_to_disk(fd.get(), content, faults_.full_after_bytes, dos_path);
         if (::fsync(fd.get()) != 0) throw_dos_errno(errno, dos_path);
     } catch (const DosError&) {
         undo(fd.get());

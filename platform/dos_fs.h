@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
+#include "platform/file_access.h"
 
 namespace vk {
 
@@ -32,13 +33,6 @@ struct DriveMap {
     using Lookup = std::function<std::optional<std::string>(const std::string& name)>;
     static DriveMap from_variables(const Lookup& lookup);
     void set(char letter, std::filesystem::path root);
-};
-
-// Who may read and write a file the system creates. No file is ever writable by anyone
-// but its owner, whatever the umask.
-enum class FileAccess {
-    kShared,     // readable by others as the process's umask allows (0644 at most)
-    kOwnerOnly,  // readable and writable by the owner only (0600)
 };
 
 // Faults a test can set to see that nothing is lost when the disk fails.
@@ -166,7 +160,6 @@ class DosFs {
     // Remembered for the folders of the current directory's way down from its root.
     std::optional<std::filesystem::path> resolved_folder(const std::filesystem::path& folder) const;
     void forget_folders() const { known_ = KnownFolders{}; }
-    void write_all(int fd, std::string_view content, const std::string& name);
     // Opens the regular file a read names and hands its descriptor and size to read,
     // closing it afterwards.
     void read_with(std::string_view dos_path,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ascii.h"
+
 namespace vk {
 
 namespace {
@@ -29,7 +31,7 @@ bool wildcard_match_from(std::string_view pattern, std::string_view name) {
                 ++p;
                 continue;
             }
-            if (n < name.size() && dos_upper(name[n]) == dos_upper(c)) {
+            if (n < name.size() && upper_ascii(name[n]) == upper_ascii(c)) {
                 ++p;
                 ++n;
                 continue;
@@ -45,14 +47,10 @@ bool wildcard_match_from(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-char dos_upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool dos_names_equal(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (dos_upper(a[i]) != dos_upper(b[i])) return false;
+        if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
     }
     return true;
 }

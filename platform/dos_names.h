@@ -5,8 +5,6 @@
 
 namespace vk {
 
-// Letters a to z as capitals; DOS compares names so.
-char dos_upper(char c);
 bool dos_names_equal(std::string_view a, std::string_view b);
 // A backslash or a slash.
 bool is_path_separator(char c);

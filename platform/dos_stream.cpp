@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/host/host_files.h"
+#include "platform/host_files.h"
 
 namespace vk {
 
@@ -120,7 +120,7 @@ DosWriteStream& DosWriteStream::operator=(DosWriteStream&& other) noexcept {
 void DosWriteStream::write(std::string_view bytes) {
     if (fd_ < 0) throw DosError(DosErrorCode::kAccessDenied, name_);
     try {
-        write_all(bytes);
+        write_to_disk(fd_, bytes, disk_->faults().full_after_bytes, name_);
     } catch (const DosError&) {
         if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0 ||
             ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0) {
@@ -129,32 +129,6 @@ void DosWriteStream::write(std::string_view bytes) {
         throw;
     }
     size_ += bytes.size();
-}
-
-void DosWriteStream::write_all(std::string_view bytes) {
-    DiskFaults& faults = disk_->faults();
-    while (!bytes.empty()) {
-        std::size_t chunk = bytes.size();
-        bool budget_spent = false;
-        if (faults.full_after_bytes && *faults.full_after_bytes < chunk) {
-            chunk = *faults.full_after_bytes;
-            budget_spent = true;
-        }
-        // The part a full disk still takes is really written, as a real full disk does.
-        if (chunk > 0) {
-            const ssize_t n = ::write(fd_, bytes.data(), chunk);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw_errno(errno, name_);
-            }
-            if (n == 0) throw DosError(DosErrorCode::kDiskFull, name_);
-            const auto written = static_cast<std::size_t>(n);
-            if (faults.full_after_bytes) *faults.full_after_bytes -= written;
-            bytes.remove_prefix(written);
-            if (written < chunk) continue;
-        }
-        if (budget_spent && !bytes.empty()) throw DosError(DosErrorCode::kDiskFull, name_);
-    }
 }
 
 void DosWriteStream::sync() {

@@ -61,8 +61,6 @@ class DosWriteStream {
     const std::string& name() const { return name_; }
 
   private:
-    void write_all(std::string_view bytes);
-
     DosFs* disk_ = nullptr;
     int fd_ = -1;
     std::string name_;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace vk {
@@ -308,11 +309,9 @@ class RunDecoder {
         if (second == '[') return csi(0);
         if (second == 'O') return ss3(0);
         if (second == kEscByte) return alt_prefixed();
-        if (second >= 'a' && second <= 'z') {
-            return Outcome::key_of(ext(kAltLetters[second - 'a']), 2);
-        }
-        if (second >= 'A' && second <= 'Z') {
-            return Outcome::key_of(ext(kAltLetters[second - 'A']), 2);
+        if (is_letter(static_cast<char>(second))) {
+            const char letter = upper_ascii(static_cast<char>(second));
+            return Outcome::key_of(ext(kAltLetters[letter - 'A']), 2);
         }
         if (const auto pos = kAltTopRow.find(static_cast<char>(second));
             pos != std::string_view::npos) {

@@ -6,7 +6,7 @@
 namespace vk::utilities {
 
 void show_form_message(UtilitiesState& st, int n, bool blink) {
-    show_in_window(st.rt, kFormMessageWindow, message(n), blink);
+    show_message(st.rt, message(n), kFormMessageWindow, blink);
 }
 
 void clear_form_message(UtilitiesState& st) {

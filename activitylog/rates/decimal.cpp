@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ascii.h"
+
 namespace vk::activitylog {
 
 namespace {

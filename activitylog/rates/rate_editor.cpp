@@ -23,18 +23,11 @@ struct FieldSpot {
 };
 constexpr std::array<FieldSpot, 3> kRateFields = {{{7, 2}, {12, 14}, {29, 9}}};
 
-bool is_letter(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The code field holds blanks and "*" anywhere, else a letter first and a digit second.
 bool valid_code(const std::string& code) {
     const char m = code[0];
     const char s = code[1];
-    return (m == ' ' || m == '*' || is_letter(m)) && (s == ' ' || s == '*' || is_digit(s));
+    return (m == ' ' || m == '*' || is_capital(m)) && (s == ' ' || s == '*' || is_digit(s));
 }
 
 // The code that typing ch at col would leave, by the typing rule of a free-text field, so

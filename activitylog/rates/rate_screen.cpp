@@ -123,12 +123,13 @@ void draw_rate_screen(ActivityLogState& st, int page) {
 }
 
 void show_rate_message(ActivityLogState& st, std::string_view text52, bool blink) {
-    show_message(st.rt, text52, kMessageRow, kMessageCol, 7, 40, blink);
+    show_message(st.rt, text52, {.row = kMessageRow, .col = kMessageCol, .first = 7, .count = 40},
+                 blink);
 }
 
 void show_end_of_table(ActivityLogState& st) {
-    show_message(st.rt, "      " + std::string(kEndOfTable) + "      ", kMessageRow, kMessageCol, 7,
-                 40, true);
+    show_message(st.rt, "      " + std::string(kEndOfTable) + "      ",
+                 {.row = kMessageRow, .col = kMessageCol, .first = 7, .count = 40}, true);
 }
 
 }  // namespace vk::activitylog

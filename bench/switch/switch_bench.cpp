@@ -17,10 +17,7 @@
 
 #include "bench/pty_session.h"
 #include "bench/sample_setup.h"
-#include "framework/files/setup.h"
-#include "platform/dos_fs.h"
-#include "platform/host/device_modules.h"
-#include "tests/support/virtual_terminal.h"
+#include "harness/virtual_terminal.h"
 
 namespace {
 
@@ -122,7 +119,7 @@ class Typist {
 
   private:
     PtySession session_;
-    vk::test::VirtualTerminal term_;
+    vk::harness::VirtualTerminal term_;
     bool ready_ = false;
     std::size_t before_ = 0;
     Echo echo_;
@@ -182,20 +179,7 @@ bool any_failed(const std::vector<double>& v) {
 
 int main() {
     const fs::path root = fs::temp_directory_path() / ("vk-switch-" + std::to_string(getpid()));
-    const fs::path vant = root / "C" / "VANT";
-    fs::create_directories(vant);
-    for (const char* file : {"VK5-B000.EXE", "VK5-B002.EXE", "VK5-B006.EXE", "VK5-B010.EXE",
-                             vk::kPdfPrinterModule, vk::kAudioSpeakerModule}) {
-        fs::copy_file(fs::path(VK_BIN_DIR) / file, vant / file,
-                      fs::copy_options::overwrite_existing);
-    }
-    {
-        vk::DriveMap drives;
-        drives.set('C', root / "C");
-        vk::DosFs disk(drives, vant);
-        vk::SetupRecord setup = vk::bench::sample_setup();
-        vk::save_setup(disk, setup, vk::SetupWriter::kOptions);
-    }
+    const fs::path vant = vk::bench::install_sample_shell(root, VK_BIN_DIR);
     const std::vector<std::string> common = {"TERM=xterm-256color", "LANG=C.UTF-8",
                                              "VANTORIK_SOUND=off",
                                              "VANTORIK_DRIVE_C=" + (root / "C").string()};

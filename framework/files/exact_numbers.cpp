@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+
 namespace vk {
 
 namespace {
@@ -101,7 +103,7 @@ bool hours_text_thousandths(std::string_view text, std::int64_t& value) {
     for (std::size_t i = negative ? 1 : 0; i < 8; ++i) {
         if (i == 4) continue;
         const char c = text[i];
-        if (c < '0' || c > '9') return false;
+        if (!is_digit(c)) return false;
         v = v * 10 + (c - '0');
     }
     value = negative ? -v : v;
@@ -133,7 +135,7 @@ std::int64_t decimal_text_value(std::string_view text, int scale, ExtraDigits ex
             decimals_seen = 0;
             continue;
         }
-        if (c < '0' || c > '9') break;
+        if (!is_digit(c)) break;
         const int digit = c - '0';
         if (decimals_seen < 0) {
             whole = whole > (whole_bound - digit) / 10 ? whole_bound : whole * 10 + digit;

@@ -5,15 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ascii.h"
+
 namespace vk {
 
 namespace {
 
 constexpr int kDoubleDigits = 16;
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 

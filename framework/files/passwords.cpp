@@ -24,6 +24,32 @@ char shifted(char c, int by) {
     return static_cast<char>(static_cast<unsigned char>(c) + by);
 }
 
+// Character k moved by T(k) + K, forward (direction 1) or back (direction -1).
+std::string shifted_by_key(const std::string& text8, const ScramblerKey& key, int direction) {
+    std::string out(kPasswordLength, ' ');
+    for (std::size_t i = 0; i < kPasswordLength; ++i) {
+        out[i] = shifted(text8[i], direction * (key.table[i] + key.offset));
+    }
+    return out;
+}
+
+// Character k of the result is character T(k) of text8 (both counted from 1); unpermuted
+// puts them back.
+std::string permuted(const std::string& text8, const ScramblerKey& key) {
+    std::string out(kPasswordLength, ' ');
+    for (std::size_t i = 0; i < kPasswordLength; ++i) {
+        out[i] = text8[static_cast<std::size_t>(key.table[i] - 1)];
+    }
+    return out;
+}
+std::string unpermuted(const std::string& text8, const ScramblerKey& key) {
+    std::string out(kPasswordLength, ' ');
+    for (std::size_t i = 0; i < kPasswordLength; ++i) {
+        out[static_cast<std::size_t>(key.table[i] - 1)] = text8[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 bool is_blank_password(std::string_view password) {
@@ -37,37 +63,11 @@ bool password_active(std::string_view system_password) {
 // T(k) + K is at least 3 for every key the machine accepts, so a blank becomes at least
 // "#" and no printable character becomes a control character or a double quote.
 std::string scramble(std::string_view plain, const ScramblerKey& key) {
-    const auto& kT = key.table;
-    const int kK = key.offset;
-    const std::string p = fit8(plain);
-    std::string q(kPasswordLength, ' ');
-    for (int k = 0; k < kPasswordLength; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        q[i] = shifted(p[i], kT[i] + kK);
-    }
-    std::string out(kPasswordLength, ' ');
-    for (int k = 0; k < kPasswordLength; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        out[i] = q[static_cast<std::size_t>(kT[i] - 1)];
-    }
-    return out;
+    return permuted(shifted_by_key(fit8(plain), key, 1), key);
 }
 
 std::string unscramble(std::string_view scrambled, const ScramblerKey& key) {
-    const auto& kT = key.table;
-    const int kK = key.offset;
-    const std::string s = fit8(scrambled);
-    std::string q(kPasswordLength, ' ');
-    for (int k = 0; k < kPasswordLength; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        q[static_cast<std::size_t>(kT[i] - 1)] = s[i];
-    }
-    std::string out(kPasswordLength, ' ');
-    for (int k = 0; k < kPasswordLength; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        out[i] = shifted(q[i], -(kT[i] + kK));
-    }
-    return out;
+    return shifted_by_key(unpermuted(fit8(scrambled), key), key, -1);
 }
 
 bool storable_password(std::string_view plain, const ScramblerKey& key) {

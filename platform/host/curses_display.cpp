@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/host/resize_signal.h"
 #include "platform/host/terminal_resets.h"
+#include "platform/host/write_all.h"
 
 namespace vk {
 
@@ -96,15 +97,6 @@ std::optional<CursesDisplay::Size> terminal_size(int fd) {
 
 bool large_enough(CursesDisplay::Size size) {
     return size.rows >= kScreenRows && size.cols >= kScreenCols;
-}
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <time.h>
 
-#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/ascii.h"
 #include "platform/calendar.h"
 #include "platform/host/environment.h"
 
@@ -18,7 +18,7 @@ namespace {
 int digits_at(std::string_view text, std::size_t pos, std::size_t width) {
     int value = 0;
     for (std::size_t i = pos; i < pos + width; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+        if (!is_digit(text[i])) return -1;
         value = value * 10 + (text[i] - '0');
     }
     return value;

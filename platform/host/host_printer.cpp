@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/host/environment.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/kept_print_jobs.h"
@@ -74,17 +75,11 @@ constexpr std::size_t kStatusBytes = 64;
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kLongestErrorLine = 300;
 
-std::string lower_case(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 std::optional<Paper> paper_from_setting(const std::optional<std::string>& setting) {
     if (!setting) return Paper::kLetter;
-    const std::string value = lower_case(*setting);
+    const std::string value = lower_ascii(*setting);
     if (value == "letter") return Paper::kLetter;
     if (value == "a4") return Paper::kA4;
     return std::nullopt;

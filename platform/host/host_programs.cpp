@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/terminal_resets.h"
+#include "platform/host/write_all.h"
 
 namespace vk {
 
@@ -68,15 +69,6 @@ class KeyboardSignalsToChild {
     struct sigaction old_int_ {};
     struct sigaction old_quit_ {};
 };
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // Home and clear: the host's screen starts as the DOS screen does.
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";

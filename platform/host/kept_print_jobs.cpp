@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host/numbered_file_place.h"
+#include "platform/host/print_job_name.h"
 
 namespace vk {
 
@@ -24,12 +25,6 @@ constexpr int kMostJobsInASecond = 100000;
 // A spooled job is copied a block at a time, whatever its size.
 constexpr std::size_t kCopyBlockBytes = std::size_t{1} << 20;
 
-std::string two(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n % 100);
-    return buf;
-}
-
 std::string error_text(int err) {
     return std::strerror(err);
 }
@@ -37,8 +32,7 @@ std::string error_text(int err) {
 }  // namespace
 
 std::string kept_job_file_name(const DateTime& t, int counter) {
-    return "VANTORIK-" + std::to_string(t.year) + two(t.month) + two(t.day) + "-" + two(t.hour) +
-           two(t.minute) + two(t.second) + "-" + std::to_string(counter) + ".prn";
+    return print_job_file_name(t, counter, ".prn");
 }
 
 namespace {

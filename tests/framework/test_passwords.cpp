@@ -52,6 +52,27 @@ TEST(Scrambler, MovesCharactersAndChangesThem) {
     EXPECT_EQ(scramble("AB"), scramble("AB      ")) << "a short text is filled with blanks";
 }
 
+// The scrambled text is what the setup and password files hold: a key scrambles as it
+// always has, or the files written before could not be read.
+TEST(Scrambler, KeysScrambleAsTheFilesHoldIt) {
+    const ScramblerKey own = *scrambler_key_from_setting("31482657:9");
+    struct Case {
+        const char* plain;
+        const char* standard;
+        const char* own;
+    } cases[] = {
+        {"BOSS", "#S%YI(\\*", "`Nd0Y/+."},
+        {"12345678", "86<:8@<@", "@=EH<E@E"},
+        {"", "#$%&'()*", "-,10*/+."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scramble(c.plain), c.standard) << c.plain;
+        EXPECT_EQ(vk::scramble(c.plain, own), c.own) << c.plain;
+        EXPECT_EQ(unscramble(c.standard), fit(c.plain, 8)) << c.plain;
+        EXPECT_EQ(vk::unscramble(c.own, own), fit(c.plain, 8)) << c.plain;
+    }
+}
+
 TEST(ScramblerKey, SettingsAreAPermutationAndAnOffset) {
     struct Case {
         const char* what;

@@ -93,10 +93,11 @@ TEST_F(RuntimeFixture, ShowMessageShowsAWindowOfTheCentredText) {
     EXPECT_EQ(kMessageLine, std::string(20, ' ') + "Message Line" + std::string(20, ' '));
     EXPECT_EQ(message_text("Matching Colors Error"),
               "               Matching Colors Error                ");
-    show_message(rt, kMessageLine, 23, 48, 11, 32, false);
+    show_message(rt, kMessageLine, {.row = 23, .col = 48, .first = 11, .count = 32}, false);
     EXPECT_EQ(pc.screen.text_at(23, 48, 32), kMessageLine.substr(10, 32));
     EXPECT_EQ(attr(23, 48), make_attr(7, 0));
-    show_message(rt, message_text("Matching Colors Error"), 23, 48, 11, 32, true);
+    show_message(rt, message_text("Matching Colors Error"),
+                 {.row = 23, .col = 48, .first = 11, .count = 32}, true);
     EXPECT_EQ(pc.screen.text_at(23, 48, 32), "     Matching Colors Error      ");
     EXPECT_EQ(attr(23, 48), make_attr(7 + 16, 0));
 }

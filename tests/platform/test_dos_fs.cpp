@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/dos_fs.h"
+#include "platform/dos_stream.h"
 #include "support/child_process.h"
 #include "support/dos_errors.h"
 #include "support/large_files.h"
@@ -680,6 +681,22 @@ TEST_F(DosFsTest, DiskFaultBudgetIsSharedByLaterWrites) {
     fs_.faults().full_after_bytes.reset();
     fs_.append_file("B.LOG", "5");
     EXPECT_EQ(slurp(vant() / "B.LOG"), "12345");
+}
+
+// A file written in pieces through a stream meets the same full disk as the whole-file
+// writes: the piece that does not fit is taken back, the pieces before it stay.
+TEST_F(DosFsTest, AStreamSharesTheDiskFaultBudget) {
+    DosFs fs_ = disk();
+    fs_.faults().full_after_bytes = 10;
+    fs_.rewrite_file("A.DAT", "123");
+    DosWriteStream out(fs_, "WORK.TMP");
+    out.write("4567");
+    EXPECT_EQ(error_of([&] { out.write("89ABC"); }), DosErrorCode::kDiskFull);
+    EXPECT_EQ(fs_.faults().full_after_bytes, std::optional<std::size_t>(0));
+    fs_.faults().full_after_bytes.reset();
+    out.write("D");
+    out.close();
+    EXPECT_EQ(slurp(vant() / "WORK.TMP"), "4567D");
 }
 
 TEST_F(DosFsTest, AFailingAppendFailsOnlyItself) {

@@ -7,24 +7,12 @@
 #include "framework/files/setup.h"
 #include "framework/runtime.h"
 #include "framework/screen.h"
+#include "harness/colour_setup.h"
 #include "platform/headless.h"
 
 namespace vk::test {
 
-// The options of a colour first run: 7 on 1 titles, code colour 1, text 0 on 3.
-inline SetupRecord colour_setup() {
-    SetupRecord s;
-    const char* options[] = {"7", "1", "1 ", "0",  "3", "N ", "N", "N", "N", "              ",
-                             "N", "3", " ",  "0 ", " ", " "};
-    for (int n = 1; n <= 16; ++n) s.option(n) = options[n - 1];
-    s.system_name = "VANTORIK NAME";
-    s.prompt_frequency = 523.25f;
-    s.prompt_duration = 3.4125f;
-    s.program_path = "C:\\VANT\\";
-    s.program_path_bare = "C:\\VANT";
-    s.shell_drive_path = "C:\\VANT";
-    return s;
-}
+using harness::colour_setup;
 
 struct RuntimeFixture : ::testing::Test {
     HeadlessMachine pc;

@@ -79,7 +79,7 @@ void show_editor_text(Runtime& rt, std::string_view text39, bool blink) {
 void show_editor_message(Runtime& rt, int n, bool blink) {
     // The longer phrases stand one character further left in the 39 columns.
     const int first = (n == 1 || n == 4) ? 7 : 8;
-    show_message(rt, message(n), kEditorMessageRow, kEditorMessageCol, first, kEditorMessageWidth,
+    show_message(rt, message(n), {kEditorMessageRow, kEditorMessageCol, first, kEditorMessageWidth},
                  blink);
 }
 

@@ -21,8 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host/numbered_file_place.h"
+#include "platform/host/print_job_name.h"
 #include "platform/host_text.h"
 #include "platform/paper_feed.h"
 
@@ -240,9 +242,8 @@ bool is_part_file_name(std::string_view name) {
     if (name.size() != kPartPrefix.size() + kPartRandom + kPartSuffix.size()) return false;
     if (!name.starts_with(kPartPrefix) || !name.ends_with(kPartSuffix)) return false;
     const std::string_view random = name.substr(kPartPrefix.size(), kPartRandom);
-    return std::all_of(random.begin(), random.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    });
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return is_letter(c) || is_digit(c); });
 }
 
 // Removes the part files that jobs of this user's earlier programs left in folder when
@@ -276,17 +277,10 @@ void remove_stale_part_files(const fs::path& folder, std::time_t started) {
     }
 }
 
-std::string two(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n % 100);
-    return buf;
-}
-
 }  // namespace
 
 std::string pdf_job_file_name(const DateTime& t, int counter) {
-    return "VANTORIK-" + std::to_string(t.year) + two(t.month) + two(t.day) + "-" + two(t.hour) +
-           two(t.minute) + two(t.second) + "-" + std::to_string(counter) + ".pdf";
+    return print_job_file_name(t, counter, ".pdf");
 }
 
 PdfJobWriter::PdfJobWriter(fs::path folder, std::function<DateTime()> now, Paper paper)

@@ -1,4 +1,4 @@
-#include "platform/host/host_files.h"
+#include "platform/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +97,31 @@ void sync_folder(const fs::path& folder) {
         // Not every file system syncs folders; the data itself is already on disk.
     }
     ::close(fd);
+}
+
+void write_to_disk(int fd, std::string_view bytes, std::optional<std::size_t>& space_left,
+                   std::string_view dos_name) {
+    while (!bytes.empty()) {
+        std::size_t chunk = bytes.size();
+        bool space_spent = false;
+        if (space_left && *space_left < chunk) {
+            chunk = *space_left;
+            space_spent = true;
+        }
+        if (chunk > 0) {
+            const ssize_t n = ::write(fd, bytes.data(), chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw_dos_errno(errno, dos_name);
+            }
+            if (n == 0) throw_dos_error(DosErrorCode::kDiskFull, dos_name);
+            const auto written = static_cast<std::size_t>(n);
+            if (space_left) *space_left -= written;
+            bytes.remove_prefix(written);
+            if (written < chunk) continue;
+        }
+        if (space_spent && !bytes.empty()) throw_dos_error(DosErrorCode::kDiskFull, dos_name);
+    }
 }
 
 namespace {

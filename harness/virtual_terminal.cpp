@@ -1,11 +1,11 @@
-#include "support/virtual_terminal.h"
+#include "harness/virtual_terminal.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/cp437.h"
 
-namespace vk::test {
+namespace vk::harness {
 
 namespace {
 
@@ -549,4 +549,4 @@ void VirtualTerminal::sgr(const std::vector<int>& p) {
     }
 }
 
-}  // namespace vk::test
+}  // namespace vk::harness

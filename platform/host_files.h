@@ -1,8 +1,8 @@
 #pragma once
 // The host file system under the DOS drives: descriptors closed on every way out, the
-// temporary file a rewrite writes beside its target, durable renames, creation modes,
-// opening for appending, and the lookups that keep a DOS path inside its drive's host
-// folder (case-insensitive entry matching, links followed within bounds).
+// temporary file a rewrite writes beside its target, writes that meet a full disk,
+// durable renames, creation modes, opening for appending, and the lookups that keep a DOS
+// path inside its drive's host folder (case-insensitive entry matching, links followed).
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
-#include "platform/dos_fs.h"
+#include "platform/file_access.h"
 
 namespace vk {
 
@@ -60,6 +60,13 @@ void remove_stale_temporaries(const std::filesystem::path& folder, const std::st
 
 // Makes a rename durable: the folder's entry is what a crash would otherwise lose.
 void sync_folder(const std::filesystem::path& folder);
+
+// Writes all of bytes to fd, or throws the DosError for dos_name. space_left, when set, is
+// the disk space a test leaves (counted down as bytes go): the part that fits is really
+// written, so that the callers' clean-up meets the same half-written file as after a real
+// full disk, and then the write is "Disk full".
+void write_to_disk(int fd, std::string_view bytes, std::optional<std::size_t>& space_left,
+                   std::string_view dos_name);
 
 // The mode a new file is made with: owner-only files 0600, the others 0644. The kernel
 // takes the umask off as well, but no umask makes a file of the system writable by others.
