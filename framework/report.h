@@ -1,13 +1,6 @@
 #pragma once
-// The page model every printed report shares: heading lines, separator lines, the line
-// count and the page break, and the form feed that ends a page or a report.
-//
-// Two kinds of paging are in use. The utilities program's reports end every page with a
-// form feed (end_page). The activity log program's reports count their lines
-// (count_line) and, once the count reaches kLinesPerPage on the second page or later,
-// print a continued heading and go on without a form feed: they rely on continuous paper.
-// Printer errors are caught as for every print step: they set print.printer_failed and
-// printing goes on; a report that must stop on an error looks at it after each line.
+// The page model every printed report shares; the utilities end pages with a form feed,
+// the activity log relies on continuous paper and prints a continued heading instead.
 #include <string>
 #include <string_view>
 

@@ -1,16 +1,7 @@
 #pragma once
-// The activity log as the main menu writes it, from options 7 to 11 and the log control
-// file VKX-L001:
-// - basic log (option 7 "Y"): an activity line when an activity A to V starts, an end
-//   line when control comes back;
-// - expanded log "1" (other) or "2": leaving to DOS with X6 is logged as "Y0";
-// - expanded log "2" (total system): the shell itself is logged as "Z0", from its start
-//   to its leaving. An activity's own pair stands between a Z0 end line and a new Z0 line,
-//   so every activity line in the log is followed directly by its end line;
-// - identification (option 9 "1" optional, "2" required, "N" not asked), the default
-//   (option 10) used when none is typed, and option 11 "N" leaving an activity without
-//   identification out of the log.
-// Every line is appended whole or not at all.
+// The activity log as the main menu writes it (options 7 to 11, log control VKX-L001):
+// every line is appended whole or not at all, and an activity's pair stands between a Z0
+// end line and a new Z0 line, so every activity line is followed directly by its end line.
 #include <optional>
 #include <string>
 

@@ -1,13 +1,6 @@
 #pragma once
-// The DOS command interpreter as the shell uses it: it runs a batch file line by line.
-// Its own commands are a drive change ("D:"), CD (CHDIR), CLS, ECHO, PAUSE, REM, PROMPT,
-// CALL, labels, a leading "@" that keeps a line from being echoed, and VANT, which ends the
-// batch and gives control back to the shell. Any other line names a program: NAME.COM,
-// NAME.EXE or NAME.BAT in the current DOS directory (or in the DOS directory the name
-// gives), else the host program of that name in lower case on the host's PATH; the rest
-// of the line, split at blanks, is its argument vector, and it runs in the host folder of
-// the current DOS directory. A line is never handed to a host shell. A batch file named
-// without CALL takes the place of the running one, as in DOS; CALL comes back.
+// The DOS command interpreter as the shell uses it: a batch file line by line, each line
+// an argument vector for a DOS or host program, never handed to a host shell.
 #include <array>
 #include <string>
 #include <string_view>

@@ -1,17 +1,6 @@
 #pragma once
-// How LPT1 moves its paper and print head for the bytes it is sent: the pages that come
-// out of the printer, each glyph at its line and column. Pages are 66 lines (11 inches at
-// 6 lines per inch) of 80 columns.
-//   CR       the head goes back to column 1 of the same line, so what follows overprints
-//   LF       the paper moves up one line; the head stays in its column
-//   FF       the page is ejected and the head stands at line 1, column 1 of the next
-//   TAB      the head moves on to the next tab stop (every 8 columns)
-//   BS       the head moves back one column, so the next glyph overprints
-//   NUL      nothing
-// Any other byte, the rest of the control range included, is drawn as its PC glyph. A
-// glyph sent past column 80 runs on to the next line, a line past line 66 to the next
-// page. The paper only moves on when something needs the next line or page, so a page
-// filled to its last line and then ended by FF is one page, not a page and a blank one.
+// How LPT1 moves paper and head for the bytes it is sent (CR, LF, FF, TAB, BS as a printer
+// does, any other byte its PC glyph), so printed pages can be drawn and checked.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -1,12 +1,6 @@
-// vantorik-export --what people on generated logs of 10^5 and 10^6 pairs, as a process of
-// its own, against the awk-and-sort pipeline a user would write for the same per-person
-// totals (reference.sh), the two run alternately in the same run on the same file, so that
-// both see the same machine load. Peak memory is measured too: the export's must not grow
-// with the log, only with the identifications and codes in it.
-//
-// usage: vk_bench_export [ROUNDS]    (default 5 rounds of each, the medians compared)
-// The generator and the reference come from VK_BENCH_INPUTS (default: the shared bench
-// folder beside the repository).
+// vantorik-export --what people against the awk-and-sort pipeline a user would write for
+// the same totals, alternated in one run so both see the same load.
+// usage: vk_bench_export [ROUNDS]    (inputs from VK_BENCH_INPUTS)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

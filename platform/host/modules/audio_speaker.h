@@ -1,19 +1,6 @@
 #pragma once
-// The PC speaker through the host's audio (VANTORIK_SOUND=speaker), by SDL2: each tone a
-// square wave of its frequency for its duration in clock ticks (18.2 per second), queued to
-// the audio device so that the program goes on while it sounds. A tone waits for the tones
-// before it only while they hold more than a short backlog, and never longer than it lasts
-// itself; the tones still queued when the speaker goes are let finish, for at most as long
-// as they last.
-//
-// The click after a key (37 Hz for 0.1 tick, a fifth of a half wave) is a single step of the
-// cone, quieter than a tone, as on the PC. 32767 Hz, as any frequency the device's rate
-// cannot carry, is a pause: silence of the tone's length.
-//
-// The device is opened at the first tone that sounds. When none can be opened, or the one
-// opened stops, every tone goes to the fallback speaker (the terminal bell) from then on,
-// and the speaker's end writes one note why on standard error, after the terminal is given
-// back. Sound is never worth failing or slowing a program for.
+// The PC speaker through the host's audio (VANTORIK_SOUND=speaker): tones are queued so
+// the program goes on while they sound, and a missing or failing device falls back to the bell.
 #include <chrono>
 #include <cstdint>
 #include <memory>

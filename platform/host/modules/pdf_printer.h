@@ -1,17 +1,6 @@
 #pragma once
-// LPT1 as PDF files (VANTORIK_PRINTER=pdf:FOLDER): every print job becomes one file in the
-// folder, VANTORIK-YYYYMMDD-HHMMSS-N.pdf by the machine's time when the job began, N the
-// lowest counter from 1 whose file is not there yet, so that no job overwrites another.
-// The file is written beside, as a hidden part file, and renamed into place when the job
-// ends, so the folder never holds half a report under a report's name. The part files a
-// killed program's jobs left behind are removed when the next program begins its first job.
-//
-// The paper is US letter, 8.5 by 11 inches: 66 lines of 6 to the inch down from the top
-// of the form, 80 columns of 10 to the inch from 0.3 inch off the left edge; or A4, on which
-// the same 66 lines and 80 columns sit centred. Each glyph of the PC character set drawn in its
-// cell from a monospace font that fontconfig finds (DejaVu Sans Mono, from fonts-dejavu-core),
-// stretched so that the line and block characters join across cells. How the bytes move paper and
-// head is PaperFeed's part.
+// LPT1 as PDF files (VANTORIK_PRINTER=pdf:FOLDER), one file per job under a free numbered
+// name, written beside and renamed into place so no folder holds half a report.
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
