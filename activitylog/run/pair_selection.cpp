@@ -1,5 +1,7 @@
 #include "activitylog/run/pair_selection.h"
 
+#include <cstring>
+
 #include "activitylog/id_filter.h"
 #include "activitylog/log_line.h"
 #include "activitylog/reports/usage_totals.h"
@@ -10,7 +12,7 @@ namespace {
 
 // Lines whose codes name no activity cannot be counted; the main menu program never
 // writes them, and a run passes over them as it passes over lines outside the range.
-bool countable_codes(const std::string& line) {
+bool countable_codes(std::string_view line) {
     return is_end_line(line) || UsageTotals::countable(line[0], line[1]);
 }
 
@@ -21,9 +23,12 @@ std::uint64_t key_number(const char (&key)[6]) {
     for (const char ch : key) n = n << 8 | static_cast<unsigned char>(ch);
     return n;
 }
-std::uint64_t line_key_number(const std::string& line) {
-    const char key[6] = {line[10], line[11], line[2], line[3], line[5], line[6]};
-    return key_number(key);
+std::uint64_t line_key_number(std::string_view line) {
+    const auto byte = [&line](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(line[at])};
+    };
+    return byte(10) << 40 | byte(11) << 32 | byte(2) << 24 | byte(3) << 16 | byte(5) << 8 |
+           byte(6);
 }
 std::uint64_t range_key_number(const std::string& range_key) {
     char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
@@ -34,9 +39,12 @@ std::uint64_t range_key_number(const std::string& range_key) {
 }  // namespace
 
 PairSelection::PairSelection(const RunParameters& p)
-    : p_(p), from_key_(range_key_number(p.from_key)), thru_key_(range_key_number(p.thru_key)) {}
+    : p_(p),
+      from_key_(range_key_number(p.from_key)),
+      thru_key_(range_key_number(p.thru_key)),
+      activity_(kLogLineWidth, ' ') {}
 
-LineTake PairSelection::take(const std::string& line) {
+LineTake PairSelection::take(std::string_view line) {
     const std::uint64_t key = line_key_number(line);
     if (key < from_key_) return LineTake::kBeforeRange;
     if (key > thru_key_) return LineTake::kAfterRange;
@@ -49,7 +57,8 @@ LineTake PairSelection::take(const std::string& line) {
     }
     if (!is_end_line(line)) {
         const bool reopened = pending_;
-        activity_ = line;
+        // Copied into the same 34 characters every time: nothing is allocated.
+        std::memcpy(activity_.data(), line.data(), kLogLineWidth);
         pending_ = true;
         return reopened ? LineTake::kReopened : LineTake::kOpened;
     }

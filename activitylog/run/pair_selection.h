@@ -4,6 +4,7 @@
 // and every reader that must count exactly as the reports count share them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "activitylog/run/filter_fields.h"
 
@@ -29,7 +30,7 @@ class PairSelection {
 
     // Takes the next normalised line. After kCompleted, activity_line() is the pair's
     // activity line and the taken line its end line.
-    LineTake take(const std::string& line);
+    LineTake take(std::string_view line);
 
     // An activity line waits for its end line.
     bool pending() const { return pending_; }
@@ -42,7 +43,7 @@ class PairSelection {
     std::uint64_t thru_key_;
     bool match_ = false;
     bool pending_ = false;
-    std::string activity_;
+    std::string activity_;  // always 34 characters
 };
 
 }  // namespace vk::activitylog

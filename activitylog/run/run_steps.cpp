@@ -34,22 +34,28 @@ class StepWatch {
   public:
     explicit StepWatch(ActivityLogState& st) : st_(st) {}
 
+    // Asked before every line: looks every kLinesBetweenLooks lines.
     bool interrupt_requested() {
         if (countdown_-- <= 0) {
             countdown_ = kLinesBetweenLooks - 1;
-            const std::int64_t now = now_ms(st_.rt);
-            if (first_ || now - last_ms_ >= kMillisBetweenLooks) {
-                first_ = false;
-                last_ms_ = now;
-                if (!shown_.empty()) show(shown_);
-                look_for_trapped_keys(st_.rt);
-            }
+            return look();
         }
         return st_.interrupt_requested;
     }
-    void line_read(const std::string& line) {
-        if (countdown_ == kLinesBetweenLooks - 1) shown_ = line;
+    // Asked before every kLinesBetweenLooks-th line (the scan counts the lines itself);
+    // only the traps the look lets run change the answer.
+    bool look() {
+        const std::int64_t now = now_ms(st_.rt);
+        if (first_ || now - last_ms_ >= kMillisBetweenLooks) {
+            first_ = false;
+            last_ms_ = now;
+            if (!shown_.empty()) show(shown_);
+            look_for_trapped_keys(st_.rt);
+        }
+        return st_.interrupt_requested;
     }
+    // The line read right after a look, shown at the next one.
+    void line_read(const std::string& line) { shown_ = line; }
 
   private:
     void show(const std::string& line) {
@@ -108,8 +114,9 @@ int scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& t
          UsageRecords* usage = nullptr) {
     StepWatch watch(st);
     ScanHooks hooks;
-    hooks.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
+    hooks.interrupt_requested = [&watch] { return watch.look(); };
     hooks.show_line = [&watch](const std::string& line) { watch.line_read(line); };
+    hooks.lines_between_polls = kLinesBetweenLooks;
     return scan_status(scan_log(st.rt.machine.disk, r, p, totals, usage, hooks));
 }
 

@@ -1,5 +1,6 @@
 #include "activitylog/run/scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -32,7 +33,7 @@ struct Scan {
         if (copy) copy->record_kept();
     }
     // A selected line as the report prints it; in a delete run every one is marked.
-    void print_selected(const std::string& line) {
+    void print_selected(std::string_view line) {
         // Built whole and added to the printer's block at once.
         constexpr std::string_view kIndent = "   ", kDeleted = "  DELETE";
         char printed[kIndent.size() + 39 + kDeleted.size()];
@@ -46,7 +47,7 @@ struct Scan {
     void print_missing() { report_counted_line(r, kMissingRecordLine); }
 
     // A line the selection took: printed, and counted when it completes a pair.
-    void selected(LineTake take, const std::string& line) {
+    void selected(LineTake take, std::string_view line) {
         if (copy) copy->record_deleted();
         // A pair cut short: the waiting activity line, or the lone end line, lacks its other.
         if ((take == LineTake::kReopened || take == LineTake::kLoneEnd) && p.detail) {
@@ -107,14 +108,35 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
 
     StreamItem item;
     std::string_view text;  // the item's characters, read in place where they can be
-    std::string line;
+    std::string general;    // a line read the general way, normalised
+    char plain[kLogLineWidth];
+    const int poll_every = std::max(hooks.lines_between_polls, 1);
+    int to_poll = 0;  // lines read before the next poll
     for (;;) {
-        if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
+        const bool polled = to_poll-- <= 0;
+        if (polled) {
+            to_poll = poll_every - 1;
+            if (hooks.interrupt_requested && hooks.interrupt_requested()) {
+                return ScanEnd::kInterrupted;
+            }
+        }
         if (r.ps.printer_failed) return ScanEnd::kInterrupted;
-        if (!log->next(item, text)) break;
-        if (s.copy) s.copy->item_read(item);
-        if (!normalise_into(text, item.length, line)) continue;
-        if (hooks.show_line) hooks.show_line(line);
+        std::string_view line;
+        // A delete run follows every item's place in the log; a report run takes nearly
+        // every line where it lies in the stream's buffer, filled with blanks to its 34
+        // characters as normalising would (a plain line has no leading blanks).
+        if (!s.copy && log->next_plain_line(text)) {
+            if (text.size() < kShortestLogLine || text.size() > kLogLineWidth) continue;
+            std::memset(plain, ' ', sizeof plain);
+            std::memcpy(plain, text.data(), text.size());
+            line = std::string_view(plain, sizeof plain);
+        } else {
+            if (!log->next(item, text)) break;
+            if (s.copy) s.copy->item_read(item);
+            if (!normalise_into(text, item.length, general)) continue;
+            line = general;
+        }
+        if (polled && hooks.show_line) hooks.show_line(std::string(line));
 
         const LineTake take = s.selection.take(line);
         if (take == LineTake::kAfterRange && !p.delete_mode) {
