@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "activitylog/log_line.h"
 #include "activitylog/number_text.h"
 
@@ -42,10 +46,32 @@ struct Moment {
 };
 
 // Columns 3-20 read as digits, the separators whatever they are; false where a place that
-// holds a digit holds something else, which the general reading below deals with.
-bool plain_moment(std::string_view line, Moment& m) {
+// holds a digit holds something else, which the general reading below deals with. Read
+// twice for every pair of a run: always inlined, as are the two below.
+[[gnu::always_inline]] inline bool plain_moment(std::string_view line, Moment& m) {
     if (line.size() < 20) return false;
     const char* c = line.data();
+#if defined(__SSE2__)
+    // Columns 3-18 tested together: a digit is a character whose distance from "0" is 9
+    // at most; the separators' places (5, 8, 15, 18 in the line) may hold anything.
+    constexpr int kDigitPlaces = 0x6FDB;
+    const __m128i digits =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2)), _mm_set1_epi8('0'));
+    const int digit_places = _mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_subs_epu8(digits, _mm_set1_epi8(9)), _mm_setzero_si128()));
+    const unsigned s1 = static_cast<unsigned char>(c[18]) - unsigned{'0'};
+    const unsigned s2 = static_cast<unsigned char>(c[19]) - unsigned{'0'};
+    if ((digit_places & kDigitPlaces) != kDigitPlaces || s1 > 9 || s2 > 9) return false;
+    alignas(16) unsigned char d[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), digits);
+    m.month = d[0] * 10 + d[1];
+    m.day = d[3] * 10 + d[4];
+    m.year = ((d[6] * 10 + d[7]) * 10 + d[8]) * 10 + d[9];
+    m.hour = d[10] * 10 + d[11];
+    m.minute = d[13] * 10 + d[14];
+    m.second = static_cast<int>(s1 * 10 + s2);
+    return true;
+#else
     unsigned bad = 0;
     auto digit = [c, &bad](std::size_t at) {
         const unsigned d = static_cast<unsigned char>(c[at]) - unsigned{'0'};
@@ -59,6 +85,7 @@ bool plain_moment(std::string_view line, Moment& m) {
     m.minute = digit(15) * 10 + digit(16);
     m.second = digit(18) * 10 + digit(19);
     return bad == 0;
+#endif
 }
 
 // Days of the months before January 1 + m (m from 0 to 12) in a common year.
@@ -66,7 +93,7 @@ constexpr std::array<int, 13> kDaysBefore = {0,   31,  59,  90,  120, 151, 181,
                                              212, 243, 273, 304, 334, 365};
 
 // seconds_into_year of a plain moment, in whole seconds (the same value, exactly).
-std::int64_t plain_seconds(const Moment& m) {
+[[gnu::always_inline]] inline std::int64_t plain_seconds(const Moment& m) {
     const int months_before = m.month < 1 ? 0 : (m.month > 13 ? 12 : m.month - 1);
     std::int64_t days = kDaysBefore[static_cast<std::size_t>(months_before)];
     if (m.month > 2 && leap(m.year)) ++days;
@@ -102,7 +129,12 @@ double seconds_into_year(std::string_view line) {
 
 namespace {
 // The span from A to E in whole seconds, both lines as the log holds them.
-std::int64_t plain_span(const Moment& a, const Moment& e) {
+[[gnu::always_inline]] inline std::int64_t plain_span(const Moment& a, const Moment& e) {
+    if (a.year == e.year && a.month == e.month && a.day == e.day) {
+        // Within one day, as nearly every pair lies: the days before it cancel out.
+        return 3600 * std::int64_t{e.hour - a.hour} + 60 * (e.minute - a.minute) +
+               (e.second - a.second);
+    }
     const std::int64_t start = plain_seconds(a);
     const std::int64_t end = plain_seconds(e);
     const bool same_year = a.year % 100 == e.year % 100;

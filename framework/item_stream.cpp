@@ -142,6 +142,7 @@ bool ItemStream::next(StreamItem& item, std::string_view& text) {
 
 bool ItemStream::next_plain_line(std::string_view& text) {
     // Near the buffer's end the general reading refills it first.
+    static_assert(kLookAhead >= kPlainLineReadable);
     if (size_ - pos_ < kLookAhead) return false;
     const char* start = buf_.data() + pos_;
     if (*start == ' ' || *start == '"') return false;

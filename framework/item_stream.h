@@ -44,7 +44,10 @@ class ItemStream {
     // more to read after it. Then `text` is all of its characters, in place (valid until
     // the next read), and the stream stands at the next line. False for any other item,
     // with nothing read: next() reads it. A long scan of a log takes nearly every line so.
+    // The buffer holds at least kPlainLineReadable characters from text's start, so that
+    // a reader may take a fixed number of them at once.
     bool next_plain_line(std::string_view& text);
+    static constexpr std::size_t kPlainLineReadable = 64;
     // Where the text ends: a Ctrl-Z's place in the file, or the file's size. Known once
     // next() has returned false.
     std::uint64_t text_end() const { return base_ + size_; }

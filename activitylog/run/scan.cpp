@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "activitylog/log_files.h"
 #include "activitylog/log_line.h"
 #include "activitylog/pair_hours.h"
@@ -73,6 +77,36 @@ struct Scan {
 
 }  // namespace
 
+namespace {
+
+// A plain line of 20 to 34 characters, which the stream lets be read 64 characters far,
+// filled with blanks to 34 in `out` as normalising would: its first 16 characters are
+// always its own, the next 16 taken or blanked together.
+std::string_view padded_line(std::string_view text, char (&out)[kLogLineWidth]) {
+    static_assert(ItemStream::kPlainLineReadable >= kLogLineWidth && kLogLineWidth == 34);
+    const std::size_t n = text.size();
+    const char* in = text.data();
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    const __m128i places =
+        _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m128i own = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(n)));
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+    const __m128i blanks = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                     _mm_or_si128(_mm_and_si128(own, chars), _mm_andnot_si128(own, blanks)));
+    out[32] = n > 32 ? in[32] : ' ';
+    out[33] = n > 33 ? in[33] : ' ';
+#else
+    std::memset(out, ' ', kLogLineWidth);
+    std::memcpy(out, in, n);
+#endif
+    return std::string_view(out, kLogLineWidth);
+}
+
+}  // namespace
+
 std::string scan_message_text(const std::string& line) {
     return "  " + line.substr(0, 2) + " " + line.substr(2, 10) + " " + line.substr(12, 8) + " " +
            line.substr(20, 14) + "  ";
@@ -127,9 +161,7 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
         // characters as normalising would (a plain line has no leading blanks).
         if (!s.copy && log->next_plain_line(text)) {
             if (text.size() < kShortestLogLine || text.size() > kLogLineWidth) continue;
-            std::memset(plain, ' ', sizeof plain);
-            std::memcpy(plain, text.data(), text.size());
-            line = std::string_view(plain, sizeof plain);
+            line = padded_line(text, plain);
         } else {
             if (!log->next(item, text)) break;
             if (s.copy) s.copy->item_read(item);
