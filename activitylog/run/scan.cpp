@@ -31,7 +31,7 @@ struct Scan {
     std::optional<SequentialWriter> usage;  // identification summary: the usage lines
     UsageRecords* records = nullptr;        // or the same as records
     PairSelection selection;
-    std::string text;  // a printed or written line, built in place
+    std::string usage_line;  // a line of VKX-S003, built in place
 
     void keep() {
         if (copy) copy->record_kept();
@@ -67,8 +67,8 @@ struct Scan {
         } else if (usage) {
             const PairHours h = pair_hours(activity, line);
             totals.add(activity[0], activity[1], h.value);
-            usage_line_into(text, activity, h.text);
-            usage->write_line(text);
+            usage_line_into(usage_line, activity, h.text);
+            usage->write_line(usage_line);
         } else if (p.name_summary || p.id_summary) {
             totals.add(activity[0], activity[1], pair_hours_value(activity, line));
         }
