@@ -171,16 +171,72 @@ PairHours pair_hours(std::string_view activity_line, std::string_view end_line) 
     return PairHours{h.value, h.text};
 }
 
+namespace {
+#if defined(__SSE2__)
+// Nearly every pair lies within one day: both lines plain, with the same date text
+// (columns 3-12). Then the span is the difference of the times alone, whatever the date,
+// and only the activity line's date digits need testing; false for any other pair.
+[[gnu::always_inline]] inline bool same_day_span(std::string_view activity_line,
+                                                 std::string_view end_line, std::int64_t& span) {
+    if (activity_line.size() < 20 || end_line.size() < 20) return false;
+    const char* a = activity_line.data();
+    const char* e = end_line.data();
+    const __m128i a_chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2));
+    const __m128i e_chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + 2));
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i a_digits = _mm_sub_epi8(a_chars, zero);
+    const __m128i e_digits = _mm_sub_epi8(e_chars, zero);
+    auto digit_places = [nine](__m128i digits) {
+        return _mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_subs_epu8(digits, nine), _mm_setzero_si128()));
+    };
+    constexpr int kDatePlaces = 0x03FF;  // columns 3-12, compared as text
+    constexpr int kDigitPlaces = 0x6FDB;  // where plain_moment wants digits
+    constexpr int kTimeDigitPlaces = 0x6C00;
+    const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(a_chars, e_chars));
+    if ((same & kDatePlaces) != kDatePlaces ||
+        (digit_places(a_digits) & kDigitPlaces) != kDigitPlaces ||
+        (digit_places(e_digits) & kTimeDigitPlaces) != kTimeDigitPlaces) {
+        return false;
+    }
+    const unsigned as1 = static_cast<unsigned char>(a[18]) - unsigned{'0'};
+    const unsigned as2 = static_cast<unsigned char>(a[19]) - unsigned{'0'};
+    const unsigned es1 = static_cast<unsigned char>(e[18]) - unsigned{'0'};
+    const unsigned es2 = static_cast<unsigned char>(e[19]) - unsigned{'0'};
+    if (as1 > 9 || as2 > 9 || es1 > 9 || es2 > 9) return false;
+    alignas(16) unsigned char ad[16];
+    alignas(16) unsigned char ed[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ad), a_digits);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ed), e_digits);
+    const int hours = (ed[10] * 10 + ed[11]) - (ad[10] * 10 + ad[11]);
+    const int minutes = (ed[13] * 10 + ed[14]) - (ad[13] * 10 + ad[14]);
+    const int seconds = static_cast<int>(es1 * 10 + es2) - static_cast<int>(as1 * 10 + as2);
+    span = 3600 * std::int64_t{hours} + 60 * minutes + seconds;
+    return true;
+}
+#endif
+
+// Whole seconds as thousandths of an hour, rounded half up (by a constant the compiler
+// divides by without a division), as hours_shown_of_seconds rounds them.
+Thousandths thousandths_of_span(std::int64_t span) {
+    const std::int64_t magnitude = span < 0 ? -span : span;
+    const Thousandths t = (magnitude * 1000 + 1800) / 3600;
+    return span < 0 ? -t : t;
+}
+}  // namespace
+
 Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
-    // Nearly every pair: whole seconds, rounded half up to thousandths of an hour in whole
-    // numbers, as hours_shown_of_seconds rounds them.
+#if defined(__SSE2__)
+    // Within a day: under a hundred hours, whose text keeps its three decimals.
+    std::int64_t day_span = 0;
+    if (same_day_span(activity_line, end_line, day_span)) return thousandths_of_span(day_span);
+#endif
+    // Nearly every other pair: whole seconds, rounded half up to thousandths of an hour in
+    // whole numbers, as hours_shown_of_seconds rounds them.
     Moment a, e;
     if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
-        const std::int64_t span = plain_span(a, e);
-        const std::int64_t magnitude = span < 0 ? -span : span;
-        // Half up, by a constant the compiler divides by without a division.
-        const Thousandths t = (magnitude * 1000 + 1800) / 3600;
-        const Thousandths hours = span < 0 ? -t : t;
+        const Thousandths hours = thousandths_of_span(plain_span(a, e));
         if (keeps_three_decimals(hours)) return hours;
     }
     return hours_shown_of_seconds(span_of(activity_line, end_line));
