@@ -188,10 +188,9 @@ namespace {
     const __m128i a_digits = _mm_sub_epi8(a_chars, zero);
     const __m128i e_digits = _mm_sub_epi8(e_chars, zero);
     auto digit_places = [nine](__m128i digits) {
-        return _mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_subs_epu8(digits, nine), _mm_setzero_si128()));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(digits, nine), _mm_setzero_si128()));
     };
-    constexpr int kDatePlaces = 0x03FF;  // columns 3-12, compared as text
+    constexpr int kDatePlaces = 0x03FF;   // columns 3-12, compared as text
     constexpr int kDigitPlaces = 0x6FDB;  // where plain_moment wants digits
     constexpr int kTimeDigitPlaces = 0x6C00;
     const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(a_chars, e_chars));

@@ -111,7 +111,7 @@ RunStatus scan_status(ScanEnd end) {
 }
 
 RunStatus scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& totals,
-         UsageRecords* usage = nullptr) {
+               UsageRecords* usage = nullptr) {
     StepWatch watch(st);
     ScanHooks hooks;
     hooks.interrupt_requested = [&watch] { return watch.look(); };
@@ -215,8 +215,9 @@ RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing) 
             const IdSummaryEnd end = print_id_summary(usage, r, heading, q);
             report_flush(r);
             if (end == IdSummaryEnd::kMissing) return RunStatus::kFileMissing;
-            return end == IdSummaryEnd::kPrinted && !st.print.printer_failed ? RunStatus::kDone
-                                                                             : RunStatus::kInterrupted;
+            return end == IdSummaryEnd::kPrinted && !st.print.printer_failed
+                       ? RunStatus::kDone
+                       : RunStatus::kInterrupted;
         });
     }
     return status;
