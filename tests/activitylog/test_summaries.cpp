@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,6 +138,8 @@ TEST(NumberForms, CodeLinesCarryThePictureForms) {
         {7, 2500, Thousandths{-99999999}},
         {7, 2500, Thousandths{-100000000}},
         {-4, 12, Thousandths{-5}},
+        {5000000000, 4294967296000, Thousandths{-4294967296001}},
+        {INT64_MAX, INT64_MIN + 1, std::nullopt},
     };
     CodeNames names;
     names.names[2][3] = "COMPILER";
