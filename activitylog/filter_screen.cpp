@@ -284,9 +284,9 @@ void maintenance(ActivityLogState& st, FilterFields& fields) {
             continue;
         }
         asked = false;
-        const int status = run_delete(st, fields);
+        const RunStatus status = run_delete(st, fields);
         redraw_values(st, fields);
-        if (status != kRunDone) {
+        if (status != RunStatus::kDone) {
             end_run_abnormally(st, status);
         } else {
             show_delete_warning(st);
@@ -309,15 +309,15 @@ void reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             quiet = true;
             continue;
         }
-        int status = run_reports(st, fields, billing);
+        RunStatus status = run_reports(st, fields, billing);
         // A job that fails only at its end (a print command that exits with an error, a
         // printer file that cannot be completed) leaves the reports unprinted: the run
         // failed. A delete run has replaced the log by then, so it is not judged again.
         end_print_job(st.rt, st.print);
-        if (status == kRunDone && st.print.printer_failed) status = kRunInterrupted;
+        if (status == RunStatus::kDone && st.print.printer_failed) status = RunStatus::kInterrupted;
         redraw_values(st, fields);
-        quiet = status != kRunDone;
-        if (status != kRunDone) {
+        quiet = status != RunStatus::kDone;
+        if (status != RunStatus::kDone) {
             end_run_abnormally(st, status);
         } else {
             show_log_message(st, kMsgSetPrinter);

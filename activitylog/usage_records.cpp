@@ -66,42 +66,12 @@ UsageRecords::UsageRecords(DosFs& disk, int sort_start_column, std::size_t memor
     record_limit_ = std::max<std::size_t>(memory_bytes / kBytesPerRecord, 1);
 }
 
-std::size_t UsageRecords::IdHash::operator()(std::string_view id) const noexcept {
-    if (id.size() < 8) return std::hash<std::string_view>{}(id);
-    std::uint64_t a = 0, b = 0;
-    std::memcpy(&a, id.data(), 8);
-    std::memcpy(&b, id.data() + id.size() - 8, 8);
-    const std::uint64_t h = (a * 0x9E3779B97F4A7C15ULL) ^ (b + (b >> 29)) * 0xBF58476D1CE4E5B9ULL;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-}
-
-bool UsageRecords::IdEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != kIdWidth || b.size() != kIdWidth) return a == b;
-    std::uint64_t a1 = 0, a2 = 0, b1 = 0, b2 = 0;
-    std::memcpy(&a1, a.data(), 8);
-    std::memcpy(&b1, b.data(), 8);
-    std::memcpy(&a2, a.data() + kIdWidth - 8, 8);
-    std::memcpy(&b2, b.data() + kIdWidth - 8, 8);
-    return a1 == b1 && a2 == b2;
-}
-
-std::uint32_t UsageRecords::identification_number(std::string_view identification) {
-    auto found = id_numbers_.find(identification);
-    if (found != id_numbers_.end()) return found->second;
-    const auto number = static_cast<std::uint32_t>(ids_.size());
-    ids_.emplace_back(identification);
-    id_numbers_.emplace(ids_.back(), number);
-    return number;
-}
-
 void UsageRecords::add(char main_code, char sub_code, std::string_view identification,
                        Thousandths hours) {
     const int code = code_number(main_code, sub_code);
     if (code < 0) return;
-    std::string id(identification.substr(0, kIdWidth));
-    id.resize(kIdWidth, ' ');
     if (records_.capacity() == 0) records_.reserve(std::min<std::size_t>(record_limit_, 1 << 16));
-    const std::uint32_t number = identification_number(id);
+    const std::uint32_t number = ids_.number(identification.substr(0, kIdWidth));
     const auto bits = static_cast<std::uint64_t>(hours);
     records_.push_back({static_cast<std::uint32_t>(code) << kCodeShift | number,
                         static_cast<std::uint32_t>(bits), static_cast<std::int32_t>(bits >> 32)});
@@ -112,7 +82,7 @@ void UsageRecords::add(char main_code, char sub_code, std::string_view identific
 }
 
 std::string_view UsageRecords::key_of_id(std::uint32_t id) const {
-    return std::string_view(ids_[id]).substr(key_at_);
+    return ids_.at(id).substr(key_at_);
 }
 
 std::string_view UsageRecords::record_key(const Record& r) const {
@@ -142,7 +112,7 @@ void UsageRecords::sort_records() {
 
 void UsageRecords::entry_of_record(const Record& r, UsageEntry& entry) const {
     entry.code = code_text(r.code_and_id >> kCodeShift);
-    entry.identification = ids_[r.code_and_id & kIdMask];
+    entry.identification = ids_.at(r.code_and_id & kIdMask);
     entry.hours = static_cast<Thousandths>(static_cast<std::uint64_t>(r.hours_low) |
                                            static_cast<std::uint64_t>(r.hours_high) << 32);
 }
@@ -209,7 +179,6 @@ void UsageRecords::spill() {
     run_lines_.push_back(records_.size());
     records_.clear();
     ids_.clear();
-    id_numbers_.clear();
 }
 
 bool UsageRecords::finish() {

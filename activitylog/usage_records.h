@@ -11,13 +11,12 @@
 // for that, anew and owner-only.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "activitylog/reports/identification_table.h"
 #include "framework/files/exact_numbers.h"
 #include "framework/files/sequential_file.h"
 #include "platform/dos_fs.h"
@@ -84,7 +83,6 @@ class UsageRecords {
         bool ready = false;
     };
 
-    std::uint32_t identification_number(std::string_view identification);
     std::string_view key_of_id(std::uint32_t id) const;
     // The records in order, by the identification keys.
     void sort_records();
@@ -101,15 +99,7 @@ class UsageRecords {
     std::uint64_t added_ = 0;
 
     std::vector<Record> records_;
-    std::deque<std::string> ids_;  // the distinct identifications, 14 characters each
-    // Identifications are 14 characters: two words of them make the hash.
-    struct IdHash {
-        std::size_t operator()(std::string_view id) const noexcept;
-    };
-    struct IdEqual {
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
-    };
-    std::unordered_map<std::string_view, std::uint32_t, IdHash, IdEqual> id_numbers_;
+    IdentificationTable ids_;  // the distinct identifications, 14 characters each
 
     std::optional<SequentialWriter> out_;   // the work file while runs are written
     std::vector<std::uint64_t> run_lines_;  // the lines of each run in it

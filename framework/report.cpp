@@ -40,12 +40,37 @@ std::string& begin_report_line(Report& r) {
     return r.pending;
 }
 
+namespace {
+// A line too long for the printer's width, broken where lprint would break it: after the
+// last character that fits, then after every full width, so that the block still goes out
+// as lines that fit. A line that holds a line end of its own is left to lprint.
+void break_long_line(Report& r, std::size_t column) {
+    const std::string_view built = std::string_view(r.pending).substr(r.line_start);
+    if (built.find_first_of("\r\n") != std::string_view::npos) {
+        r.pending_fits = false;
+        return;
+    }
+    const std::string line(built);
+    const auto width = static_cast<std::size_t>(r.ps.line_width);
+    r.pending.resize(r.line_start);
+    std::size_t at = 0;
+    while (at < line.size() && column + (line.size() - at) > width) {
+        const std::size_t room = width > column ? width - column : 0;
+        r.pending.append(line, at, room);
+        r.pending += "\r\n";
+        at += room;
+        column = 0;
+    }
+    r.pending.append(line, at);
+}
+}  // namespace
+
 void end_report_line(Report& r) {
     const std::size_t length = r.pending.size() - r.line_start;
     // The first line of a block starts where the printer's column stands; the others at 0.
     const std::size_t column = r.line_start == 0 ? static_cast<std::size_t>(r.ps.column) : 0;
     if (r.ps.line_width > 0 && column + length > static_cast<std::size_t>(r.ps.line_width)) {
-        r.pending_fits = false;
+        break_long_line(r, column);
     }
     r.pending += "\r\n";
     if (!r.buffered || r.pending.size() >= kReportBlockBytes) report_flush(r);

@@ -1,6 +1,7 @@
 #include "activitylog/reports/id_summary.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
@@ -35,13 +36,52 @@ void append_stored_name(std::string& out, const CodeNames& names, const std::str
     out.append(kNameWidth - kept, ' ');
 }
 
-// A code line added to out: one for nearly every usage line read.
+// A figure of a code line put in place as its picture form prints it (the form's decimals
+// are the value's own, so nothing is rounded), `at` moved past it; false, with `at` where
+// it stood, when the figure does not fit the form and its picture is wider.
+bool put_figure(char*& at, std::int64_t value, int integer_positions, int decimals) {
+    char* const end = at + integer_positions + (decimals > 0 ? 1 + decimals : 0);
+    char* p = end;
+    std::uint64_t digits =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    for (int d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        if (p == at) return false;
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits > 0);
+    if (value < 0) {
+        if (p == at) return false;
+        *--p = '-';
+    }
+    while (p != at) *--p = ' ';
+    at = end;
+    return true;
+}
+
+// A code line added to out: one for nearly every usage line read, so its figures are put
+// in place in one buffer where they fit their forms, as they nearly always do.
 void append_code_line(std::string& out, const IdGroup& g, const CodeNames& names) {
-    out.append(17, ' ');
-    append_count_form(out, g.pairs);
-    append_hours_form(out, g.hours);
-    if (g.amount) append_amount_form(out, *g.amount);
-    out += "  ";
+    constexpr std::size_t kIndent = 17;
+    char figures[kIndent + 5 + 9 + 10 + 2];
+    std::memset(figures, ' ', kIndent);
+    char* at = figures + kIndent;
+    if (put_figure(at, g.pairs, 5, 0) && put_figure(at, g.hours, 5, 3) &&
+        (!g.amount || put_figure(at, *g.amount, 6, 3))) {
+        *at++ = ' ';
+        *at++ = ' ';
+        out.append(figures, static_cast<std::size_t>(at - figures));
+    } else {
+        out.append(kIndent, ' ');
+        append_count_form(out, g.pairs);
+        append_hours_form(out, g.hours);
+        if (g.amount) append_amount_form(out, *g.amount);
+        out += "  ";
+    }
     append_stored_name(out, names, g.code);
 }
 

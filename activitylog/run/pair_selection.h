@@ -3,9 +3,13 @@
 // and by the identification filter, and how the lines it takes pair up. The scan of a run
 // and every reader that must count exactly as the reports count share them.
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
+#include "activitylog/reports/usage_totals.h"
 #include "activitylog/run/filter_fields.h"
+#include "framework/files/log_line.h"
 
 namespace vk::activitylog {
 
@@ -28,8 +32,35 @@ class PairSelection {
     explicit PairSelection(const RunParameters& p);
 
     // Takes the next normalised line. After kCompleted, activity_line() is the pair's
-    // activity line and the taken line its end line.
-    LineTake take(const std::string& line);
+    // activity line and the taken line its end line. Inline: a scan takes every line of
+    // the log through it.
+    LineTake take(std::string_view line) {
+        const std::uint64_t key = line_key_number(line);
+        if (key < from_key_) return LineTake::kBeforeRange;
+        if (key > thru_key_) return LineTake::kAfterRange;
+        const bool end_line = line[0] == '*' && line[1] == '*';
+        // Lines whose codes name no activity cannot be counted; the main menu program
+        // never writes them, and a run passes over them as it passes over lines outside
+        // the range.
+        if (!end_line && !UsageTotals::countable(line[0], line[1])) return LineTake::kUncountable;
+        if (filter_active_ && !filter_takes(line)) return LineTake::kNotMatching;
+        if (!end_line) {
+            const bool reopened = pending_;
+            // Copied into the same 34 characters every time: nothing is allocated.
+            std::memcpy(activity_.data(), line.data(), kLogLineWidth);
+            pending_ = true;
+            return reopened ? LineTake::kReopened : LineTake::kOpened;
+        }
+        if (!pending_) {
+            // With the detail report the lone end line is reported, which ends its match;
+            // without it the line is dropped and the flag stays as it was.
+            if (detail_) match_ = false;
+            return LineTake::kLoneEnd;
+        }
+        match_ = false;
+        pending_ = false;
+        return LineTake::kCompleted;
+    }
 
     // An activity line waits for its end line.
     bool pending() const { return pending_; }
@@ -37,12 +68,27 @@ class PairSelection {
     const std::string& activity_line() const { return activity_; }
 
   private:
+    // A line's date key (YYMMDD) as one number whose order is the order of the keys as
+    // text: its six characters, as unsigned codes, from the most significant byte down.
+    static std::uint64_t line_key_number(std::string_view line) {
+        const auto byte = [&line](std::size_t at) {
+            return std::uint64_t{static_cast<unsigned char>(line[at])};
+        };
+        return byte(10) << 40 | byte(11) << 32 | byte(2) << 24 | byte(3) << 16 | byte(5) << 8 |
+               byte(6);
+    }
+    // The identification filter's say on a line: once set, the match flag takes the lines
+    // up to the end of the pair whatever their own identification.
+    bool filter_takes(std::string_view line);
+
     const RunParameters& p_;
     std::uint64_t from_key_;  // the range's date keys as numbers, compared with the lines'
     std::uint64_t thru_key_;
+    bool filter_active_;
+    bool detail_;
     bool match_ = false;
     bool pending_ = false;
-    std::string activity_;
+    std::string activity_;  // always 34 characters
 };
 
 }  // namespace vk::activitylog

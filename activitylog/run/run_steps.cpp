@@ -35,22 +35,28 @@ class StepWatch {
   public:
     explicit StepWatch(ActivityLogState& st) : st_(st) {}
 
+    // Asked before every line: looks every kLinesBetweenLooks lines.
     bool interrupt_requested() {
         if (countdown_-- <= 0) {
             countdown_ = kLinesBetweenLooks - 1;
-            const std::int64_t now = now_ms(st_.rt);
-            if (first_ || now - last_ms_ >= kMillisBetweenLooks) {
-                first_ = false;
-                last_ms_ = now;
-                if (!shown_.empty()) show(shown_);
-                look_for_trapped_keys(st_.rt);
-            }
+            return look();
         }
         return st_.interrupt_requested;
     }
-    void line_read(const std::string& line) {
-        if (countdown_ == kLinesBetweenLooks - 1) shown_ = line;
+    // Asked before every kLinesBetweenLooks-th line (the scan counts the lines itself);
+    // only the traps the look lets run change the answer.
+    bool look() {
+        const std::int64_t now = now_ms(st_.rt);
+        if (first_ || now - last_ms_ >= kMillisBetweenLooks) {
+            first_ = false;
+            last_ms_ = now;
+            if (!shown_.empty()) show(shown_);
+            look_for_trapped_keys(st_.rt);
+        }
+        return st_.interrupt_requested;
     }
+    // The line read right after a look, shown at the next one.
+    void line_read(const std::string& line) { shown_ = line; }
 
   private:
     void show(const std::string& line) {
@@ -83,45 +89,46 @@ Report run_report(ActivityLogState& st) {
 
 // Runs a step with the run's error handler: any disk error ends the run as interrupted.
 template <class Step>
-int guarded(Step step) {
+RunStatus guarded(Step step) {
     try {
         return step();
     } catch (const DosError&) {
-        return kRunInterrupted;
+        return RunStatus::kInterrupted;
     } catch (const std::bad_alloc&) {
-        return kRunInterrupted;
+        return RunStatus::kInterrupted;
     }
 }
 
-int scan_status(ScanEnd end) {
+RunStatus scan_status(ScanEnd end) {
     switch (end) {
         case ScanEnd::kDone:
-            return kRunDone;
+            return RunStatus::kDone;
         case ScanEnd::kInterrupted:
-            return kRunInterrupted;
+            return RunStatus::kInterrupted;
         case ScanEnd::kMissingLog:
-            return kRunFileMissing;
+            return RunStatus::kFileMissing;
     }
-    return kRunInterrupted;
+    return RunStatus::kInterrupted;
 }
 
-int scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& totals,
-         UsageRecords* usage = nullptr) {
+RunStatus scan(ActivityLogState& st, Report& r, const RunParameters& p, UsageTotals& totals,
+               UsageRecords* usage = nullptr) {
     StepWatch watch(st);
     ScanHooks hooks;
-    hooks.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
+    hooks.interrupt_requested = [&watch] { return watch.look(); };
     hooks.show_line = [&watch](const std::string& line) { watch.line_read(line); };
+    hooks.lines_between_polls = kLinesBetweenLooks;
     return scan_status(scan_log(st.rt.machine.disk, r, p, totals, usage, hooks));
 }
 
-// Takes the run's lock and clears what an earlier run left; kRunDone when the run may go.
-int begin_run(ActivityLogState& st, FileLock& run_lock) {
+// Takes the run's lock and clears what an earlier run left; RunStatus::kDone when the run may go.
+RunStatus begin_run(ActivityLogState& st, FileLock& run_lock) {
     DosFs& disk = st.rt.machine.disk;
     run_lock = lock_for_run(disk, st.rt.machine.clock);
-    if (run_lock.busy()) return kRunLogInUse;
+    if (run_lock.busy()) return RunStatus::kLogInUse;
     return guarded([&] {
         remove_stale_work_files(disk);
-        return kRunDone;
+        return RunStatus::kDone;
     });
 }
 
@@ -139,39 +146,39 @@ bool printer_check(ActivityLogState& st) {
     return true;
 }
 
-int run_delete(ActivityLogState& st, FilterFields& fields) {
+RunStatus run_delete(ActivityLogState& st, FilterFields& fields) {
     announce(st, kMsgDeleting);
     FileLock run_lock;
-    if (const int status = begin_run(st, run_lock); status != kRunDone) return status;
+    if (const RunStatus status = begin_run(st, run_lock); status != RunStatus::kDone) return status;
     // Appends wait while the log is read and replaced, so that none is lost with the old log.
     const FileLock log_lock = lock_log_for_delete(st.rt.machine.disk, st.rt.machine.clock);
-    if (log_lock.busy()) return kRunLogInUse;
+    if (log_lock.busy()) return RunStatus::kLogInUse;
     return guarded([&] {
         const RunParameters p = prepare_run(fields, st.setup, st.match_mode);
         UsageTotals totals;
         Report r = run_report(st);
-        const int status = scan(st, r, p, totals);
+        const RunStatus status = scan(st, r, p, totals);
         report_flush(r);
         return status;
     });
 }
 
-int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
+RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
     announce(st, kMsgProcessingDetail);
     FileLock run_lock;
-    if (const int status = begin_run(st, run_lock); status != kRunDone) return status;
+    if (const RunStatus status = begin_run(st, run_lock); status != RunStatus::kDone) return status;
     const RunParameters p = prepare_run(fields, st.setup, st.match_mode);
     const HeadingFilter heading = heading_filter(p);
     const SummaryKind kind = billing ? SummaryKind::kBilling : SummaryKind::kUsage;
     UsageTotals totals;
     UsageRecords usage(st.rt.machine.disk, p.sort_start_column, st.usage_memory_bytes);
-    int status = guarded([&] {
+    RunStatus status = guarded([&] {
         Report r = run_report(st);
-        const int s = scan(st, r, p, totals, &usage);
+        const RunStatus s = scan(st, r, p, totals, &usage);
         report_flush(r);
         return s;
     });
-    if (status != kRunDone) return status;
+    if (status != RunStatus::kDone) return status;
 
     if (p.name_summary) {
         announce(st, kMsgGeneratingSummary);
@@ -182,9 +189,9 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             Report r = run_report(st);
             const bool printed = print_name_summary(r, heading, summary, kind);
             report_flush(r);
-            return printed && !st.print.printer_failed ? kRunDone : kRunInterrupted;
+            return printed && !st.print.printer_failed ? RunStatus::kDone : RunStatus::kInterrupted;
         });
-        if (status != kRunDone) return status;
+        if (status != RunStatus::kDone) return status;
     }
 
     if (p.id_summary) {
@@ -193,7 +200,7 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             // The rate a filtered summary is priced by is looked up before the sort.
             const IdPricing by = id_pricing(st.rates, p.filter);
             const CodeLinePricing pricing = id_summary_pricing(st.names, by);
-            if (!usage.finish()) return kRunFileMissing;
+            if (!usage.finish()) return RunStatus::kFileMissing;
             show_log_message(st, kMsgGeneratingSummary);
             prompt_tone(st.rt);
             StepWatch watch(st);
@@ -208,18 +215,19 @@ int run_reports(ActivityLogState& st, FilterFields& fields, bool billing) {
             Report r = run_report(st);
             const IdSummaryEnd end = print_id_summary(usage, r, heading, q);
             report_flush(r);
-            if (end == IdSummaryEnd::kMissing) return kRunFileMissing;
-            return end == IdSummaryEnd::kPrinted && !st.print.printer_failed ? kRunDone
-                                                                             : kRunInterrupted;
+            if (end == IdSummaryEnd::kMissing) return RunStatus::kFileMissing;
+            return end == IdSummaryEnd::kPrinted && !st.print.printer_failed
+                       ? RunStatus::kDone
+                       : RunStatus::kInterrupted;
         });
     }
     return status;
 }
 
-void end_run_abnormally(ActivityLogState& st, int status) {
-    if (status == kRunLogInUse) {
+void end_run_abnormally(ActivityLogState& st, RunStatus status) {
+    if (status == RunStatus::kLogInUse) {
         show_log_message(st, kMsgLogInUse);
-    } else if (status != kRunFileMissing) {
+    } else if (status != RunStatus::kFileMissing) {
         Report r(st.rt, st.print);
         report_line(r);
         report_line(r, kInterruptionLine);

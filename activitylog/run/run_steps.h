@@ -8,25 +8,27 @@
 
 namespace vk::activitylog {
 
-// Run statuses.
-inline constexpr int kRunDone = 0;
-inline constexpr int kRunInterrupted = 1;  // refused, failed or interrupted
-inline constexpr int kRunFileMissing = 2;
-inline constexpr int kRunLogInUse = 3;  // another program's run holds the log: nothing done
+// How a run ended.
+enum class RunStatus {
+    kDone,
+    kInterrupted,  // refused, failed or interrupted
+    kFileMissing,
+    kLogInUse,  // another program's run holds the log: nothing done
+};
 
 // The printer check before a run: true when LPT1 is ready (its line width is then 80);
 // otherwise "Select or Turn Printer Online" and the error tone.
 bool printer_check(ActivityLogState& st);
 
 // A delete run: "Deleting Selected Records", then the scan that deletes the range.
-int run_delete(ActivityLogState& st, FilterFields& fields);
+RunStatus run_delete(ActivityLogState& st, FilterFields& fields);
 // A report run: the scan with the detail report, then the summaries asked for, priced on
 // the usage/billing screen.
-int run_reports(ActivityLogState& st, FilterFields& fields, bool billing);
+RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing);
 
 // The end of a run that did not complete: the interruption line on the printer (not for
 // a missing file or a refused run), "Processing Interrupted", "Missing Activity Log
 // Error" or "Activity Log in Use by Another Program", the error tone.
-void end_run_abnormally(ActivityLogState& st, int status);
+void end_run_abnormally(ActivityLogState& st, RunStatus status);
 
 }  // namespace vk::activitylog

@@ -1,7 +1,12 @@
 #include "activitylog/run/scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "activitylog/reports/run_heading.h"
 #include "activitylog/run/log_copy.h"
@@ -26,13 +31,13 @@ struct Scan {
     std::optional<SequentialWriter> usage;  // identification summary: the usage lines
     UsageRecords* records = nullptr;        // or the same as records
     PairSelection selection;
-    std::string text;  // a printed or written line, built in place
+    std::string usage_line;  // a line of VKX-S003, built in place
 
     void keep() {
         if (copy) copy->record_kept();
     }
     // A selected line as the report prints it; in a delete run every one is marked.
-    void print_selected(const std::string& line) {
+    void print_selected(std::string_view line) {
         // Built whole and added to the printer's block at once.
         constexpr std::string_view kIndent = "   ", kDeleted = "  DELETE";
         char printed[kIndent.size() + 39 + kDeleted.size()];
@@ -46,7 +51,7 @@ struct Scan {
     void print_missing() { report_counted_line(r, kMissingRecordLine); }
 
     // A line the selection took: printed, and counted when it completes a pair.
-    void selected(LineTake take, const std::string& line) {
+    void selected(LineTake take, std::string_view line) {
         if (copy) copy->record_deleted();
         // A pair cut short: the waiting activity line, or the lone end line, lacks its other.
         if ((take == LineTake::kReopened || take == LineTake::kLoneEnd) && p.detail) {
@@ -62,13 +67,43 @@ struct Scan {
         } else if (usage) {
             const PairHours h = pair_hours(activity, line);
             totals.add(activity[0], activity[1], h.value);
-            usage_line_into(text, activity, h.text);
-            usage->write_line(text);
+            usage_line_into(usage_line, activity, h.text);
+            usage->write_line(usage_line);
         } else if (p.name_summary || p.id_summary) {
             totals.add(activity[0], activity[1], pair_hours_value(activity, line));
         }
     }
 };
+
+}  // namespace
+
+namespace {
+
+// A plain line of 20 to 34 characters, which the stream lets be read 64 characters far,
+// filled with blanks to 34 in `out` as normalising would: its first 16 characters are
+// always its own, the next 16 taken or blanked together.
+std::string_view padded_line(std::string_view text, char (&out)[kLogLineWidth]) {
+    static_assert(ItemStream::kPlainLineReadable >= kLogLineWidth && kLogLineWidth == 34);
+    const std::size_t n = text.size();
+    const char* in = text.data();
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    const __m128i places =
+        _mm_setr_epi8(16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m128i own = _mm_cmplt_epi8(places, _mm_set1_epi8(static_cast<char>(n)));
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+    const __m128i blanks = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                     _mm_or_si128(_mm_and_si128(own, chars), _mm_andnot_si128(own, blanks)));
+    out[32] = n > 32 ? in[32] : ' ';
+    out[33] = n > 33 ? in[33] : ' ';
+#else
+    std::memset(out, ' ', kLogLineWidth);
+    std::memcpy(out, in, n);
+#endif
+    return std::string_view(out, kLogLineWidth);
+}
 
 }  // namespace
 
@@ -107,14 +142,33 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
 
     StreamItem item;
     std::string_view text;  // the item's characters, read in place where they can be
-    std::string line;
+    std::string general;    // a line read the general way, normalised
+    char plain[kLogLineWidth];
+    const int poll_every = std::max(hooks.lines_between_polls, 1);
+    int to_poll = 0;  // lines read before the next poll
     for (;;) {
-        if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
+        const bool polled = to_poll-- <= 0;
+        if (polled) {
+            to_poll = poll_every - 1;
+            if (hooks.interrupt_requested && hooks.interrupt_requested()) {
+                return ScanEnd::kInterrupted;
+            }
+        }
         if (r.ps.printer_failed) return ScanEnd::kInterrupted;
-        if (!log->next(item, text)) break;
-        if (s.copy) s.copy->item_read(item);
-        if (!normalise_into(text, item.length, line)) continue;
-        if (hooks.show_line) hooks.show_line(line);
+        std::string_view line;
+        // A delete run follows every item's place in the log; a report run takes nearly
+        // every line where it lies in the stream's buffer, filled with blanks to its 34
+        // characters as normalising would (a plain line has no leading blanks).
+        if (!s.copy && log->next_plain_line(text)) {
+            if (text.size() < kShortestLogLine || text.size() > kLogLineWidth) continue;
+            line = padded_line(text, plain);
+        } else {
+            if (!log->next(item, text)) break;
+            if (s.copy) s.copy->item_read(item);
+            if (!normalise_into(text, item.length, general)) continue;
+            line = general;
+        }
+        if (polled && hooks.show_line) hooks.show_line(std::string(line));
 
         const LineTake take = s.selection.take(line);
         if (take == LineTake::kAfterRange && !p.delete_mode) {

@@ -16,10 +16,13 @@
 namespace vk::activitylog {
 
 struct ScanHooks {
-    // Shows a line being read (normalised) on the message line.
+    // Shows a line being read (normalised) on the message line: the line read right after
+    // each poll, when it is a log line.
     std::function<void(const std::string& line)> show_line;
-    // Polled before each line: true when the user asked the run to stop.
+    // Polled before the first line and then before every lines_between_polls-th: true when
+    // the user asked the run to stop.
     std::function<bool()> interrupt_requested;
+    int lines_between_polls = 1;
 };
 
 enum class ScanEnd {

@@ -140,6 +140,21 @@ bool ItemStream::next(StreamItem& item, std::string_view& text) {
     return next_item(item, &text);
 }
 
+bool ItemStream::next_plain_line(std::string_view& text) {
+    // Near the buffer's end the general reading refills it first.
+    static_assert(kLookAhead >= kPlainLineReadable);
+    if (size_ - pos_ < kLookAhead) return false;
+    const char* start = buf_.data() + pos_;
+    if (*start == ' ' || *start == '"') return false;
+    const char* end = buf_.data() + size_;
+    const char* p = plain_end(start, end);
+    if (end - p < 2 || (*p != '\r' && *p != '\n')) return false;
+    text = std::string_view(start, static_cast<std::size_t>(p - start));
+    pos_ += text.size() + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+    line_start_ = offset();
+    return true;
+}
+
 bool ItemStream::next_item(StreamItem& item, std::string_view* text) {
     ensure(kLookAhead);
     int c = peek();

@@ -39,6 +39,15 @@ class ItemStream {
     // lies whole in the stream's buffer, the buffer itself and item.text is left empty (no
     // copy); otherwise item.text. Valid until the next read.
     bool next(StreamItem& item, std::string_view& text);
+    // The next item when it is of the common kind, a whole line: unquoted, not starting
+    // with a blank, ended by its line end, and lying in the buffer with that line end and
+    // more to read after it. Then `text` is all of its characters, in place (valid until
+    // the next read), and the stream stands at the next line. False for any other item,
+    // with nothing read: next() reads it. A long scan of a log takes nearly every line so.
+    // The buffer holds at least kPlainLineReadable characters from text's start, so that
+    // a reader may take a fixed number of them at once.
+    bool next_plain_line(std::string_view& text);
+    static constexpr std::size_t kPlainLineReadable = 64;
     // Where the text ends: a Ctrl-Z's place in the file, or the file's size. Known once
     // next() has returned false.
     std::uint64_t text_end() const { return base_ + size_; }

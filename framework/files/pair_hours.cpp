@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/files/log_line.h"
 #include "framework/files/number_text.h"
 
@@ -42,10 +46,32 @@ struct Moment {
 };
 
 // Columns 3-20 read as digits, the separators whatever they are; false where a place that
-// holds a digit holds something else, which the general reading below deals with.
-bool plain_moment(std::string_view line, Moment& m) {
+// holds a digit holds something else, which the general reading below deals with. Read
+// twice for every pair of a run: always inlined, as are the two below.
+[[gnu::always_inline]] inline bool plain_moment(std::string_view line, Moment& m) {
     if (line.size() < 20) return false;
     const char* c = line.data();
+#if defined(__SSE2__)
+    // Columns 3-18 tested together: a digit is a character whose distance from "0" is 9
+    // at most; the separators' places (5, 8, 15, 18 in the line) may hold anything.
+    constexpr int kDigitPlaces = 0x6FDB;
+    const __m128i digits =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2)), _mm_set1_epi8('0'));
+    const int digit_places = _mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_subs_epu8(digits, _mm_set1_epi8(9)), _mm_setzero_si128()));
+    const unsigned s1 = static_cast<unsigned char>(c[18]) - unsigned{'0'};
+    const unsigned s2 = static_cast<unsigned char>(c[19]) - unsigned{'0'};
+    if ((digit_places & kDigitPlaces) != kDigitPlaces || s1 > 9 || s2 > 9) return false;
+    alignas(16) unsigned char d[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), digits);
+    m.month = d[0] * 10 + d[1];
+    m.day = d[3] * 10 + d[4];
+    m.year = ((d[6] * 10 + d[7]) * 10 + d[8]) * 10 + d[9];
+    m.hour = d[10] * 10 + d[11];
+    m.minute = d[13] * 10 + d[14];
+    m.second = static_cast<int>(s1 * 10 + s2);
+    return true;
+#else
     unsigned bad = 0;
     auto digit = [c, &bad](std::size_t at) {
         const unsigned d = static_cast<unsigned char>(c[at]) - unsigned{'0'};
@@ -59,6 +85,7 @@ bool plain_moment(std::string_view line, Moment& m) {
     m.minute = digit(15) * 10 + digit(16);
     m.second = digit(18) * 10 + digit(19);
     return bad == 0;
+#endif
 }
 
 // Days of the months before January 1 + m (m from 0 to 12) in a common year.
@@ -66,7 +93,7 @@ constexpr std::array<int, 13> kDaysBefore = {0,   31,  59,  90,  120, 151, 181,
                                              212, 243, 273, 304, 334, 365};
 
 // seconds_into_year of a plain moment, in whole seconds (the same value, exactly).
-std::int64_t plain_seconds(const Moment& m) {
+[[gnu::always_inline]] inline std::int64_t plain_seconds(const Moment& m) {
     const int months_before = m.month < 1 ? 0 : (m.month > 13 ? 12 : m.month - 1);
     std::int64_t days = kDaysBefore[static_cast<std::size_t>(months_before)];
     if (m.month > 2 && leap(m.year)) ++days;
@@ -102,7 +129,12 @@ double seconds_into_year(std::string_view line) {
 
 namespace {
 // The span from A to E in whole seconds, both lines as the log holds them.
-std::int64_t plain_span(const Moment& a, const Moment& e) {
+[[gnu::always_inline]] inline std::int64_t plain_span(const Moment& a, const Moment& e) {
+    if (a.year == e.year && a.month == e.month && a.day == e.day) {
+        // Within one day, as nearly every pair lies: the days before it cancel out.
+        return 3600 * std::int64_t{e.hour - a.hour} + 60 * (e.minute - a.minute) +
+               (e.second - a.second);
+    }
     const std::int64_t start = plain_seconds(a);
     const std::int64_t end = plain_seconds(e);
     const bool same_year = a.year % 100 == e.year % 100;
@@ -139,16 +171,71 @@ PairHours pair_hours(std::string_view activity_line, std::string_view end_line) 
     return PairHours{h.value, h.text};
 }
 
+namespace {
+#if defined(__SSE2__)
+// Nearly every pair lies within one day: both lines plain, with the same date text
+// (columns 3-12). Then the span is the difference of the times alone, whatever the date,
+// and only the activity line's date digits need testing; false for any other pair.
+[[gnu::always_inline]] inline bool same_day_span(std::string_view activity_line,
+                                                 std::string_view end_line, std::int64_t& span) {
+    if (activity_line.size() < 20 || end_line.size() < 20) return false;
+    const char* a = activity_line.data();
+    const char* e = end_line.data();
+    const __m128i a_chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2));
+    const __m128i e_chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + 2));
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i a_digits = _mm_sub_epi8(a_chars, zero);
+    const __m128i e_digits = _mm_sub_epi8(e_chars, zero);
+    auto digit_places = [nine](__m128i digits) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(digits, nine), _mm_setzero_si128()));
+    };
+    constexpr int kDatePlaces = 0x03FF;   // columns 3-12, compared as text
+    constexpr int kDigitPlaces = 0x6FDB;  // where plain_moment wants digits
+    constexpr int kTimeDigitPlaces = 0x6C00;
+    const int same = _mm_movemask_epi8(_mm_cmpeq_epi8(a_chars, e_chars));
+    if ((same & kDatePlaces) != kDatePlaces ||
+        (digit_places(a_digits) & kDigitPlaces) != kDigitPlaces ||
+        (digit_places(e_digits) & kTimeDigitPlaces) != kTimeDigitPlaces) {
+        return false;
+    }
+    const unsigned as1 = static_cast<unsigned char>(a[18]) - unsigned{'0'};
+    const unsigned as2 = static_cast<unsigned char>(a[19]) - unsigned{'0'};
+    const unsigned es1 = static_cast<unsigned char>(e[18]) - unsigned{'0'};
+    const unsigned es2 = static_cast<unsigned char>(e[19]) - unsigned{'0'};
+    if (as1 > 9 || as2 > 9 || es1 > 9 || es2 > 9) return false;
+    alignas(16) unsigned char ad[16];
+    alignas(16) unsigned char ed[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ad), a_digits);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ed), e_digits);
+    const int hours = (ed[10] * 10 + ed[11]) - (ad[10] * 10 + ad[11]);
+    const int minutes = (ed[13] * 10 + ed[14]) - (ad[13] * 10 + ad[14]);
+    const int seconds = static_cast<int>(es1 * 10 + es2) - static_cast<int>(as1 * 10 + as2);
+    span = 3600 * std::int64_t{hours} + 60 * minutes + seconds;
+    return true;
+}
+#endif
+
+// Whole seconds as thousandths of an hour, rounded half up (by a constant the compiler
+// divides by without a division), as hours_shown_of_seconds rounds them.
+Thousandths thousandths_of_span(std::int64_t span) {
+    const std::int64_t magnitude = span < 0 ? -span : span;
+    const Thousandths t = (magnitude * 1000 + 1800) / 3600;
+    return span < 0 ? -t : t;
+}
+}  // namespace
+
 Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
-    // Nearly every pair: whole seconds, rounded half up to thousandths of an hour in whole
-    // numbers, as hours_shown_of_seconds rounds them.
+#if defined(__SSE2__)
+    // Within a day: under a hundred hours, whose text keeps its three decimals.
+    std::int64_t day_span = 0;
+    if (same_day_span(activity_line, end_line, day_span)) return thousandths_of_span(day_span);
+#endif
+    // Nearly every other pair: whole seconds, rounded half up to thousandths of an hour in
+    // whole numbers, as hours_shown_of_seconds rounds them.
     Moment a, e;
     if (plain_moment(activity_line, a) && plain_moment(end_line, e)) {
-        const std::int64_t span = plain_span(a, e);
-        const std::int64_t magnitude = span < 0 ? -span : span;
-        // Half up, by a constant the compiler divides by without a division.
-        const Thousandths t = (magnitude * 1000 + 1800) / 3600;
-        const Thousandths hours = span < 0 ? -t : t;
+        const Thousandths hours = thousandths_of_span(plain_span(a, e));
         if (keeps_three_decimals(hours)) return hours;
     }
     return hours_shown_of_seconds(span_of(activity_line, end_line));

@@ -397,6 +397,38 @@ TEST_F(Scan, AnInterruptStopsAtTheNextLineAndLeavesTheLog) {
     EXPECT_EQ(log_text(), crlf(lines));
 }
 
+// A scan polls before its first item and then before every lines_between_polls-th, and
+// shows the line read right after a poll when that item is a log line; in a delete run as
+// in a report run, and whether a line lies whole in the read buffer or not.
+TEST_F(Scan, PollsEveryNthItemAndShowsTheLineReadAfterEachPoll) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 7; ++i) {
+        lines.push_back(
+            at("A1", "03-14-1992", "09:00:0" + std::to_string(i), "L" + std::to_string(i)));
+        lines.push_back(at("**", "03-14-1992", "10:00:0" + std::to_string(i)));
+    }
+    lines[4] = "too short";  // the fifth item is no log line: nothing is shown after that poll
+    for (const char* mode : {"S", "D"}) {
+        SCOPED_TRACE(mode);
+        log(lines);
+        fields[kModeField] = mode;
+        int polls = 0;
+        std::vector<std::string> shown_lines;
+        ScanHooks hooks;
+        hooks.lines_between_polls = 4;
+        hooks.interrupt_requested = [&polls] {
+            ++polls;
+            return false;
+        };
+        hooks.show_line = [&shown_lines](const std::string& line) { shown_lines.push_back(line); };
+        ASSERT_EQ(run(MatchMode::kMatchingWord, hooks), ScanEnd::kDone);
+        // 14 items and the end of the text: polls before items 1, 5, 9 and 13.
+        EXPECT_EQ(polls, 4);
+        EXPECT_EQ(shown_lines, (std::vector<std::string>{fit(lines[0], 34), fit(lines[8], 34),
+                                                         fit(lines[12], 34)}));
+    }
+}
+
 TEST_F(Scan, AFullDiskDuringADeleteRunLeavesTheLogWhole) {
     std::vector<std::string> lines;
     for (int i = 0; i < 400; ++i) {

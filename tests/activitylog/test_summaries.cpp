@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
+#include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
 #include "framework/files/code_names.h"
 #include "framework/report.h"
@@ -110,6 +113,47 @@ TEST(NumberForms, PictureFormsOfTheSummaries) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(picture(c.value, c.scale, c.integers, c.decimals), c.text);
+    }
+}
+
+// A code line's figures are put in place by the identification summary itself: for every
+// figure, fitting its form or too wide for it, the line is the one the picture forms make.
+TEST(NumberForms, CodeLinesCarryThePictureForms) {
+    struct Case {
+        std::int64_t pairs;
+        Thousandths hours;
+        std::optional<Thousandths> amount;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, std::nullopt},
+        {1, 1750, std::nullopt},
+        {99999, 99999999, std::nullopt},
+        {100000, 100000000, std::nullopt},
+        {12, -1, std::nullopt},
+        {3, -9999999, std::nullopt},
+        {3, -10000000, std::nullopt},
+        {7, 2500, Thousandths{0}},
+        {7, 2500, Thousandths{999999999}},
+        {7, 2500, Thousandths{1000000000}},
+        {7, 2500, Thousandths{-99999999}},
+        {7, 2500, Thousandths{-100000000}},
+        {-4, 12, Thousandths{-5}},
+        {5000000000, 4294967296000, Thousandths{-4294967296001}},
+        {INT64_MAX, INT64_MIN + 1, std::nullopt},
+    };
+    CodeNames names;
+    names.names[2][3] = "COMPILER";
+    for (const Case& c : cases) {
+        IdGroup g;
+        g.code = "C3";
+        g.pairs = c.pairs;
+        g.hours = c.hours;
+        g.amount = c.amount;
+        const std::string expected = blanks(17) + count_form(c.pairs) + hours_form(c.hours) +
+                                     (c.amount ? amount_form(*c.amount) : "") + "  " +
+                                     fit("COMPILER", 36);
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(id_code_line(g, names), expected);
     }
 }
 

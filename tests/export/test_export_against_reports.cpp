@@ -215,7 +215,7 @@ struct AgainstReports : ExportFixture {
         f[kIdFilterField] = fit(s.id, 14);
         pc.printer.output.clear();
         EXPECT_TRUE(printer_check(st));
-        EXPECT_EQ(run_reports(st, f, true), kRunDone);
+        EXPECT_EQ(run_reports(st, f, true), RunStatus::kDone);
         Printed p;
         parse_reports(pc.printer.output, p);
         return p;

@@ -100,3 +100,51 @@ TEST_F(ReportTest, PrinterErrorsAreNotedAndPrintingGoesOn) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A buffered report's lines longer than the width come out broken exactly as lprint
+// breaks the same text, whether a long line is first in its block, after others, or has
+// a line end of its own inside it; the column left by an earlier print counts for the
+// block's first line.
+TEST_F(ReportTest, LongLinesOfABufferedReportBreakAsLprintBreaksThem) {
+    struct Case {
+        const char* name;
+        int start_column;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"long first", 0, {std::string(85, 'A'), "short", std::string(80, 'B')}},
+        {"long after others", 0, {"one", "two", std::string(170, 'C'), "three"}},
+        {"after a column", 30, {std::string(60, 'D'), std::string(20, 'E')}},
+        {"column past the width", 90, {std::string(5, 'F')}},
+        {"line end inside", 0, {std::string(50, 'G') + "\r" + std::string(70, 'H'), "x"}},
+        {"exactly the width", 0, {std::string(80, 'I'), std::string(81, 'J')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (const std::string& line : c.lines) text += line + "\r\n";
+        PrintState expected_ps;
+        expected_ps.line_width = 80;
+        expected_ps.column = c.start_column;
+        pc.printer.output.clear();
+        lprint(rt, expected_ps, text);
+        const std::string expected = pc.printer.output;
+
+        PrintState report_ps;
+        report_ps.line_width = 80;
+        report_ps.column = c.start_column;
+        Report report(rt, report_ps);
+        report.buffered = true;
+        pc.printer.output.clear();
+        for (const std::string& line : c.lines) report_line(report, line);
+        report_flush(report);
+        EXPECT_EQ(pc.printer.output, expected);
+        EXPECT_EQ(report_ps.column, expected_ps.column);
+    }
+}
+
+}  // namespace
+}  // namespace vk::test

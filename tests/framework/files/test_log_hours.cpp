@@ -8,6 +8,7 @@
 #include "framework/files/log_line.h"
 #include "framework/files/number_text.h"
 #include "framework/files/pair_hours.h"
+#include "framework/text.h"
 
 namespace vk::test {
 
@@ -136,6 +137,39 @@ TEST(Hours, PlainDigitsReadAsTheGeneralReadingDoes) {
                           pair_hours(general, general_next).text);
             }
         }
+    }
+}
+
+// A pair's value alone is read by the quickest way the two lines allow (one day's pair by
+// its times alone); it is always the value its hours text shows, whatever the times, the
+// date text, the separators or a place that holds no digit.
+TEST(Hours, ValueAloneIsTheValueOfTheText) {
+    struct Case {
+        const char* name;
+        std::string activity, end;
+    };
+    const std::vector<Case> cases = {
+        {"one day", "A101-01-202511:56:58", "**01-01-202512:38:32"},
+        {"seconds back", "A101-01-202511:56:58", "**01-01-202511:56:09"},
+        {"end before start", "A101-01-202523:00:00", "**01-01-202501:00:00"},
+        {"hours past 24", "A103-14-199299:59:59", "**03-14-199200:00:00"},
+        {"over midnight", "A112-31-199923:30:00", "**01-01-200000:30:00"},
+        {"next day", "A102-28-199222:00:00", "**02-29-199202:00:00"},
+        {"other separators", "A101/01/202511.56.58", "**01/01/202512.38.32"},
+        {"separators differ", "A101-01-202511:56:58", "**01/01-202512:38:32"},
+        {"blank in the hour", "A101-01-2025 1:56:58", "**01-01-2025 2:38:32"},
+        {"blank in the end's hour", "A101-01-202511:56:58", "**01-01-2025 2:38:32"},
+        {"letter in the end's second", "A101-01-202511:56:58", "**01-01-202512:38:3X"},
+        {"letter in the start's second", "A101-01-202511:56:5X", "**01-01-202512:38:32"},
+        {"letter in the date", "A101-0X-202511:56:58", "**01-0X-202512:38:32"},
+        {"month 13", "A113-01-202511:56:58", "**13-01-202512:38:32"},
+        {"day 00", "A101-00-202511:56:58", "**01-00-202512:38:32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = fit(c.activity, 34), e = fit(c.end, 34);
+        EXPECT_EQ(pair_hours_value(a, e), pair_hours(a, e).value);
+        EXPECT_EQ(hours_text_of(pair_hours_value(a, e)).text, pair_hours(a, e).text);
     }
 }
 
