@@ -74,8 +74,9 @@ class FilterHooks final : public FormHooks {
         static constexpr KeyBinding<H> kKeys[] = {
             {Key::character(ascii::kEsc), &H::leave},
             {Key::character(ascii::kEnter), &H::run},
-            {Key::extended(scan::kAltF), &H::form_feed_key},
-            {Key::extended(scan::kAltL), &H::line_feed_key},
+            // The paper keys leave the field as it is being typed, insert mode included.
+            {Key::extended(scan::kAltF), &H::form_feed_key, InsertRule::kKept},
+            {Key::extended(scan::kAltL), &H::line_feed_key, InsertRule::kKept},
             {Key::extended(scan::kDown), &H::down},
             {Key::extended(scan::kUp), &H::up},
         };

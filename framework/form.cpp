@@ -149,6 +149,13 @@ void end_insert_mode(Form& form) {
     draw_cursor_char(form, false);
 }
 
+void apply_insert_rule(Form& form) {
+    if (!form.insert_mode || !ends_insert_mode(form.key)) return;
+    end_insert_mode(form);
+    if (form.hooks.message_restore() == MessageRestore::kAfterEditOrInsertEnd)
+        form.hooks.restore_message(form);
+}
+
 std::string typed_text(Form& form, char ch) {
     const int field = form.current_field;
     // Worked out on a copy: asking what typing would leave changes nothing.
@@ -238,17 +245,16 @@ KeyResult editor_key(Form& form) {
 
 namespace {
 
-// One key through the engine's rules, the form's own keys and the field editor.
+// One key through the form's own keys and the field editor, each after the engine's
+// insert-mode rule.
 KeyResult take_key(Form& form) {
     FormHooks& hooks = form.hooks;
     hooks.key_arrived(form);
-    if (form.insert_mode && ends_insert_mode(form.key)) {
-        end_insert_mode(form);
-        if (hooks.message_restore() == MessageRestore::kAfterEditOrInsertEnd)
-            hooks.restore_message(form);
-    }
     KeyResult result = hooks.form_key(form);
-    if (result == KeyResult::kToEditor) result = editor_key(form);
+    if (result == KeyResult::kToEditor) {
+        apply_insert_rule(form);
+        result = editor_key(form);
+    }
     hooks.after_key(form);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The form field editor shared by every input screen. It owns the key loop, so that its
-// rules (insert mode, refusals, the message area) hold before any form's own keys act.
+// rules (insert mode, refusals, the message area) hold before any form's own keys act;
+// a key the program takes for itself may keep insert mode as it is.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,14 +50,23 @@ enum class MessageRestore {
     kAfterEveryEditorKey,   // every key the editor did not refuse
 };
 
+// Whether Enter or an extended key (but Ins) bound to a form ends insert mode before its
+// action acts.
+enum class InsertRule {
+    kEndsFirst,  // as for the field editor's own keys
+    kKept,       // a key of the program's own: insert mode stays unless the action ends it
+};
+
 // One of a form's own keys and what it does.
 template <class Owner>
 struct KeyBinding {
     Key key;
     KeyResult (Owner::*action)(Form& form);
+    InsertRule insert = InsertRule::kEndsFirst;
 };
 
-// The action bound to form.key in table, or unbound when the key has none.
+// The action bound to form.key in table, or unbound when the key has none. The engine's
+// insert-mode rule is applied first, unless the binding keeps insert mode.
 template <class Owner, std::size_t N>
 KeyResult dispatch_key(const KeyBinding<Owner> (&table)[N], Owner& owner, Form& form,
                        KeyResult unbound = KeyResult::kToEditor);
@@ -73,8 +83,10 @@ class FormHooks {
         (void)field;
         return true;
     }
-    // The form's own keys, seen after the engine's rules (insert mode ended by Enter and
-    // by every extended key but Ins); kToEditor hands the key to the field editor.
+    // The form's own keys, answered through dispatch_key, which applies the engine's
+    // insert-mode rule (Enter and every extended key but Ins end it) before an action
+    // unless its binding keeps insert mode; kToEditor hands the key to the field editor,
+    // and the rule holds before the editor sees it.
     virtual KeyResult form_key(Form& form) = 0;
     // An ordinary character typed at (field, column): place it (free_text_type applies the
     // general rule) and return true, or return false to refuse it.
@@ -163,6 +175,9 @@ std::string typed_text(Form& form, char ch);
 void free_text_type(Form& form, char ch, bool click_after = true);
 // Ends insert mode, redrawing the character under the cursor in normal colours.
 void end_insert_mode(Form& form);
+// The engine's insert-mode rule for form.key: Enter and every extended key but Ins end
+// insert mode before they act (and put the message area back where the form asks).
+void apply_insert_rule(Form& form);
 // The field's value cut or filled to its width.
 std::string field_value(Form& form, int field);
 
@@ -170,8 +185,11 @@ template <class Owner, std::size_t N>
 KeyResult dispatch_key(const KeyBinding<Owner> (&table)[N], Owner& owner, Form& form,
                        KeyResult unbound) {
     for (const KeyBinding<Owner>& binding : table) {
-        if (binding.key == form.key) return (owner.*binding.action)(form);
+        if (binding.key != form.key) continue;
+        if (binding.insert == InsertRule::kEndsFirst) apply_insert_rule(form);
+        return (owner.*binding.action)(form);
     }
+    apply_insert_rule(form);
     return unbound;
 }
 

@@ -37,7 +37,8 @@ class PromptHooks final : public FormHooks {
     KeyResult form_key(Form& form) override {
         static constexpr KeyBinding<PromptHooks> kKeys[] = {
             {Key::character(ascii::kEsc), &PromptHooks::escape},
-            {Key::character(ascii::kEnter), &PromptHooks::enter},
+            // A refused entry is asked for again as it stands, insert mode included.
+            {Key::character(ascii::kEnter), &PromptHooks::enter, InsertRule::kKept},
             {Key::extended(scan::kUp), &PromptHooks::refuse},
             {Key::extended(scan::kDown), &PromptHooks::refuse},
         };

@@ -13,8 +13,9 @@ KeyResult OptionFields::form_key(Form& form) {
     using O = OptionFields;
     static constexpr KeyBinding<O> kKeys[] = {
         {Key::character(ascii::kEsc), &O::leave},
-        {Key::extended(scan::kPgUp), &O::switch_screen},
-        {Key::extended(scan::kPgDn), &O::switch_screen},
+        // Refused while the colours clash, the screen switch leaves insert mode as it is.
+        {Key::extended(scan::kPgUp), &O::switch_screen, InsertRule::kKept},
+        {Key::extended(scan::kPgDn), &O::switch_screen, InsertRule::kKept},
         {Key::extended(scan::kAltL), &O::feed_paper},
         {Key::character(ascii::kBackspace), &O::step_back},
     };

@@ -95,7 +95,8 @@ class RateEditor final : public FormHooks {
             {Key::character(ascii::kEsc), &R::leave},
             {Key::character(ascii::kTab), &R::tab},
             {Key::character(ascii::kEnter), &R::enter_key},
-            {Key::extended(scan::kShiftTab), &R::shift_tab},
+            // Shift+Tab ends insert mode only where it moves the cursor.
+            {Key::extended(scan::kShiftTab), &R::shift_tab, InsertRule::kKept},
             {Key::extended(scan::kLeft), &R::left},
             {Key::extended(scan::kRight), &R::right},
             {Key::extended(scan::kUp), &R::up},
@@ -108,8 +109,9 @@ class RateEditor final : public FormHooks {
             {Key::extended(scan::kAltD), &R::delete_row},
             {Key::extended(scan::kAltP), &R::print},
             {Key::extended(scan::kDel), &R::del},
-            {Key::extended(scan::kAltF), &R::form_feed_key},
-            {Key::extended(scan::kAltL), &R::line_feed_key},
+            // The paper keys leave the field as it is being typed, insert mode included.
+            {Key::extended(scan::kAltF), &R::form_feed_key, InsertRule::kKept},
+            {Key::extended(scan::kAltL), &R::line_feed_key, InsertRule::kKept},
         };
         return dispatch_key(kKeys, *this, form);
     }
@@ -188,8 +190,8 @@ class RateEditor final : public FormHooks {
         return true;
     }
 
-    // Tab moves the cursor too: it ends insert mode first, as the key loop ends it for
-    // Enter and the extended keys.
+    // Every move of the cursor ends insert mode first: Tab, which the key loop's rule
+    // does not cover, and Shift+Tab, whose binding keeps insert mode where it is refused.
     bool leaving(Form& form) {
         if (form.insert_mode) end_insert_mode(form);
         return normalise_rate(form);

@@ -7,8 +7,9 @@ namespace vk::test {
 namespace {
 
 // The key loop's own rules, which hold before any form sees a key: Enter and every
-// extended key but Ins end insert mode, a refused key changes nothing and brings the
-// prompt tone back, and the message area comes back as the form asks.
+// extended key but Ins end insert mode (unless the form's binding keeps it, until the key
+// goes on to the field editor), a refused key changes nothing and brings the prompt tone
+// back, and the message area comes back as the form asks.
 struct BoundHooks : FormHooks {
     std::vector<std::string> values = {"ABCDEF", "X"};
     MessageRestore restore = MessageRestore::kNever;
@@ -25,6 +26,8 @@ struct BoundHooks : FormHooks {
             {Key::character(ascii::kEsc), &BoundHooks::leave},
             {Key::extended(scan::kF2), &BoundHooks::refuse},
             {Key::extended(scan::kF3), &BoundHooks::accept},
+            {Key::extended(scan::kF5), &BoundHooks::refuse, InsertRule::kKept},
+            {Key::extended(scan::kF6), &BoundHooks::to_editor, InsertRule::kKept},
         };
         return dispatch_key(kKeys, *this, form);
     }
@@ -35,6 +38,10 @@ struct BoundHooks : FormHooks {
     KeyResult refuse(Form& form) {
         insert_seen_by_form = form.insert_mode;
         return KeyResult::kRefused;
+    }
+    KeyResult to_editor(Form& form) {
+        insert_seen_by_form = form.insert_mode;
+        return KeyResult::kToEditor;
     }
     KeyResult accept(Form& form) {
         insert_seen_by_form = form.insert_mode;
@@ -85,6 +92,10 @@ TEST_F(FormRulesTest, EachKeyInEachModeGivesItsOutcome) {
         {"form's key refused, overwrite", Key::extended(scan::kF2), false, "ABCDEF", 1, 47, false,
          2},
         {"form's key refused, insert", Key::extended(scan::kF2), true, "ABCDEF", 1, 47, false, 2},
+        {"form's key keeping insert mode, refused", Key::extended(scan::kF5), true, "ABCDEF", 1, 47,
+         true, 2},
+        {"form's key keeping insert mode, handed to the editor", Key::extended(scan::kF6), true,
+         "ABCDEF", 1, 47, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +116,9 @@ TEST_F(FormRulesTest, EachKeyInEachModeGivesItsOutcome) {
         EXPECT_EQ(reversed, c.insert_after) << "the character under the cursor";
         if (c.k.is_scan(scan::kF2) || c.k.is_scan(scan::kF3)) {
             EXPECT_FALSE(hooks.insert_seen_by_form) << "insert mode ends before the form's key";
+        }
+        if (c.k.is_scan(scan::kF5) || c.k.is_scan(scan::kF6)) {
+            EXPECT_TRUE(hooks.insert_seen_by_form) << "the form's key sees insert mode on";
         }
     }
 }
