@@ -45,9 +45,10 @@ void show_message(Runtime& rt, std::string_view text52, int row, int col, int fi
 }
 
 namespace {
-// Frequencies go to the speaker as whole hertz, a half going to the even neighbour.
+// Frequencies go to the speaker as whole hertz, a half going to the even neighbour. rint
+// rounds as nearbyint does and is done inline, where nearbyint would need libm loaded.
 double whole_hertz(double hz) {
-    return std::nearbyint(hz);
+    return std::rint(hz);
 }
 
 void sound(Runtime& rt, double hz, double ticks) {
