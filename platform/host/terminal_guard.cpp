@@ -56,10 +56,12 @@ struct RestoreData {
     bool installed = false;
     std::array<bool, kSignals.size()> taken{};  // false: ignored when the guard came
     std::array<struct sigaction, kSignals.size()> previous{};
-    bool own_stack = false;  // the handler stack below is the one in use
-    alignas(16) std::array<char, kHandlerStackSize> stack{};
+    bool own_stack = false;  // g_handler_stack is the one in use
 };
 RestoreData g_restore;
+// Apart from the data above, which has values to start from: all zeros, the stack takes no
+// room in the program file and no memory until a handler runs on it.
+alignas(16) std::array<char, kHandlerStackSize> g_handler_stack;
 
 extern "C" void restore_terminal_and_die(int sig, siginfo_t* info, void*) {
     const int saved_errno = errno;
@@ -88,8 +90,8 @@ void use_handler_stack() {
     stack_t current{};
     if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
     stack_t ours{};
-    ours.ss_sp = g_restore.stack.data();
-    ours.ss_size = g_restore.stack.size();
+    ours.ss_sp = g_handler_stack.data();
+    ours.ss_size = g_handler_stack.size();
     g_restore.own_stack = sigaltstack(&ours, nullptr) == 0;
 }
 
