@@ -37,30 +37,10 @@ bool ensure_utf8_locale() {
     return codeset_is_utf8();
 }
 
-// A terminfo string without its padding delays ("$<5>"), which only a terminal from
-// before flow control needed.
-std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    std::string out;
-    for (std::string_view rest = value; !rest.empty();) {
-        if (rest.starts_with("$<")) {
-            const std::size_t close = rest.find('>');
-            if (close != std::string_view::npos) {
-                rest.remove_prefix(close + 1);
-                continue;
-            }
-        }
-        out.push_back(rest.front());
-        rest.remove_prefix(1);
-    }
-    return out;
-}
-
 // What the drawing needs of the terminal that the terminal type lacks, as a text.
 const char* missing_capability() {
-    if (capability("cup").empty()) return "move the cursor";
-    if (capability("clear").empty()) return "clear the screen";
+    if (terminal_string("cup").empty()) return "move the cursor";
+    if (terminal_string("clear").empty()) return "clear the screen";
     return nullptr;
 }
 
@@ -162,7 +142,8 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
 void CursesDisplay::build_reset_sequence() {
     curses_->select();
     reset_sequence_.clear();
-    for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) reset_sequence_ += capability(name);
+    for (const char* name : {"sgr0", "op", "cnorm", "rmcup"})
+        reset_sequence_ += terminal_string(name);
     reset_sequence_ += kMetaSendsEscapeOff;
     if (size_before_) reset_sequence_ += size_request(*size_before_);
 }
@@ -322,7 +303,7 @@ void CursesDisplay::restore() {
     endwin();
     std::fflush(out_);
     // Curses shows the cursor again only where it hid it itself.
-    std::string undo = capability("cnorm");
+    std::string undo = terminal_string("cnorm");
     if (meta_escape_on_) undo += kMetaSendsEscapeOff;
     meta_escape_on_ = false;
     asked_to_grow_ = false;  // taken again, a terminal that is small again is asked again
@@ -343,7 +324,7 @@ void CursesDisplay::hand_over() {
     curses_->select();
     std::fflush(out_);
     std::string undo;
-    for (const char* name : {"sgr0", "op", "cnorm"}) undo += capability(name);
+    for (const char* name : {"sgr0", "op", "cnorm"}) undo += terminal_string(name);
     write_all(output_fd_, undo);
     if (original_modes_) tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
     restored_ = true;

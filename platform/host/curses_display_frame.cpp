@@ -18,8 +18,18 @@ constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 // after each frame.
 constexpr std::uint8_t kNormalAttr = 0x07;
 
-// A terminfo string without its padding delays ("$<5>"), which only a terminal from before
-// flow control needed; empty when the terminal lacks it.
+bool terminal_flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+std::string with_parameters(const std::string& format, int first, int second = 0) {
+    if (format.empty()) return {};
+    const char* text = tiparm(format.c_str(), first, second);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+}  // namespace
+
 std::string terminal_string(const char* name) {
     const char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
@@ -37,18 +47,6 @@ std::string terminal_string(const char* name) {
     }
     return out;
 }
-
-bool terminal_flag(const char* name) {
-    return tigetflag(name) > 0;
-}
-
-std::string with_parameters(const std::string& format, int first, int second = 0) {
-    if (format.empty()) return {};
-    const char* text = tiparm(format.c_str(), first, second);
-    return text != nullptr ? std::string(text) : std::string();
-}
-
-}  // namespace
 
 FrameWriter::FrameWriter(Options options) : options_(options) {
     cup_ = terminal_string("cup");

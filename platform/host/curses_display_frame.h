@@ -17,6 +17,10 @@
 
 namespace vk {
 
+// A string of the current terminal's terminfo entry without its padding delays ("$<5>"),
+// which only a terminal from before flow control needed; empty when the terminal lacks it.
+std::string terminal_string(const char* name);
+
 class FrameWriter {
   public:
     struct Options {
