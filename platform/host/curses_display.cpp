@@ -264,16 +264,24 @@ void CursesDisplay::present(const TextScreen& screen) {
     }
     if (LINES < kScreenRows || COLS < kScreenCols) {
         if (resized || !notice_shown_) show_notice();
+        first_frame_ = false;
         return;
     }
-    if (resized || notice_shown_ || !shown_valid_) {
-        clear_terminal();
-        notice_shown_ = false;
-    }
-    const auto& cells = screen.cells();
-    const bool same_screen = shown_valid_ && shown_screen_ == screen.id();
     frames_->set_size(LINES, COLS);
     frames_->begin();
+    if (resized || notice_shown_ || !shown_valid_) {
+        if (first_frame_) {
+            // Curses has just taken the terminal: the frame clears it itself.
+            frames_->clear();
+            shown_valid_ = false;
+        } else {
+            clear_terminal();
+        }
+        notice_shown_ = false;
+    }
+    first_frame_ = false;
+    const auto& cells = screen.cells();
+    const bool same_screen = shown_valid_ && shown_screen_ == screen.id();
     for (int row = 0; row < kScreenRows; ++row) {
         const std::uint64_t stamp = screen.row_stamp(row + 1);
         auto& shown_stamp = shown_row_stamps_[static_cast<std::size_t>(row)];

@@ -116,6 +116,7 @@ class CursesDisplay final : public Display {
     int drawn_rows_ = 0;  // the size the terminal had at the last drawing
     int drawn_cols_ = 0;
     bool restored_ = false;
+    bool first_frame_ = true;  // nothing drawn since the terminal was taken
 };
 
 }  // namespace vk

@@ -49,6 +49,7 @@ std::string terminal_string(const char* name) {
 }
 
 FrameWriter::FrameWriter(Options options) : options_(options) {
+    clear_ = terminal_string("clear");
     cup_ = terminal_string("cup");
     cub1_ = terminal_string("cub1");
     sgr0_ = terminal_string("sgr0");
@@ -175,6 +176,15 @@ void FrameWriter::put_glyph(std::uint8_t ch) {
 
 void FrameWriter::begin() {
     out_.clear();
+}
+
+void FrameWriter::clear() {
+    // The colours first: a terminal that erases in the current background fills the screen
+    // with the PC's black.
+    switch_to(looks_[kNormalAttr]);
+    out_ += clear_;
+    cursor_ = Place{0, 0};
+    wrap_pending_ = false;
 }
 
 void FrameWriter::forget() {

@@ -43,6 +43,8 @@ class FrameWriter {
 
     // Starts a frame; the bytes gathered by the last one are dropped.
     void begin();
+    // Clears the terminal in the normal rendition, as the frame's first bytes.
+    void clear();
     // The cells of a 0-based row that changed, drawn in their colours.
     void row(int row, std::span<const Cell, kScreenCols> cells,
              const std::bitset<kScreenCols>& changed);
@@ -82,7 +84,7 @@ class FrameWriter {
     std::optional<Look> look_;
     std::optional<bool> cursor_visible_;
     // The terminal's strings, without padding.
-    std::string cup_, cub1_, sgr0_, sgr_, bold_, blink_, rev_, civis_, cnorm_;
+    std::string clear_, cup_, cub1_, sgr0_, sgr_, bold_, blink_, rev_, civis_, cnorm_;
     std::string setaf_, setab_;     // parameterised; setf and setb where these are missing
     bool pc_colour_order_ = false;  // setf/setb number the colours as the PC does
     bool auto_margins_ = false;  // a glyph at the right edge moves the cursor on to the next line
