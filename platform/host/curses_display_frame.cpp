@@ -4,6 +4,7 @@
 #include <curses.h>
 
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -49,18 +50,16 @@ std::string terminal_string(const char* name) {
 }
 
 FrameWriter::FrameWriter(Options options) : options_(options) {
-    clear_ = terminal_string("clear");
-    cup_ = terminal_string("cup");
-    cub1_ = terminal_string("cub1");
-    sgr0_ = terminal_string("sgr0");
-    sgr_ = terminal_string("sgr");
-    bold_ = terminal_string("bold");
-    blink_ = terminal_string("blink");
-    rev_ = terminal_string("rev");
-    civis_ = terminal_string("civis");
-    cnorm_ = terminal_string("cnorm");
-    setaf_ = terminal_string("setaf");
-    setab_ = terminal_string("setab");
+    // The terminal's strings the frames are drawn with, by their terminfo names.
+    const std::pair<std::string FrameWriter::*, const char*> strings[] = {
+        {&FrameWriter::clear_, "clear"}, {&FrameWriter::cup_, "cup"},
+        {&FrameWriter::cub1_, "cub1"},   {&FrameWriter::sgr0_, "sgr0"},
+        {&FrameWriter::sgr_, "sgr"},     {&FrameWriter::bold_, "bold"},
+        {&FrameWriter::blink_, "blink"}, {&FrameWriter::rev_, "rev"},
+        {&FrameWriter::civis_, "civis"}, {&FrameWriter::cnorm_, "cnorm"},
+        {&FrameWriter::setaf_, "setaf"}, {&FrameWriter::setab_, "setab"},
+    };
+    for (const auto& [member, name] : strings) this->*member = terminal_string(name);
     if (setaf_.empty() || setab_.empty()) {
         setaf_ = terminal_string("setf");
         setab_ = terminal_string("setb");
