@@ -111,17 +111,10 @@ void install_terminal_restore(const CursesDisplay& display) {
     g_restore.have_modes = display.original_modes().has_value();
     if (g_restore.have_modes) g_restore.modes = *display.original_modes();
 
-    if (!g_restore.installed) {
-        use_handler_stack();
-        for (std::size_t i = 0; i < kSignals.size(); ++i) {
-            sigaction(kSignals[i].number, nullptr, &g_restore.previous[i]);
-            // An ignored signal was meant not to end this process (nohup, a shell's
-            // background job); it stays ignored.
-            g_restore.taken[i] = g_restore.previous[i].sa_handler != SIG_IGN;
-        }
-    }
+    const bool first = !g_restore.installed;
+    if (first) use_handler_stack();
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (!g_restore.taken[i]) continue;
+        if (!first && !g_restore.taken[i]) continue;
         struct sigaction action {};
         action.sa_sigaction = restore_terminal_and_die;
         // A second signal waits until the terminal is back; by then the first has ended
@@ -134,7 +127,16 @@ void install_terminal_restore(const CursesDisplay& display) {
             sigdelset(&action.sa_mask, kSignals[i].number);
             action.sa_flags |= SA_NODEFER | SA_ONSTACK;
         }
-        sigaction(kSignals[i].number, &action, nullptr);
+        if (!first) {
+            sigaction(kSignals[i].number, &action, nullptr);
+            continue;
+        }
+        // Set and asked for what was there in one call, the signal blocked meanwhile. An
+        // ignored signal was meant not to end this process (nohup, a shell's background
+        // job): it is ignored again at once, which also drops one sent in between.
+        sigaction(kSignals[i].number, &action, &g_restore.previous[i]);
+        g_restore.taken[i] = g_restore.previous[i].sa_handler != SIG_IGN;
+        if (!g_restore.taken[i]) sigaction(kSignals[i].number, &g_restore.previous[i], nullptr);
     }
     g_restore.installed = true;
     sigprocmask(SIG_SETMASK, &old, nullptr);
