@@ -1,5 +1,6 @@
 #include "framework/host_main.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,11 +25,21 @@ void report(std::string_view program, const std::exception& error) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// A file in memory for the notes held back: a temporary file in /tmp would be made and
+// dropped at every hand-over. A file there where memory files are missing.
+std::FILE* held_notes_file() {
+    const int fd = ::memfd_create("vantorik-notes", MFD_CLOEXEC);
+    if (fd < 0) return std::tmpfile();
+    std::FILE* file = ::fdopen(fd, "w+");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 // Ends the machine with what its devices write to standard error held back, and returns
 // that: the terminal still shows the alternate screen, where a note would be lost.
 std::string put_away_keeping_notes(std::unique_ptr<HostMachine>& host) {
     std::fflush(stderr);
-    std::FILE* held = std::tmpfile();
+    std::FILE* held = held_notes_file();
     const int saved = held != nullptr ? ::dup(STDERR_FILENO) : -1;
     if (saved < 0 || ::dup2(::fileno(held), STDERR_FILENO) < 0) {
         if (saved >= 0) ::close(saved);

@@ -6,9 +6,10 @@
 namespace vk {
 
 namespace {
-// Frequencies go to the speaker as whole hertz, a half going to the even neighbour.
+// Frequencies go to the speaker as whole hertz, a half going to the even neighbour. rint
+// rounds as nearbyint does and is done inline, where nearbyint would need libm loaded.
 double whole_hertz(double hz) {
-    return std::nearbyint(hz);
+    return std::rint(hz);
 }
 
 void sound(Runtime& rt, double hz, double ticks) {

@@ -23,13 +23,6 @@ namespace vk {
 
 namespace {
 
-// The PC numbers its colours blue-first, ANSI red-first.
-constexpr std::array<short, 8> kPcToAnsi = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Colour pair 0 is white on black, the PC's default attribute 07h.
-constexpr int kPairZeroKey = COLOR_WHITE * 8 + COLOR_BLACK;
-
 bool codeset_is_utf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr &&
@@ -45,30 +38,10 @@ bool ensure_utf8_locale() {
     return codeset_is_utf8();
 }
 
-// A terminfo string without its padding delays ("$<5>"), which only a terminal from
-// before flow control needed.
-std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    std::string out;
-    for (std::string_view rest = value; !rest.empty();) {
-        if (rest.starts_with("$<")) {
-            const std::size_t close = rest.find('>');
-            if (close != std::string_view::npos) {
-                rest.remove_prefix(close + 1);
-                continue;
-            }
-        }
-        out.push_back(rest.front());
-        rest.remove_prefix(1);
-    }
-    return out;
-}
-
 // What the drawing needs of the terminal that the terminal type lacks, as a text.
 const char* missing_capability() {
-    if (capability("cup").empty()) return "move the cursor";
-    if (capability("clear").empty()) return "clear the screen";
+    if (terminal_string("cup").empty()) return "move the cursor";
+    if (terminal_string("clear").empty()) return "clear the screen";
     return nullptr;
 }
 
@@ -102,60 +75,12 @@ bool large_enough(CursesDisplay::Size size) {
 }  // namespace
 
 struct CursesDisplay::Curses {
-    struct Style {
-        attr_t attrs;
-        short pair;
-    };
-
     SCREEN* screen = nullptr;
     bool utf8 = true;
     bool colours = false;
     bool sixteen_colours = false;  // bright colours are indices 8-15, not bold
-    short next_pair = 1;
-    std::array<short, 16 * 8> pair_of{};  // by foreground * 8 + background; -1: none yet
-    std::array<std::optional<Style>, 256> style_of_attr{};
 
     void select() const { set_term(screen); }
-
-    short pair_for(int fg, int bg) {
-        const int key = fg * 8 + bg;
-        if (key == kPairZeroKey) return 0;
-        short& pair = pair_of[static_cast<std::size_t>(key)];
-        if (pair < 0) {
-            if (next_pair < COLOR_PAIRS &&
-                init_pair(next_pair, static_cast<short>(fg), static_cast<short>(bg)) == OK) {
-                pair = next_pair++;
-            } else {
-                pair = 0;  // out of pairs: white on black is the least wrong
-            }
-        }
-        return pair;
-    }
-
-    Style style(std::uint8_t attr) {
-        std::optional<Style>& cached = style_of_attr[attr];
-        if (cached) return *cached;
-        const int fg = attr_fg(attr);
-        const int bg = attr_bg(attr);
-        const bool bright = (fg & 0x08) != 0;
-        Style s{attr_blink(attr) ? A_BLINK : A_NORMAL, 0};
-        if (colours) {
-            int fg_index = kPcToAnsi[static_cast<std::size_t>(fg & 0x07)];
-            if (bright && sixteen_colours) {
-                fg_index += 8;
-            } else if (bright) {
-                s.attrs |= A_BOLD;
-            }
-            s.pair = pair_for(fg_index, kPcToAnsi[static_cast<std::size_t>(bg)]);
-        } else {
-            // Without colour, as on a monochrome adapter: a light background is reverse
-            // video, a bright foreground is bold.
-            if (bg != 0) s.attrs |= A_REVERSE;
-            if (bright) s.attrs |= A_BOLD;
-        }
-        cached = s;
-        return s;
-    }
 };
 
 CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_name)
@@ -175,8 +100,7 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
 
     const char* env_name = term_name != nullptr ? term_name : std::getenv("TERM");
     const std::string type_name = env_name != nullptr ? env_name : "";
-    frames_ = std::make_unique<FrameOutput>(output_fd_);
-    curses_->screen = newterm(term_name, frames_->curses_stream(), in);
+    curses_->screen = newterm(term_name, out, in);
     if (curses_->screen == nullptr) {
         throw std::runtime_error("cannot use the terminal \"" + type_name + "\"");
     }
@@ -197,11 +121,11 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
     if (has_colors() && start_color() == OK) {
         curses_->colours = true;
         curses_->sixteen_colours = COLORS >= 16;
-        curses_->pair_of.fill(-1);
     }
+    frames_ = std::make_unique<FrameWriter>(
+        FrameWriter::Options{curses_->utf8, curses_->colours, curses_->sixteen_colours});
     build_reset_sequence();
     if (tcgetattr(output_fd_, &modes) == 0) program_modes_ = modes;
-    frames_->collect();
     // From here the size is asked for only when the terminal says it changed; curses'
     // own handler of the signal is replaced, the drawing follows the size itself.
     resize_signal::install();
@@ -210,7 +134,8 @@ CursesDisplay::CursesDisplay(std::FILE* out, std::FILE* in, const char* term_nam
 void CursesDisplay::build_reset_sequence() {
     curses_->select();
     reset_sequence_.clear();
-    for (const char* name : {"sgr0", "op", "cnorm", "rmcup"}) reset_sequence_ += capability(name);
+    for (const char* name : {"sgr0", "op", "cnorm", "rmcup"})
+        reset_sequence_ += terminal_string(name);
     reset_sequence_ += kMetaSendsEscapeOff;
     if (size_before_) reset_sequence_ += size_request(*size_before_);
 }
@@ -282,38 +207,24 @@ void CursesDisplay::show_notice() {
         mvwaddstr(stdscr, row, 0, line.c_str());
         row += (static_cast<int>(line.size()) + COLS - 1) / COLS;
     }
-    if (cursor_mode_ != 0) {
-        curs_set(0);
-        cursor_mode_ = 0;
-    }
+    curs_set(0);
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
-    frames_->send();
+    frames_->forget();
+    frames_->cursor_mode_unknown();
     notice_shown_ = true;
     shown_valid_ = false;
 }
 
-void CursesDisplay::draw_cell(int index, const Cell& cell) {
-    const Curses::Style style = curses_->style(cell.attr);
-    char32_t glyph = cp437_to_unicode(cell.ch);
-    if (!curses_->utf8 && glyph >= 0x80) glyph = U'?';
-    const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-    cchar_t wide{};
-    setcchar(&wide, text, style.attrs, style.pair, nullptr);
-    // The bottom right cell of an 80 x 25 terminal reports ERR (the cursor cannot move on)
-    // but is drawn all the same.
-    mvwadd_wch(stdscr, index / kScreenCols, index % kScreenCols, &wide);
-}
-
-void CursesDisplay::place_cursor(const TextScreen& screen) {
-    const int mode = screen.cursor_visible() ? 1 : 0;
-    if (mode == 1) wmove(stdscr, screen.cursor_row() - 1, screen.cursor_col() - 1);
-    leaveok(stdscr, mode == 0 ? TRUE : FALSE);
-    if (mode != cursor_mode_) {
-        curs_set(mode);
-        cursor_mode_ = mode;
-    }
+void CursesDisplay::clear_terminal() {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    frames_->forget();
+    frames_->cursor_mode_unknown();
+    shown_valid_ = false;
 }
 
 void CursesDisplay::present(const TextScreen& screen) {
@@ -329,14 +240,10 @@ void CursesDisplay::present(const TextScreen& screen) {
         write_all(output_fd_, kPlainText);
         write_all(output_fd_, kDrawingModes);
         write_all(output_fd_, kHostModesOff);
-        // Curses no longer reaches the terminal's modes when it gathers its output.
-        if (frames_->collecting() && program_modes_) {
-            tcsetattr(output_fd_, TCSADRAIN, &*program_modes_);
-        }
+        // Handed over, the terminal was given its modes without curses knowing.
+        if (program_modes_) tcsetattr(output_fd_, TCSADRAIN, &*program_modes_);
         restored_ = false;
         shown_valid_ = false;
-        cursor_mode_ = -1;
-        clearok(curscr, TRUE);
     }
     if (!meta_escape_on_) {
         write_all(output_fd_, kMetaSendsEscapeOn);
@@ -349,14 +256,22 @@ void CursesDisplay::present(const TextScreen& screen) {
     }
     if (LINES < kScreenRows || COLS < kScreenCols) {
         if (resized || !notice_shown_) show_notice();
+        first_frame_ = false;
         return;
     }
-    if (resized || notice_shown_) {
-        werase(stdscr);
-        clearok(curscr, TRUE);
-        shown_valid_ = false;
+    frames_->set_size(LINES, COLS);
+    frames_->begin();
+    if (resized || notice_shown_ || !shown_valid_) {
+        if (first_frame_) {
+            // Curses has just taken the terminal: the frame clears it itself.
+            frames_->clear();
+            shown_valid_ = false;
+        } else {
+            clear_terminal();
+        }
         notice_shown_ = false;
     }
+    first_frame_ = false;
     const auto& cells = screen.cells();
     const bool same_screen = shown_valid_ && shown_screen_ == screen.id();
     for (int row = 0; row < kScreenRows; ++row) {
@@ -364,28 +279,31 @@ void CursesDisplay::present(const TextScreen& screen) {
         auto& shown_stamp = shown_row_stamps_[static_cast<std::size_t>(row)];
         if (same_screen && shown_stamp == stamp) continue;  // nothing written to it since
         shown_stamp = stamp;
-        for (int i = row * kScreenCols; i < (row + 1) * kScreenCols; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            if (shown_valid_ && shown_[at] == cells[at]) continue;
-            draw_cell(i, cells[at]);
-            shown_[at] = cells[at];
+        const auto first = static_cast<std::size_t>(row * kScreenCols);
+        std::bitset<kScreenCols> changed;
+        for (std::size_t col = 0; col < kScreenCols; ++col) {
+            if (shown_valid_ && shown_[first + col] == cells[first + col]) continue;
+            changed.set(col);
+            shown_[first + col] = cells[first + col];
+        }
+        if (changed.any()) {
+            frames_->row(row, std::span<const Cell, kScreenCols>(cells.data() + first, kScreenCols),
+                         changed);
         }
     }
     shown_valid_ = true;
     shown_screen_ = screen.id();
-    place_cursor(screen);
-    wnoutrefresh(stdscr);
-    doupdate();
-    frames_->send();
+    frames_->finish(screen.cursor_visible(), screen.cursor_row() - 1, screen.cursor_col() - 1);
+    write_all(output_fd_, frames_->bytes());
 }
 
 void CursesDisplay::restore() {
     if (restored_) return;
     curses_->select();
     endwin();
-    frames_->send();
     std::fflush(out_);
-    std::string undo;
+    // Curses shows the cursor again only where it hid it itself.
+    std::string undo = terminal_string("cnorm");
     if (meta_escape_on_) undo += kMetaSendsEscapeOff;
     meta_escape_on_ = false;
     asked_to_grow_ = false;  // taken again, a terminal that is small again is asked again
@@ -396,19 +314,17 @@ void CursesDisplay::restore() {
         if (on_reset_change_) on_reset_change_();
     }
     write_all(output_fd_, undo);
-    if (frames_->collecting() && original_modes_) {
-        tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
-    }
+    frames_->forget();
+    frames_->cursor_mode_unknown();
     restored_ = true;
 }
 
 void CursesDisplay::hand_over() {
     if (restored_) return;
     curses_->select();
-    frames_->send();
     std::fflush(out_);
     std::string undo;
-    for (const char* name : {"sgr0", "op", "cnorm"}) undo += capability(name);
+    for (const char* name : {"sgr0", "op", "cnorm"}) undo += terminal_string(name);
     write_all(output_fd_, undo);
     if (original_modes_) tcsetattr(output_fd_, TCSADRAIN, &*original_modes_);
     restored_ = true;
@@ -426,7 +342,6 @@ bool CursesDisplay::screen_hidden() const {
 void CursesDisplay::bell() {
     curses_->select();
     beep();
-    frames_->send();
 }
 
 }  // namespace vk

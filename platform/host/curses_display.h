@@ -1,10 +1,12 @@
 #pragma once
-// The PC's text screen on the host terminal, drawn with ncursesw. Only cells that changed
-// since the last present() are sent. A terminal smaller than 80 x 25 is asked once to
-// grow (xterm and several others do) and, where it stays small, shows a notice with its
-// size until it is made large enough; a larger one shows the screen at its top left.
-// While the display has the terminal, xterm's "meta sends Escape" mode is on, so that
-// Alt with a key arrives as Esc and the key, not as a character of the eighth bit.
+// The PC's text screen on the host terminal, set up with ncursesw. Only cells that changed
+// since the last present() are sent, each frame in one write; curses, which writes at each
+// of its cursor movements, only takes the terminal, clears it and shows the size notice.
+// A terminal smaller than 80 x 25 is asked once to grow (xterm and several others do) and,
+// where it stays small, shows a notice with its size until it is made large enough; a
+// larger one shows the screen at its top left. While the display has the terminal,
+// xterm's "meta sends Escape" mode is on, so that Alt with a key arrives as Esc and the
+// key, not as a character of the eighth bit.
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -18,7 +20,7 @@
 #include <string>
 
 #include "platform/devices.h"
-#include "platform/host/frame_output.h"
+#include "platform/host/curses_display_frame.h"
 #include "platform/text_screen.h"
 
 namespace vk {
@@ -85,14 +87,14 @@ class CursesDisplay final : public Display {
     // The terminal's size now, or nullopt when it cannot tell.
     std::optional<Size> query_size() const;
     void show_notice();
+    // Has curses clear the terminal (taking it again first when it was given back).
+    void clear_terminal();
     void build_reset_sequence();
-    void draw_cell(int index, const Cell& cell);
-    void place_cursor(const TextScreen& screen);
 
     std::unique_ptr<Curses> curses_;
     std::FILE* out_;
     int output_fd_;
-    std::unique_ptr<FrameOutput> frames_;
+    std::unique_ptr<FrameWriter> frames_;
     std::optional<termios> program_modes_;  // the modes the drawing runs in
     std::string reset_sequence_;
     std::optional<termios> original_modes_;
@@ -113,8 +115,8 @@ class CursesDisplay final : public Display {
     bool notice_shown_ = false;
     int drawn_rows_ = 0;  // the size the terminal had at the last drawing
     int drawn_cols_ = 0;
-    int cursor_mode_ = -1;  // as last set with curs_set; -1 before the first present
     bool restored_ = false;
+    bool first_frame_ = true;  // nothing drawn since the terminal was taken
 };
 
 }  // namespace vk

@@ -56,10 +56,12 @@ struct RestoreData {
     bool installed = false;
     std::array<bool, kSignals.size()> taken{};  // false: ignored when the guard came
     std::array<struct sigaction, kSignals.size()> previous{};
-    bool own_stack = false;  // the handler stack below is the one in use
-    alignas(16) std::array<char, kHandlerStackSize> stack{};
+    bool own_stack = false;  // g_handler_stack is the one in use
 };
 RestoreData g_restore;
+// Apart from the data above, which has values to start from: all zeros, the stack takes no
+// room in the program file and no memory until a handler runs on it.
+alignas(16) std::array<char, kHandlerStackSize> g_handler_stack;
 
 extern "C" void restore_terminal_and_die(int sig, siginfo_t* info, void*) {
     const int saved_errno = errno;
@@ -88,8 +90,8 @@ void use_handler_stack() {
     stack_t current{};
     if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
     stack_t ours{};
-    ours.ss_sp = g_restore.stack.data();
-    ours.ss_size = g_restore.stack.size();
+    ours.ss_sp = g_handler_stack.data();
+    ours.ss_size = g_handler_stack.size();
     g_restore.own_stack = sigaltstack(&ours, nullptr) == 0;
 }
 
@@ -109,17 +111,10 @@ void install_terminal_restore(const CursesDisplay& display) {
     g_restore.have_modes = display.original_modes().has_value();
     if (g_restore.have_modes) g_restore.modes = *display.original_modes();
 
-    if (!g_restore.installed) {
-        use_handler_stack();
-        for (std::size_t i = 0; i < kSignals.size(); ++i) {
-            sigaction(kSignals[i].number, nullptr, &g_restore.previous[i]);
-            // An ignored signal was meant not to end this process (nohup, a shell's
-            // background job); it stays ignored.
-            g_restore.taken[i] = g_restore.previous[i].sa_handler != SIG_IGN;
-        }
-    }
+    const bool first = !g_restore.installed;
+    if (first) use_handler_stack();
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
-        if (!g_restore.taken[i]) continue;
+        if (!first && !g_restore.taken[i]) continue;
         struct sigaction action {};
         action.sa_sigaction = restore_terminal_and_die;
         // A second signal waits until the terminal is back; by then the first has ended
@@ -132,7 +127,16 @@ void install_terminal_restore(const CursesDisplay& display) {
             sigdelset(&action.sa_mask, kSignals[i].number);
             action.sa_flags |= SA_NODEFER | SA_ONSTACK;
         }
-        sigaction(kSignals[i].number, &action, nullptr);
+        if (!first) {
+            sigaction(kSignals[i].number, &action, nullptr);
+            continue;
+        }
+        // Set and asked for what was there in one call, the signal blocked meanwhile. An
+        // ignored signal was meant not to end this process (nohup, a shell's background
+        // job): it is ignored again at once, which also drops one sent in between.
+        sigaction(kSignals[i].number, &action, &g_restore.previous[i]);
+        g_restore.taken[i] = g_restore.previous[i].sa_handler != SIG_IGN;
+        if (!g_restore.taken[i]) sigaction(kSignals[i].number, &g_restore.previous[i], nullptr);
     }
     g_restore.installed = true;
     sigprocmask(SIG_SETMASK, &old, nullptr);

@@ -455,6 +455,32 @@ TEST(CursesDisplay, CursorFollowsTheScreen) {
     EXPECT_EQ(rig.screen.cursor_col(), 79);
 }
 
+TEST(CursesDisplay, AHiddenCursorIsShownAgainWhenTheTerminalIsGivenBack) {
+    Rig rig(25, 80);
+    TextScreen s;
+    s.show_cursor(false);
+    rig.present(s);
+    ASSERT_FALSE(rig.screen.cursor_visible());
+    rig.display.restore();
+    rig.flush();
+    EXPECT_TRUE(rig.screen.cursor_visible());
+}
+
+// A letter typed where the cursor stays (the last place of a form field) costs the
+// letter and one step back, in the colours already set.
+TEST(CursesDisplay, ALetterTypedInPlaceSendsTheLetterAndAStepBack) {
+    Rig rig(25, 80);
+    TextScreen s;
+    s.set_cursor(21, 59);
+    rig.present(s);
+    s.put(21, 59, 'A', 0x07);
+    EXPECT_EQ(rig.present(s), "A\b");
+    s.put(21, 59, 'B', 0x07);
+    EXPECT_EQ(rig.present(s), "B\b");
+    EXPECT_EQ(rig.screen.at(20, 58).ch, U'B');
+    EXPECT_EQ(rig.screen.cursor_col(), 58);
+}
+
 TEST(CursesDisplay, RestoreGivesTheTerminalBackAndPresentTakesItAgain) {
     Rig rig(25, 80);
     const TextScreen s = busy_screen(7);
