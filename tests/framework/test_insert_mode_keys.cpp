@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "activitylog/filter_screen.h"
-#include "activitylog/rate_table.h"
 #include "activitylog/rates/rate_editor.h"
 #include "activitylog/start.h"
+#include "framework/files/rate_table.h"
 #include "framework/password_prompt.h"
 #include "framework/setup_options.h"
 #include "mainmenu/identification.h"
@@ -88,7 +88,7 @@ Seen on_activity_log(Place place, Key k) {
     setup.option(kIdentification) = "1";
     write_setup(pc, setup);
     pc.disk.rewrite_file("VK5-S005",
-                         "\"" + activitylog::rate_row("C1", "ACME", "   10.000") + "\"\r\n");
+                         "\"" + rate_row("C1", "ACME", "   10.000") + "\"\r\n");
     auto st = std::make_unique<activitylog::ActivityLogState>(pc.machine());
     activitylog::start_activity_log(*st);
     Seen seen;
