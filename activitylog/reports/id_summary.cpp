@@ -40,15 +40,34 @@ void append_stored_name(std::string& out, const CodeNames& names, const std::str
 // are the value's own, so nothing is rounded), `at` moved past it; false, with `at` where
 // it stood, when the figure does not fit the form and its picture is wider.
 bool put_figure(char*& at, std::int64_t value, int integer_positions, int decimals) {
+    // The digits go two at a time from this table of "00" to "99".
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char* const end = at + integer_positions + (decimals > 0 ? 1 + decimals : 0);
     char* p = end;
     std::uint64_t digits =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    for (int d = 0; d < decimals; ++d) {
-        *--p = static_cast<char>('0' + digits % 10);
-        digits /= 10;
+    if (decimals == 3) {
+        const std::uint64_t fraction = digits % 1000;
+        digits /= 1000;
+        p -= 4;
+        p[0] = '.';
+        p[1] = static_cast<char>('0' + fraction / 100);
+        std::memcpy(p + 2, kPairs + 2 * (fraction % 100), 2);
+    } else {
+        for (int d = 0; d < decimals; ++d) {
+            *--p = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        if (decimals > 0) *--p = '.';
     }
-    if (decimals > 0) *--p = '.';
+    while (digits >= 100 && p - at >= 2) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (digits % 100), 2);
+        digits /= 100;
+    }
     do {
         if (p == at) return false;
         *--p = static_cast<char>('0' + digits % 10);
@@ -58,7 +77,7 @@ bool put_figure(char*& at, std::int64_t value, int integer_positions, int decima
         if (p == at) return false;
         *--p = '-';
     }
-    while (p != at) *--p = ' ';
+    std::memset(at, ' ', static_cast<std::size_t>(p - at));
     at = end;
     return true;
 }
