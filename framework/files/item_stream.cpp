@@ -96,7 +96,7 @@ ItemStream::ItemStream(DosReadStream file) : file_(std::move(file)) {}
 void ItemStream::ensure(std::size_t wanted) {
     if (size_ - pos_ >= wanted || file_done_ || ended_) return;
     const std::size_t rest = size_ - pos_;
-    end_marks_ = 0;
+    end_marks_at_ = kNoMarks;
     std::memmove(buf_.data(), buf_.data() + pos_, rest);
     base_ += pos_;
     pos_ = 0;
@@ -164,16 +164,16 @@ bool ItemStream::next(StreamItem& item, std::string_view& text) {
     return next_item(item, &text);
 }
 
-std::uint64_t ItemStream::mark_item_ends() {
-    end_marks_ = item_end_marks(buf_.data() + pos_);
-    end_marks_at_ = pos_;
+std::uint64_t ItemStream::mark_item_ends(std::size_t at) {
+    end_marks_ = item_end_marks(buf_.data() + at);
+    end_marks_at_ = at;
     return end_marks_;
 }
 
-bool ItemStream::next_long_plain_line(std::string_view& text) {
+bool ItemStream::next_long_plain_line(std::string_view& text, std::size_t searched) {
     const char* start = buf_.data() + pos_;
     const char* end = buf_.data() + size_;
-    const char* p = plain_end(start + 64, end);
+    const char* p = plain_end(buf_.data() + searched, end);
     if (end - p < 2 || (*p != '\r' && *p != '\n')) return false;
     text = std::string_view(start, static_cast<std::size_t>(p - start));
     pos_ += text.size() + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);

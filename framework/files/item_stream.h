@@ -54,14 +54,18 @@ class ItemStream {
         const char* const start = buf_.data() + pos;
         if (*start == ' ' || *start == '"') return false;
         // The line ends at the first character from its start that ends an item, found by
-        // the marks of the 64 characters they were last made for, or made afresh here.
+        // the marks of such characters, made for 64 characters at a time: for the next 64
+        // when the line runs past the last ones, so that each is looked at once.
         const std::size_t from_marks = pos - end_marks_at_;
         std::uint64_t marks = from_marks < 64 ? end_marks_ >> from_marks : 0;
+        const char* p = start;
         if (marks == 0) {
-            marks = mark_item_ends();
-            if (marks == 0) return next_long_plain_line(text);
+            const std::size_t at = from_marks <= 64 ? end_marks_at_ + 64 : pos;
+            marks = mark_item_ends(at);
+            if (marks == 0) return next_long_plain_line(text, at + 64);
+            p = buf_.data() + at;
         }
-        const char* const p = start + __builtin_ctzll(marks);
+        p += __builtin_ctzll(marks);
         if (*p != '\r' && *p != '\n') return false;
         const auto n = static_cast<std::size_t>(p - start);
         const std::size_t next = pos + n + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
@@ -80,10 +84,10 @@ class ItemStream {
     // characters read after it.
     static constexpr std::size_t kLookAhead = 4096;
     static_assert(kLookAhead >= kPlainLineReadable + 2);
-    // Marks the characters that end an item among the 64 from the read position on.
-    std::uint64_t mark_item_ends();
-    // next_plain_line for a line longer than the marks reach.
-    bool next_long_plain_line(std::string_view& text);
+    // Marks the characters that end an item among the 64 from buf_[at] on.
+    std::uint64_t mark_item_ends(std::size_t at);
+    // next_plain_line for a line that runs past the marks made up to buf_[searched].
+    bool next_long_plain_line(std::string_view& text, std::size_t searched);
     // The character at the read position, or -1 at the end of the text.
     int peek();
     void advance() { ++pos_; }
@@ -108,9 +112,11 @@ class ItemStream {
     bool file_done_ = false;        // the file has nothing more to read
     bool ended_ = false;            // a Ctrl-Z ended the text at size_
     // next_plain_line's marks of the characters that end an item, bit k for
-    // buf_[end_marks_at_ + k]; none once the buffer's characters move.
+    // buf_[end_marks_at_ + k]; made for no place in the buffer (far past its end) at first
+    // and once the buffer's characters move.
+    static constexpr std::size_t kNoMarks = SIZE_MAX / 2;
     std::uint64_t end_marks_ = 0;
-    std::size_t end_marks_at_ = 0;
+    std::size_t end_marks_at_ = kNoMarks;
 };
 
 }  // namespace vk
