@@ -33,15 +33,7 @@ std::optional<std::string> rate_field_text(std::string_view text) {
     return digits + "." + decimals;
 }
 
-Thousandths amount_of(Thousandths hours, Thousandths rate_per_hour) {
-    // thousandths x thousandths = millionths; back to thousandths, half up in magnitude.
-    // Every amount a report prints fits a 64-bit product, which divides far faster.
-    if (std::int64_t product = 0; !__builtin_mul_overflow(hours, rate_per_hour, &product) &&
-                                  product > INT64_MIN + 1000 && product < INT64_MAX - 1000) {
-        const std::int64_t magnitude = product < 0 ? -product : product;
-        const std::int64_t rounded = (magnitude + 500) / 1000;
-        return clamp_to_thousandths(product < 0 ? -rounded : rounded);
-    }
+Thousandths wide_amount_of(Thousandths hours, Thousandths rate_per_hour) {
     const Wide product = static_cast<Wide>(hours) * rate_per_hour;
     const Wide magnitude = product < 0 ? -product : product;
     const Wide rounded = (magnitude + 500) / 1000;

@@ -1,6 +1,7 @@
 #pragma once
 // Rates per hour and amounts as exact thousandths, so that a bill of any size adds up to
 // the last thousandth.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,21 @@ inline constexpr Thousandths kLargestRate = 99'999'999;
 std::optional<std::string> rate_field_text(std::string_view text);
 
 // Hours times a rate per hour, rounded half up to thousandths; a negative product
-// rounds its magnitude and keeps its sign.
-Thousandths amount_of(Thousandths hours, Thousandths rate_per_hour);
+// rounds its magnitude and keeps its sign. wide_amount_of is the same for any product,
+// amount_of takes it only for products past 64 bits.
+Thousandths wide_amount_of(Thousandths hours, Thousandths rate_per_hour);
+inline Thousandths amount_of(Thousandths hours, Thousandths rate_per_hour) {
+    // thousandths x thousandths = millionths; back to thousandths, half up in magnitude.
+    // Every amount a report prints fits a 64-bit product, which divides far faster; one is
+    // worked out for nearly every line of a billing run, so this part is inline.
+    if (std::int64_t product = 0; !__builtin_mul_overflow(hours, rate_per_hour, &product) &&
+                                  product > INT64_MIN + 1000 && product < INT64_MAX - 1000) {
+        const std::int64_t magnitude = product < 0 ? -product : product;
+        const std::int64_t rounded = (magnitude + 500) / 1000;
+        return product < 0 ? -rounded : rounded;
+    }
+    return wide_amount_of(hours, rate_per_hour);
+}
 // Whether hours times rate is exactly zero, before any rounding.
 bool product_is_zero(Thousandths hours, Thousandths rate_per_hour);
 

@@ -61,11 +61,25 @@ CodePricing name_summary_pricing(const CodeNames& names) {
     };
 }
 
+CodeLineRates code_line_rates(const CodeNames& names, const IdPricing& pricing) {
+    // Hours of 1 stand for any hours but zero, which price to zero by any rate.
+    CodeLineRates rates;
+    for (int m = 0; m < 26; ++m) {
+        for (int s = 0; s < 9; ++s) {
+            rates.by_code[static_cast<std::size_t>(m * 9 + s)] =
+                id_line_rate(names, pricing, static_cast<char>('A' + m), s, 1);
+        }
+    }
+    rates.other = id_line_rate(names, pricing, ' ', -1, 1);
+    return rates;
+}
+
 CodeLinePricing id_summary_pricing(const CodeNames& names, const IdPricing& pricing) {
-    return [&names, pricing](const std::string& code, Thousandths hours) {
+    // One line priced per code line of the summary: the rates are looked up, not searched.
+    return [rates = code_line_rates(names, pricing)](const std::string& code, Thousandths hours) {
         const char main_code = code.empty() ? ' ' : code[0];
-        const int sub_code = code.size() < 2 ? -1 : code[1] - '0';
-        return id_line_amount(names, pricing, main_code, sub_code, hours);
+        const char sub_code = code.size() < 2 ? ' ' : code[1];
+        return amount_of(hours, rates.of(main_code, sub_code));
     };
 }
 

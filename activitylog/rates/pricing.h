@@ -5,6 +5,7 @@
 // row. The identification summary does the same without an identification filter; with
 // one, by the first row whose filter matches the run's filter, else by the last
 // "**************" row. A product of exactly zero falls through to the wildcard rate.
+#include <array>
 #include <string_view>
 
 #include "activitylog/id_filter.h"
@@ -41,9 +42,25 @@ Thousandths id_line_rate(const CodeNames& names, const IdPricing& pricing, char 
 Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
                            int sub_code, Thousandths hours);
 
+// The rate each code line of an identification summary is priced by, worked out once per
+// run: a line's rate depends only on its code, since a product of zero is an amount of
+// zero whichever rate stands, so the wildcard can take the place of a zero rate at once.
+struct CodeLineRates {
+    std::array<Thousandths, 26 * 9> by_code{};  // main code A-Z, sub code 0-8
+    Thousandths other = 0;                      // anything that is not such a code
+
+    Thousandths of(char main_code, char sub_code) const {
+        const unsigned m = static_cast<unsigned char>(main_code) - 'A';
+        const unsigned s = static_cast<unsigned char>(sub_code) - '0';
+        return m < 26 && s < 9 ? by_code[m * 9 + s] : other;
+    }
+};
+CodeLineRates code_line_rates(const CodeNames& names, const IdPricing& pricing);
+
 // What a usage/billing run hands to its two summaries: the name summary priced by code,
-// the identification summary by code or by the run's filter. Both keep a reference to
-// the names, which must outlive them.
+// the identification summary by code or by the run's filter. The name summary's keeps a
+// reference to the names, which must outlive it; the identification summary's keeps its
+// own table of the rates.
 CodePricing name_summary_pricing(const CodeNames& names);
 CodeLinePricing id_summary_pricing(const CodeNames& names, const IdPricing& pricing);
 

@@ -39,16 +39,34 @@ void append_stored_name(std::string& out, const CodeNames& names, const std::str
 // A figure of a code line put in place as its picture form prints it (the form's decimals
 // are the value's own, so nothing is rounded), `at` moved past it; false, with `at` where
 // it stood, when the figure does not fit the form and its picture is wider.
-bool put_figure(char*& at, std::int64_t value, int integer_positions, int decimals) {
-    char* const end = at + integer_positions + (decimals > 0 ? 1 + decimals : 0);
+template <int kIntegerPositions, int kDecimals>
+bool put_figure(char*& at, std::int64_t value) {
+    static_assert(kDecimals == 0 || kDecimals == 3);
+    // The digits go two at a time from this table of "00" to "99".
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    constexpr std::size_t kWidth = kIntegerPositions + (kDecimals > 0 ? 1 + kDecimals : 0);
+    char* const end = at + kWidth;
     char* p = end;
     std::uint64_t digits =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    for (int d = 0; d < decimals; ++d) {
-        *--p = static_cast<char>('0' + digits % 10);
-        digits /= 10;
+    // The form is blanks where no digit or sign stands; they go first, the figure over them.
+    std::memset(at, ' ', kWidth);
+    if constexpr (kDecimals == 3) {
+        const std::uint64_t fraction = digits % 1000;
+        digits /= 1000;
+        p -= 4;
+        p[0] = '.';
+        p[1] = static_cast<char>('0' + fraction / 100);
+        std::memcpy(p + 2, kPairs + 2 * (fraction % 100), 2);
     }
-    if (decimals > 0) *--p = '.';
+    while (digits >= 100 && p - at >= 2) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (digits % 100), 2);
+        digits /= 100;
+    }
     do {
         if (p == at) return false;
         *--p = static_cast<char>('0' + digits % 10);
@@ -58,7 +76,6 @@ bool put_figure(char*& at, std::int64_t value, int integer_positions, int decima
         if (p == at) return false;
         *--p = '-';
     }
-    while (p != at) *--p = ' ';
     at = end;
     return true;
 }
@@ -70,8 +87,8 @@ void append_code_line(std::string& out, const IdGroup& g, const CodeNames& names
     char figures[kIndent + 5 + 9 + 10 + 2];
     std::memset(figures, ' ', kIndent);
     char* at = figures + kIndent;
-    if (put_figure(at, g.pairs, 5, 0) && put_figure(at, g.hours, 5, 3) &&
-        (!g.amount || put_figure(at, *g.amount, 6, 3))) {
+    if (put_figure<5, 0>(at, g.pairs) && put_figure<5, 3>(at, g.hours) &&
+        (!g.amount || put_figure<6, 3>(at, *g.amount))) {
         *at++ = ' ';
         *at++ = ' ';
         out.append(figures, static_cast<std::size_t>(at - figures));

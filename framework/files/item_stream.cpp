@@ -15,7 +15,6 @@ namespace {
 constexpr int kEnd = -1;
 constexpr char kEndOfFileMark = '\x1A';
 // Enough to hold any item that is kept whole.
-constexpr std::size_t kLookAhead = 4096;
 
 bool ends_plain_item(char c) {
     return c == ',' || c == '\r' || c == '\n' || c == kEndOfFileMark;
@@ -66,6 +65,30 @@ const char* plain_end(const char* start, const char* end) {
         if (p == end) return p;
     }
 }
+
+// A mark for each of the 64 characters from start on that ends an unquoted item: bit k
+// for start[k].
+std::uint64_t item_end_marks(const char* start) {
+    std::uint64_t marks = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(kEndOfFileMark);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + 16 * k));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chars, comma), _mm_cmpeq_epi8(chars, cr)),
+                         _mm_or_si128(_mm_cmpeq_epi8(chars, lf), _mm_cmpeq_epi8(chars, eof)));
+        marks |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(hits))} << (16 * k);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        if (ends_plain_item(start[k])) marks |= std::uint64_t{1} << k;
+    }
+#endif
+    return marks;
+}
 }  // namespace
 
 ItemStream::ItemStream(DosReadStream file) : file_(std::move(file)) {}
@@ -73,6 +96,7 @@ ItemStream::ItemStream(DosReadStream file) : file_(std::move(file)) {}
 void ItemStream::ensure(std::size_t wanted) {
     if (size_ - pos_ >= wanted || file_done_ || ended_) return;
     const std::size_t rest = size_ - pos_;
+    end_marks_at_ = kNoMarks;
     std::memmove(buf_.data(), buf_.data() + pos_, rest);
     base_ += pos_;
     pos_ = 0;
@@ -140,14 +164,16 @@ bool ItemStream::next(StreamItem& item, std::string_view& text) {
     return next_item(item, &text);
 }
 
-bool ItemStream::next_plain_line(std::string_view& text) {
-    // Near the buffer's end the general reading refills it first.
-    static_assert(kLookAhead >= kPlainLineReadable);
-    if (size_ - pos_ < kLookAhead) return false;
+std::uint64_t ItemStream::mark_item_ends(std::size_t at) {
+    end_marks_ = item_end_marks(buf_.data() + at);
+    end_marks_at_ = at;
+    return end_marks_;
+}
+
+bool ItemStream::next_long_plain_line(std::string_view& text, std::size_t searched) {
     const char* start = buf_.data() + pos_;
-    if (*start == ' ' || *start == '"') return false;
     const char* end = buf_.data() + size_;
-    const char* p = plain_end(start, end);
+    const char* p = plain_end(buf_.data() + searched, end);
     if (end - p < 2 || (*p != '\r' && *p != '\n')) return false;
     text = std::string_view(start, static_cast<std::size_t>(p - start));
     pos_ += text.size() + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);

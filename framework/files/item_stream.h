@@ -46,13 +46,48 @@ class ItemStream {
     // with nothing read: next() reads it. A long scan of a log takes nearly every line so.
     // The buffer holds at least kPlainLineReadable characters from text's start, so that
     // a reader may take a fixed number of them at once.
-    bool next_plain_line(std::string_view& text);
+    // Inline: a scan reads nearly every line of the log so.
+    bool next_plain_line(std::string_view& text) {
+        const std::size_t pos = pos_;
+        // Near the buffer's end the general reading refills it first.
+        if (size_ - pos < kLookAhead) return false;
+        const char* const start = buf_.data() + pos;
+        if (*start == ' ' || *start == '"') return false;
+        // The line ends at the first character from its start that ends an item, found by
+        // the marks of such characters, made for 64 characters at a time: for the next 64
+        // when the line runs past the last ones, so that each is looked at once.
+        const std::size_t from_marks = pos - end_marks_at_;
+        std::uint64_t marks = from_marks < 64 ? end_marks_ >> from_marks : 0;
+        const char* p = start;
+        if (marks == 0) {
+            const std::size_t at = from_marks <= 64 ? end_marks_at_ + 64 : pos;
+            marks = mark_item_ends(at);
+            if (marks == 0) return next_long_plain_line(text, at + 64);
+            p = buf_.data() + at;
+        }
+        p += __builtin_ctzll(marks);
+        if (*p != '\r' && *p != '\n') return false;
+        const auto n = static_cast<std::size_t>(p - start);
+        const std::size_t next = pos + n + (p[0] == '\r' && p[1] == '\n' ? 2 : 1);
+        pos_ = next;
+        line_start_ = base_ + next;
+        text = std::string_view(start, n);
+        return true;
+    }
     static constexpr std::size_t kPlainLineReadable = 64;
     // Where the text ends: a Ctrl-Z's place in the file, or the file's size. Known once
     // next() has returned false.
     std::uint64_t text_end() const { return base_ + size_; }
 
   private:
+    // Enough to hold any item that is kept whole, and a plain line with the marks of
+    // characters read after it.
+    static constexpr std::size_t kLookAhead = 4096;
+    static_assert(kLookAhead >= kPlainLineReadable + 2);
+    // Marks the characters that end an item among the 64 from buf_[at] on.
+    std::uint64_t mark_item_ends(std::size_t at);
+    // next_plain_line for a line that runs past the marks made up to buf_[searched].
+    bool next_long_plain_line(std::string_view& text, std::size_t searched);
     // The character at the read position, or -1 at the end of the text.
     int peek();
     void advance() { ++pos_; }
@@ -76,6 +111,12 @@ class ItemStream {
     std::uint64_t line_start_ = 0;  // the file offset where the current line starts
     bool file_done_ = false;        // the file has nothing more to read
     bool ended_ = false;            // a Ctrl-Z ended the text at size_
+    // next_plain_line's marks of the characters that end an item, bit k for
+    // buf_[end_marks_at_ + k]; made for no place in the buffer (far past its end) at first
+    // and once the buffer's characters move.
+    static constexpr std::size_t kNoMarks = SIZE_MAX / 2;
+    std::uint64_t end_marks_ = 0;
+    std::size_t end_marks_at_ = kNoMarks;
 };
 
 }  // namespace vk

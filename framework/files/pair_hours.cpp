@@ -204,13 +204,13 @@ namespace {
     const unsigned es1 = static_cast<unsigned char>(e[18]) - unsigned{'0'};
     const unsigned es2 = static_cast<unsigned char>(e[19]) - unsigned{'0'};
     if (as1 > 9 || as2 > 9 || es1 > 9 || es2 > 9) return false;
-    alignas(16) unsigned char ad[16];
-    alignas(16) unsigned char ed[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(ad), a_digits);
-    _mm_store_si128(reinterpret_cast<__m128i*>(ed), e_digits);
-    const int hours = (ed[10] * 10 + ed[11]) - (ad[10] * 10 + ad[11]);
-    const int minutes = (ed[13] * 10 + ed[14]) - (ad[13] * 10 + ad[14]);
-    const int seconds = static_cast<int>(es1 * 10 + es2) - static_cast<int>(as1 * 10 + as2);
+    // Differences of digits, whose "0"s cancel out.
+    const auto apart = [a, e](std::size_t at) {
+        return int{static_cast<unsigned char>(e[at])} - int{static_cast<unsigned char>(a[at])};
+    };
+    const int hours = apart(12) * 10 + apart(13);
+    const int minutes = apart(15) * 10 + apart(16);
+    const int seconds = apart(18) * 10 + apart(19);
     span = 3600 * std::int64_t{hours} + 60 * minutes + seconds;
     return true;
 }

@@ -87,8 +87,7 @@ Seen on_activity_log(Place place, Key k) {
     SetupRecord setup = colour_setup();
     setup.option(kIdentification) = "1";
     write_setup(pc, setup);
-    pc.disk.rewrite_file("VK5-S005",
-                         "\"" + rate_row("C1", "ACME", "   10.000") + "\"\r\n");
+    pc.disk.rewrite_file("VK5-S005", "\"" + rate_row("C1", "ACME", "   10.000") + "\"\r\n");
     auto st = std::make_unique<activitylog::ActivityLogState>(pc.machine());
     activitylog::start_activity_log(*st);
     Seen seen;

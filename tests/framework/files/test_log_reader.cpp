@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/files/item_reader.h"
@@ -179,6 +181,57 @@ TEST(LogReader, LinesAsTheScanTakesThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(accepted_lines(c.text), c.lines);
+    }
+}
+
+// Each item as read: its kept characters and its whole length.
+using ReadItems = std::vector<std::pair<std::string, std::size_t>>;
+
+ReadItems read_with_plain_lines(HeadlessMachine& pc, bool plain_lines) {
+    ItemStream r{DosReadStream(pc.disk, "VKX-L002")};
+    ReadItems items;
+    StreamItem item;
+    std::string_view text;
+    for (;;) {
+        if (plain_lines && r.next_plain_line(text)) {
+            items.emplace_back(std::string(text.substr(0, StreamItem::kKeptCharacters)),
+                               text.size());
+        } else if (r.next(item, text)) {
+            items.emplace_back(std::string(text), item.length);
+        } else {
+            break;
+        }
+    }
+    return items;
+}
+
+TEST(LogReader, PlainLinesAreTheItemsTheGeneralReadingFinds) {
+    // Lines of every length up to twice the characters a plain line is looked for in at
+    // once, each ended in each way, some with a comma, a leading blank or a quote, over
+    // several buffers and ended by a Ctrl-Z: read a plain line where one lies, the items
+    // are those read one by one.
+    const std::string ends[] = {"\r\n", "\n", "\r", ",X\r\n", "\n\r"};
+    std::string text;
+    int n = 0;
+    while (text.size() < 3 * 65536) {
+        for (std::size_t length = 0; length <= 130; ++length) {
+            std::string line(length, static_cast<char>('A' + n % 26));
+            if (length > 0 && n % 7 == 0) line[0] = ' ';
+            if (length > 0 && n % 11 == 0) line[0] = '"';
+            text += line + ends[static_cast<std::size_t>(n) % std::size(ends)];
+            ++n;
+        }
+    }
+    text += "A1END\r\n\x1A" + std::string(100, 'Z') + "\r\n";
+    HeadlessMachine pc;
+    pc.disk.rewrite_file("VKX-L002", text);
+    const ReadItems by_item = read_with_plain_lines(pc, false);
+    ASSERT_GT(by_item.size(), 1000u);
+    EXPECT_EQ(by_item.back().first, "A1END");
+    const ReadItems mixed = read_with_plain_lines(pc, true);
+    ASSERT_EQ(mixed.size(), by_item.size());
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        ASSERT_EQ(mixed[i], by_item[i]) << "item " << i;
     }
 }
 
