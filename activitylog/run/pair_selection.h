@@ -35,6 +35,14 @@ class PairSelection {
     // activity line and the taken line its end line. Inline: a scan takes every line of
     // the log through it.
     LineTake take(std::string_view line) {
+        return take_line(line, [line](char* out) { std::memcpy(out, line.data(), kLogLineWidth); });
+    }
+    // The same for a line whose first kShortestLogLine characters are those of its
+    // normalised form, `normalised(out)` writing all kLogLineWidth of them to out: called
+    // only where the line's identification counts (the activity line kept, the filter
+    // asked), so that a plain line is filled out for nothing else.
+    template <class Normalised>
+    LineTake take_line(std::string_view line, Normalised normalised) {
         const std::uint64_t key = line_key_number(line);
         if (key < from_key_) return LineTake::kBeforeRange;
         if (key > thru_key_) return LineTake::kAfterRange;
@@ -43,11 +51,17 @@ class PairSelection {
         // never writes them, and a run passes over them as it passes over lines outside
         // the range.
         if (!end_line && !UsageTotals::countable(line[0], line[1])) return LineTake::kUncountable;
-        if (filter_active_ && !filter_takes(line)) return LineTake::kNotMatching;
+        if (filter_active_) {
+            char whole[kLogLineWidth];
+            normalised(whole);
+            if (!filter_takes(std::string_view(whole, kLogLineWidth))) {
+                return LineTake::kNotMatching;
+            }
+        }
         if (!end_line) {
             const bool reopened = pending_;
-            // Copied into the same 34 characters every time: nothing is allocated.
-            std::memcpy(activity_.data(), line.data(), kLogLineWidth);
+            // Written into the same 34 characters every time: nothing is allocated.
+            normalised(activity_.data());
             pending_ = true;
             return reopened ? LineTake::kReopened : LineTake::kOpened;
         }

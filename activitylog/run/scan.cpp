@@ -82,7 +82,7 @@ namespace {
 // A plain line of 20 to 34 characters, which the stream lets be read 64 characters far,
 // filled with blanks to 34 in `out` as normalising would: its first 16 characters are
 // always its own, the next 16 taken or blanked together.
-std::string_view padded_line(std::string_view text, char (&out)[kLogLineWidth]) {
+void pad_plain_line(std::string_view text, char* out) {
     static_assert(ItemStream::kPlainLineReadable >= kLogLineWidth && kLogLineWidth == 34);
     const std::size_t n = text.size();
     const char* in = text.data();
@@ -102,7 +102,57 @@ std::string_view padded_line(std::string_view text, char (&out)[kLogLineWidth]) 
     std::memset(out, ' ', kLogLineWidth);
     std::memcpy(out, in, n);
 #endif
+}
+
+std::string_view padded_line(std::string_view text, char (&out)[kLogLineWidth]) {
+    pad_plain_line(text, out);
     return std::string_view(out, kLogLineWidth);
+}
+
+// A report run that prints the name summary alone needs no more of a line than its codes,
+// date and time, and the identification only for the filter and the line shown: each
+// plain line is taken where it lies in the stream's buffer, filled out only where that
+// counts, and the hours of a pair read from the end line in place. Every other line is
+// read and normalised as the general scan reads it, and polls and the line shown after
+// each are as there.
+ScanEnd scan_for_name_summary(ItemStream& log, Report& r, const RunParameters& p,
+                              UsageTotals& totals, const ScanHooks& hooks) {
+    PairSelection selection(p);
+    StreamItem item;
+    std::string_view text;
+    std::string general;
+    const int poll_every = std::max(hooks.lines_between_polls, 1);
+    for (;;) {
+        if (hooks.interrupt_requested && hooks.interrupt_requested()) return ScanEnd::kInterrupted;
+        if (r.ps.printer_failed) return ScanEnd::kInterrupted;
+        // The lines up to the next poll, the first of them shown.
+        for (int left = poll_every; left > 0; --left) {
+            std::string_view line;
+            LineTake take;
+            if (log.next_plain_line(text)) {
+                if (text.size() < kShortestLogLine || text.size() > kLogLineWidth) continue;
+                if (left == poll_every && hooks.show_line) {
+                    char plain[kLogLineWidth];
+                    hooks.show_line(std::string(padded_line(text, plain)));
+                }
+                line = text;
+                take = selection.take_line(text, [text](char* out) { pad_plain_line(text, out); });
+            } else {
+                if (!log.next(item, text)) return ScanEnd::kDone;
+                if (!normalise_into(text, item.length, general)) continue;
+                line = general;
+                if (left == poll_every && hooks.show_line) hooks.show_line(general);
+                take = selection.take(line);
+            }
+            if (take == LineTake::kCompleted) {
+                const std::string& activity = selection.activity_line();
+                totals.add(activity[0], activity[1], pair_hours_value(activity, line));
+            } else if (take == LineTake::kAfterRange) {
+                // The log is in date order: the run has read its whole range.
+                return ScanEnd::kDone;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -121,6 +171,11 @@ ScanEnd scan_log(DosFs& disk, Report& r, const RunParameters& p, UsageTotals& to
                  UsageRecords* usage, const ScanHooks& hooks) {
     std::optional<ItemStream> log = open_log(disk);
     if (!log) return ScanEnd::kMissingLog;
+    if (p.name_summary && !p.detail && !p.id_summary && !p.delete_mode) {
+        const ScanEnd end = scan_for_name_summary(*log, r, p, totals, hooks);
+        if (end == ScanEnd::kDone) report_flush(r);
+        return end;
+    }
     Scan s{disk, r, p, totals, std::nullopt, std::nullopt, nullptr, PairSelection(p), {}};
     if (p.delete_mode) s.copy.emplace(disk);
     if (p.id_summary && !p.delete_mode) {
