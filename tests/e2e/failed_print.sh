@@ -8,12 +8,7 @@ vk_new_machine
 VK_PRINTER='|cat >/dev/null; echo lp: starting >&2; echo lp: no default destination >&2; exit 1'
 
 vk_first_run
-vk_keys w
-vk_wait_for "Sub Menu W"
-vk_keys 7
-vk_wait_for "Set Printer Top of Form"
-vk_keys Enter
-vk_wait_for "Sub Menu W"
+vk_print_menu_list
 vk_keys Escape
 vk_wait_for "Main Menu"
 vk_keys Escape

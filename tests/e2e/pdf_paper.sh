@@ -10,12 +10,7 @@ VK_PRINTER="pdf:$VK_ROOT/PDF"
 VK_ENV="VANTORIK_PAPER=a4"
 
 vk_first_run
-vk_keys w
-vk_wait_for "Sub Menu W"
-vk_keys 7
-vk_wait_for "Set Printer Top of Form"
-vk_keys Enter
-vk_wait_for "Sub Menu W"
+vk_print_menu_list
 pdf=$(vk_first_pdf "$VK_ROOT/PDF")
 [ -n "$pdf" ] || vk_fail "no PDF file in the folder"
 info=$(pdfinfo -f 1 -l 5 "$pdf")

@@ -22,17 +22,7 @@ vk_keys w
 vk_wait_for "Sub Menu W"
 vk_keys 4
 vk_wait_for "Depress Any Key to Clear Main Menu"
-vk_keys b
-vk_wait_for "Sub Menu (Y or N)"
-vk_keys Enter
-vk_type 'Games'
-vk_keys Enter y Enter 1 Enter
-vk_type 'Chess'
-vk_keys Enter
-vk_type 'c:\games'
-vk_keys Enter
-vk_type 'chess'
-vk_keys F1
+vk_define_chess_sub_activity
 wait_for_file "$VK_VANT/B1.BAT"
 vk_wait_for "Message Line"
 vk_keys Up Up Up 2 Enter

@@ -32,15 +32,7 @@ expect_file "$VK_VANT/A0.BAT" 'C:\r\nCD\\WP\r\nwp\r\nCLS\r\nC:\r\nCD\\VANT\r\nVA
 
 # B: a sub menu of Chess and Go, each with its batch file.
 vk_keys Up Up Up Up Up
-vk_keys b Enter
-vk_type 'Games'
-vk_keys Enter y Enter 1 Enter
-vk_type 'Chess'
-vk_keys Enter
-vk_type 'c:\games'
-vk_keys Enter
-vk_type 'chess'
-vk_keys F1
+vk_define_chess_sub_activity
 expect_file "$VK_VANT/B1.BAT" 'C:\r\nCD\\GAMES\r\nchess\r\nCLS\r\nC:\r\nCD\\VANT\r\nVANT\r\n'
 vk_keys Up Up Up 2 Enter
 vk_type 'Go'

@@ -27,17 +27,21 @@ void write_program(const std::filesystem::path& program, std::string_view comman
     ::chmod(program.c_str(), 0755);
 }
 
+// A machine whose host programs run on a pseudo-terminal, drawn by the real display.
+class BatchOnTerminal : public ::testing::Test {
+  protected:
+    HeadlessMachine hm;
+    PtyTerminal pty{25, 80};
+    CursesDisplay display{pty.out(), pty.in(), "xterm"};
+    HostProgramStarter starter{display, hm.screen, pty.slave_fd()};
+    Machine m{hm.screen,  display, hm.keys,           hm.clock, hm.speaker,
+              hm.printer, hm.disk, hm.machine().bios, starter};
+};
+
 // A batch's host program writes on the host's screen; the batch's own lines around it
 // follow on the same screen until the batch ends, and only then is the DOS screen drawn
 // again.
-TEST(BatchOnTerminal, AProgramsOutputStaysInSightUntilTheBatchEnds) {
-    HeadlessMachine hm;
-    PtyTerminal pty(25, 80);
-    CursesDisplay display(pty.out(), pty.in(), "xterm");
-    HostProgramStarter starter(display, hm.screen, pty.slave_fd());
-    Machine m{hm.screen,  display, hm.keys,           hm.clock, hm.speaker,
-              hm.printer, hm.disk, hm.machine().bios, starter};
-
+TEST_F(BatchOnTerminal, AProgramsOutputStaysInSightUntilTheBatchEnds) {
     write_program(hm.vant_dir() / "SHOUT.COM", "echo from-the-program", pty.slave_fd());
     std::ofstream(hm.vant_dir() / "T.BAT", std::ios::binary)
         << "@ECHO OFF\r\nECHO before\r\nSHOUT\r\nNOSUCHPROGRAM\r\nECHO bell\x07\r\nPAUSE\r\n"
@@ -99,14 +103,7 @@ bool shows(const VirtualTerminal& term, std::string_view text) {
 // A program that ends in the middle of a device control string would leave the terminal
 // reading everything after it as part of the string: the batch's own lines and, when the
 // batch ends, the DOS screen are seen all the same.
-TEST(BatchOnTerminal, AStringAProgramLeftOpenSwallowsNeitherTheBatchsLinesNorTheScreen) {
-    HeadlessMachine hm;
-    PtyTerminal pty(25, 80);
-    CursesDisplay display(pty.out(), pty.in(), "xterm");
-    HostProgramStarter starter(display, hm.screen, pty.slave_fd());
-    Machine m{hm.screen,  display, hm.keys,           hm.clock, hm.speaker,
-              hm.printer, hm.disk, hm.machine().bios, starter};
-
+TEST_F(BatchOnTerminal, AStringAProgramLeftOpenSwallowsNeitherTheBatchsLinesNorTheScreen) {
     write_program(hm.vant_dir() / "SIXEL.COM", "printf '\\033Pq#0;2;0;0;0'", pty.slave_fd());
     std::ofstream(hm.vant_dir() / "T.BAT", std::ios::binary)
         << "@ECHO OFF\r\nSIXEL\r\nECHO after-the-program\r\nPAUSE\r\nCLS\r\nECHO "

@@ -509,10 +509,7 @@ TEST(HostPrinter, CommandLeavingDuringALongWriteIsAPrinterErrorNotACrash) {
                 if (printer.write(block)) return 1;
                 printer.end_job();
             }
-            sigset_t pending;
-            sigemptyset(&pending);
-            ::sigpending(&pending);
-            return sigismember(&pending, SIGPIPE) == 1 ? 2 : 0;
+            return sigpipe_pending() ? 2 : 0;
         });
         EXPECT_EQ(describe_wait_status(status), "exit 0");
     }
@@ -533,10 +530,7 @@ TEST(HostPrinter, FifoWhoseReaderLeavesIsAPrinterErrorNotACrash) {
         ::close(reader);
         if (printer.write(std::string(200000, 'x'))) return 1;
         printer.end_job();
-        sigset_t pending;
-        sigemptyset(&pending);
-        ::sigpending(&pending);
-        return sigismember(&pending, SIGPIPE) == 1 ? 2 : 0;
+        return sigpipe_pending() ? 2 : 0;
     });
     EXPECT_EQ(describe_wait_status(status), "exit 0");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a test body in a child process, so that a hang or a killing signal fails the one
 // test instead of stopping the whole run.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,14 @@ inline int wait_status_of_child(const std::function<int()>& body, unsigned timeo
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
     return status;
+}
+
+// Whether a SIGPIPE was sent to this process while it was blocked and waits to be taken.
+inline bool sigpipe_pending() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    return sigismember(&pending, SIGPIPE) == 1;
 }
 
 inline std::string describe_wait_status(int status) {

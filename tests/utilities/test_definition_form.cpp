@@ -22,6 +22,12 @@ constexpr Key kCtrlPgDn = Key::extended(scan::kCtrlPgDn);
 
 // A: a single activity; B: a sub menu with two sub activities.
 struct ActivityDefinition : UtilitiesFixture {
+    // The stored setup on a machine whose main menu program is there to hand over to.
+    void install_shell(HeadlessMachine& m) {
+        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
+        write_setup(m, stored);
+    }
+
     void SetUp() override {
         Activity& a = stored.activities[0];
         a.name = "Word Processing";
@@ -91,8 +97,7 @@ TEST_F(ActivityDefinition, ALetterClosesThePreviewAndSelectsThatActivity) {
 TEST_F(ActivityDefinition, AnyOtherKeyOnlyClosesThePreview) {
     for (Key k : {Key::character('1'), kF6, kF5, kEsc, kEnter}) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4").press(k);
         run_program(m, utilities::run_utilities);
         EXPECT_EQ(m.screen.text_at(9, 2, 25), "Sub Menu (Y or N) .......")
@@ -200,8 +205,7 @@ TEST_F(ActivityDefinition, FieldRules) {
     };
     for (const Case& c : cases) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4");
         for (Key k : c.keys) m.keys.press(k);
         run_program(m, utilities::run_utilities);
@@ -227,8 +231,7 @@ TEST_F(ActivityDefinition, CursorKeysMoveInTheBuiltInActivitiesFields) {
     };
     for (const Case& c : cases) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4w");
         m.keys.press(kEnter);
         for (Key k : c.keys) m.keys.press(k);
@@ -256,8 +259,7 @@ TEST_F(ActivityDefinition, TheFormsOwnKeysEndInsertModeFirst) {
     };
     for (const Case& c : cases) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4").type(c.activity);
         m.keys.press(kUp).press(kRight).press(kIns);
         for (Key k : c.keys) m.keys.press(k);
@@ -356,8 +358,7 @@ TEST_F(ActivityDefinition, MakeBatchFileRefusals) {
     };
     for (const Case& c : cases) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4");
         m.keys.press(Key::character('1'));  // closes the preview
         m.keys.type(c.letters);
@@ -394,8 +395,7 @@ TEST_F(ActivityDefinition, MakeBatchFileForTheFirstAndLastActivityAndSubActivity
     };
     for (const Case& c : cases) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4");
         m.keys.press(Key::character('1'));  // closes the preview
         m.keys.type(c.letters);
@@ -444,8 +444,7 @@ TEST_F(ActivityDefinition, TheViewOpensOnTheChosenSubActivity) {
 TEST_F(ActivityDefinition, SubMenuSelectionError) {
     for (std::string letters : {"a", "w", ""}) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4").press(Key::character('1')).type(letters).press(kF6);
         run_program(m, utilities::run_utilities);
         EXPECT_EQ(m.screen.text_at(21, 40, 40), msg("Sub Menu Selection Error")) << letters;
@@ -537,8 +536,7 @@ TEST_F(ActivityDefinition, MovesOntoTheFirstAndLastPlace) {
 TEST_F(ActivityDefinition, TheViewOpensOnTheFirstAndLastSubActivity) {
     for (const char digit : {'1', '8'}) {
         HeadlessMachine m;
-        write_host_file(m.vant_dir() / "VK5-B000.EXE", "m");
-        write_setup(m, stored);
+        install_shell(m);
         m.keys.type("4b");
         m.keys.press(kEnter).press(kEnter).press(kEnter).press(Key::character(digit)).press(kF6);
         run_program(m, utilities::run_utilities);

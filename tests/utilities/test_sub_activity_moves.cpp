@@ -149,6 +149,14 @@ struct MoveMachine {
         }
         return order;
     }
+    // A move interrupted as scripted, then the next start on a healed disk: both
+    // directories must agree and nothing may be left over.
+    void expect_recovered(const std::string& why) {
+        run_until_stopped();
+        heal_disk();
+        restart();
+        expect_consistent(why);
+    }
     // Whether the order is the one after moving sub activity `marker` down.
     static bool moved(const std::vector<std::string>& order, int marker) {
         std::vector<std::string> after = {"Chess", "Go", "Poker", "", "", "", "", ""};
@@ -175,12 +183,8 @@ TEST(SubActivityMoves, AKillAtAnyStepOfAMoveLeavesEveryActivityWithItsOwnFiles) 
         for (int kill_at = 1; kill_at <= steps + 1; ++kill_at) {
             MoveMachine m;
             m.script_move_killed_at(mc.marker, kill_at);
-            m.run_until_stopped();
-            m.heal_disk();
-            m.restart();
-            const std::string why = std::string(mc.name) + ", killed at step " +
-                                    std::to_string(kill_at) + " of " + std::to_string(steps);
-            m.expect_consistent(why);
+            m.expect_recovered(std::string(mc.name) + ", killed at step " +
+                               std::to_string(kill_at) + " of " + std::to_string(steps));
         }
     }
 }
@@ -242,11 +246,8 @@ TEST(SubActivityMoves, AFullDiskAtAnyPointOfAMoveLeavesEveryActivityWithItsOwnFi
             MoveMachine m;
             m.script_move(mc.marker,
                           [&m, budget] { m.pc.disk.faults().full_after_bytes = budget; });
-            m.run_until_stopped();
-            m.heal_disk();
-            m.restart();
-            m.expect_consistent(std::string(mc.name) + ", disk full after " +
-                                std::to_string(budget) + " bytes");
+            m.expect_recovered(std::string(mc.name) + ", disk full after " +
+                               std::to_string(budget) + " bytes");
         }
     }
 }
@@ -257,11 +258,8 @@ TEST(SubActivityMoves, ARenameThatFailsAtAnyStepUndoesTheMove) {
             MoveMachine m;
             m.script_move(mc.marker,
                           [&m, failing] { m.pc.disk.faults().failing_rename = failing; });
-            m.run_until_stopped();
-            m.heal_disk();
-            m.restart();
-            m.expect_consistent(std::string(mc.name) + ", rename " + std::to_string(failing) +
-                                " failing");
+            m.expect_recovered(std::string(mc.name) + ", rename " + std::to_string(failing) +
+                               " failing");
         }
     }
 }

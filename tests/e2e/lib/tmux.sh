@@ -150,6 +150,32 @@ vk_define_writer_activity() {
   vk_keys F1
 }
 
+# In the activity definition form: activity B "Games", a sub menu whose entry 1 is Chess
+# running chess in C:\GAMES, and F1, which writes its B1.BAT.
+vk_define_chess_sub_activity() {
+  vk_keys b
+  vk_wait_for "Sub Menu (Y or N)"
+  vk_keys Enter
+  vk_type 'Games'
+  vk_keys Enter y Enter 1 Enter
+  vk_type 'Chess'
+  vk_keys Enter
+  vk_type 'c:\games'
+  vk_keys Enter
+  vk_type 'chess'
+  vk_keys F1
+}
+
+# From the main menu: the utilities' item 7 prints the menu list, back at the utilities menu.
+vk_print_menu_list() {
+  vk_keys w
+  vk_wait_for "Sub Menu W"
+  vk_keys 7
+  vk_wait_for "Set Printer Top of Form"
+  vk_keys Enter
+  vk_wait_for "Sub Menu W"
+}
+
 # From the utilities menu: item 7 with a printer that cannot be reached shows the blinking
 # printer step and prints nothing; then back out of every program to EXIT=0.
 vk_menu_list_on_an_offline_printer() {
