@@ -71,6 +71,9 @@ ssize_t write_without_sigpipe(int fd, const char* data, std::size_t size) {
 // as far as its first word can reach: a FIFO or a huge file put there must not stop the program.
 constexpr std::size_t kStatusBytes = 64;
 
+// Writes this long go to the printer file one block behind the program.
+constexpr std::size_t kBackgroundBlockBytes = std::size_t{64} << 10;
+
 // Of a print command's standard error only the end is read, for the last line it wrote.
 constexpr std::size_t kErrorTailBytes = 4096;
 constexpr std::size_t kLongestErrorLine = 300;
@@ -279,7 +282,11 @@ bool HostPrinter::open_output() {
         // A plain file (or a device) raises no SIGPIPE: its writes need no guard, which
         // would cost two signal-mask calls for every block of a long report.
         struct stat st {};
-        guard_pipe_ = ::fstat(fd_, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+        const bool known = ::fstat(fd_, &st) == 0;
+        guard_pipe_ = !known || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+        // Only a plain file: a device or a FIFO may take its time or refuse, and says so
+        // at the write that meets it.
+        if (known && S_ISREG(st.st_mode)) background_ = std::make_unique<BackgroundWriter>(fd_);
         return true;
     }
     int ends[2];
@@ -337,8 +344,15 @@ void HostPrinter::reap_strays() {
     });
 }
 
+void HostPrinter::finish_background_writes() {
+    if (!background_) return;
+    if (!background_->finish()) job_failed_ = true;
+    background_.reset();
+}
+
 bool HostPrinter::close_output() {
     bool ok = true;
+    finish_background_writes();
     if (fd_ >= 0) {
         // What a printer file holds must be on the disk before the job counts as printed:
         // a full disk may refuse it only now. (A FIFO or a device cannot be synced.)
@@ -424,6 +438,16 @@ bool HostPrinter::write_all(std::string_view bytes) {
     return true;
 }
 
+bool HostPrinter::write_in_turn(std::string_view bytes) {
+    if (background_) {
+        // A block of a long job goes on while the next is made; anything shorter is in the
+        // file when the write returns, after every block before it.
+        if (bytes.size() >= kBackgroundBlockBytes) return background_->hand_over(bytes);
+        if (!background_->finish()) return false;
+    }
+    return write_all(bytes);
+}
+
 bool HostPrinter::write(std::string_view bytes) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
     // What goes to a command or the PDF printer is kept until the job has ended well.
@@ -440,7 +464,7 @@ bool HostPrinter::write(std::string_view bytes) {
         job_failed_ = true;
         return false;
     }
-    if (!write_all(bytes)) {
+    if (!write_in_turn(bytes)) {
         if (piped_) {
             write_problem_ = errno == ETIMEDOUT
                                  ? "the command took no input for " + limit_text()
@@ -457,6 +481,8 @@ bool HostPrinter::write(std::string_view bytes) {
 
 bool HostPrinter::end_job() {
     reap_strays();
+    // A block that failed in the background fails the job as a failed write does.
+    finish_background_writes();
     bool ok = !std::exchange(job_failed_, false);
     if (pdf_ && !pdf_->end_job()) {
         last_job_failed_ = true;

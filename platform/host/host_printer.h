@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "platform/host/background_writer.h"
 #include "platform/host/module_devices.h"
 #include "platform/host/print_job_spool.h"
 
@@ -82,6 +83,10 @@ class HostPrinter final : public Printer {
     bool close_output();
     // Waits for the whole of bytes to be written, at most the command limit for a command.
     bool write_all(std::string_view bytes);
+    // write_all, or for a long block of a plain file, the background writer.
+    bool write_in_turn(std::string_view bytes);
+    // Waits for the blocks handed to the background writer; a block that failed fails the job.
+    void finish_background_writes();
     // Reaps the commands that outlived their limit and have ended since.
     void reap_strays();
     // The job failed: why, the first reason of the job standing.
@@ -102,6 +107,8 @@ class HostPrinter final : public Printer {
     int fd_ = -1;
     // The output is a pipe or a FIFO, whose reader may go away: its writes hold SIGPIPE back.
     bool guard_pipe_ = false;
+    // A plain printer file's job is written one block behind the program, while the job lasts.
+    std::unique_ptr<BackgroundWriter> background_;
     pid_t child_ = -1;
     int command_errors_ = -1;  // the command's standard error, kept in memory
     std::chrono::milliseconds command_limit_;

@@ -628,6 +628,56 @@ TEST(HostPrinter, PrinterFileOnAFullDiskFailsTheJob) {
     EXPECT_FALSE(wrote && ended);
 }
 
+// A printer file that fills up in the middle of a long job: the job fails, told at the
+// latest by the write after the block that did not fit, and the file holds the job's bytes
+// up to where the disk refused them and nothing after.
+TEST(HostPrinter, PrinterFileThatFillsInALongJobKeepsWhatFitAndFailsTheJob) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    struct Case {
+        const char* name;
+        std::size_t room;    // what the file may grow to
+        int blocks;          // 1 MB blocks of the job
+        int failing_block;   // the block the room ends in, counted from 1
+    };
+    const Case cases[] = {
+        {"full in the third of six blocks", 2 * kBlock + kBlock / 2, 6, 3},
+        {"full in the last block", 3 * kBlock + 100, 4, 4},
+        {"full at the first byte", 0, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        const auto out = tree.root() / "LPT1.TXT";
+        std::string job;
+        for (int b = 0; b < c.blocks; ++b) {
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                job += static_cast<char>('A' + (i * 7 + static_cast<std::size_t>(b) * 13) % 26);
+            }
+        }
+        // 0: as expected; 1: a write failed before the block that did not fit, or none failed
+        // by the write after it; 2: the end said the job printed; 3: the limit could not be set.
+        const int status = wait_status_of_child([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(c.room), static_cast<rlim_t>(c.room)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+            HostPrinter printer(out.string(), std::nullopt);
+            int first_false = 0;
+            for (int b = 0; b < c.blocks; ++b) {
+                const std::string_view block(job.data() + static_cast<std::size_t>(b) * kBlock,
+                                             kBlock);
+                if (!printer.write(block) && first_false == 0) first_false = b + 1;
+            }
+            const bool told_in_time =
+                first_false == 0 ? c.failing_block == c.blocks
+                                 : first_false >= c.failing_block && first_false <= c.failing_block + 1;
+            if (!told_in_time) return 1;
+            return printer.end_job() ? 2 : 0;
+        }, 20);
+        EXPECT_EQ(describe_wait_status(status), "exit 0");
+        EXPECT_EQ(slurp(out), job.substr(0, c.room)) << "the file holds more or less than fit";
+    }
+}
+
 TEST(HostPrinter, StatusFileOfflineStopsAPipe) {
     TempTree tree;
     const auto out = tree.root() / "PIPED.OUT";
