@@ -84,6 +84,10 @@ class Printer {
     virtual std::uint8_t status() = 0;
     // Sends bytes; false when the printer reports an error.
     virtual bool write(std::string_view bytes) = 0;
+    // The same for a block its caller is done with: the printer may take the bytes by
+    // exchanging the string's storage with storage of its own, so the caller only knows
+    // that block holds nothing it needs.
+    virtual bool write_block(std::string& block) { return write(block); }
     // Marks the end of a print job (a piped printer closes its command here); false when
     // the job failed at its end (the command failed, the file could not be completed).
     virtual bool end_job() { return true; }

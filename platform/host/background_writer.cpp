@@ -28,13 +28,17 @@ BackgroundWriter::~BackgroundWriter() {
 
 bool BackgroundWriter::hand_over(std::string_view bytes) {
     spare_.assign(bytes.data(), bytes.size());
+    return hand_over(spare_);
+}
+
+bool BackgroundWriter::hand_over(std::string& block) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !block_waiting_; });
     if (failed_) {
         errno = error_;
         return false;
     }
-    block_.swap(spare_);
+    block_.swap(block);
     block_waiting_ = true;
     lock.unlock();
     changed_.notify_all();

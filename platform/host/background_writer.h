@@ -22,6 +22,8 @@ class BackgroundWriter {
     // Waits for the block before to be written, then takes a copy of bytes to write. False,
     // with errno set, when a block before failed; bytes are then not written.
     bool hand_over(std::string_view bytes);
+    // The same without a copy: block's storage is exchanged with the last block written.
+    bool hand_over(std::string& block);
     // Waits for the last block; false, with errno set, when any block failed.
     bool finish();
 

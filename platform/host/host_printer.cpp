@@ -438,17 +438,27 @@ bool HostPrinter::write_all(std::string_view bytes) {
     return true;
 }
 
-bool HostPrinter::write_in_turn(std::string_view bytes) {
+bool HostPrinter::write_in_turn(std::string_view bytes, std::string* block) {
     if (background_) {
         // A block of a long job goes on while the next is made; anything shorter is in the
         // file when the write returns, after every block before it.
-        if (bytes.size() >= kBackgroundBlockBytes) return background_->hand_over(bytes);
+        if (bytes.size() >= kBackgroundBlockBytes) {
+            return block != nullptr ? background_->hand_over(*block) : background_->hand_over(bytes);
+        }
         if (!background_->finish()) return false;
     }
     return write_all(bytes);
 }
 
 bool HostPrinter::write(std::string_view bytes) {
+    return send(bytes, nullptr);
+}
+
+bool HostPrinter::write_block(std::string& block) {
+    return send(block, &block);
+}
+
+bool HostPrinter::send(std::string_view bytes, std::string* block) {
     if (auto byte = status_from_file(); byte && *byte != kReady) return false;
     // What goes to a command or the PDF printer is kept until the job has ended well.
     if (pdf_ || piped_) {
@@ -464,7 +474,7 @@ bool HostPrinter::write(std::string_view bytes) {
         job_failed_ = true;
         return false;
     }
-    if (!write_in_turn(bytes)) {
+    if (!write_in_turn(bytes, block)) {
         if (piped_) {
             write_problem_ = errno == ETIMEDOUT
                                  ? "the command took no input for " + limit_text()

@@ -57,6 +57,7 @@ class HostPrinter final : public Printer {
 
     std::uint8_t status() override;
     bool write(std::string_view bytes) override;
+    bool write_block(std::string& block) override;
     bool end_job() override;
     // Commands left running past the limit and not reaped yet.
     std::size_t stray_commands() const { return strays_.size(); }
@@ -83,8 +84,10 @@ class HostPrinter final : public Printer {
     bool close_output();
     // Waits for the whole of bytes to be written, at most the command limit for a command.
     bool write_all(std::string_view bytes);
+    // write and write_block: block, when given, holds bytes and may be taken.
+    bool send(std::string_view bytes, std::string* block);
     // write_all, or for a long block of a plain file, the background writer.
-    bool write_in_turn(std::string_view bytes);
+    bool write_in_turn(std::string_view bytes, std::string* block);
     // Waits for the blocks handed to the background writer; a block that failed fails the job.
     void finish_background_writes();
     // Reaps the commands that outlived their limit and have ended since.

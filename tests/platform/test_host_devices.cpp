@@ -628,6 +628,36 @@ TEST(HostPrinter, PrinterFileOnAFullDiskFailsTheJob) {
     EXPECT_FALSE(wrote && ended);
 }
 
+// Long blocks go to the file behind the program, taken or copied; a short write is in the
+// file when it returns, after every block before it.
+TEST(HostPrinter, LongBlocksAndShortWritesReachTheFileInTheirOrder) {
+    TempTree tree;
+    const auto out = tree.file("LPT1.TXT", "before\r\n");
+    HostPrinter printer(out.string(), std::nullopt);
+    std::string expected = "before\r\n";
+    auto block_of = [](char c, std::size_t size) {
+        std::string b;
+        for (std::size_t i = 0; i < size; ++i) b += static_cast<char>(c + i % 7);
+        return b;
+    };
+    for (int round = 0; round < 3; ++round) {
+        std::string taken = block_of(static_cast<char>('A' + round), std::size_t{1} << 20);
+        expected += taken;
+        EXPECT_TRUE(printer.write_block(taken));
+        const std::string copied = block_of('a', std::size_t{100} << 10);
+        expected += copied;
+        EXPECT_TRUE(printer.write(copied));
+        std::string small_block = "page " + std::to_string(round) + "\f";
+        expected += small_block;
+        EXPECT_TRUE(printer.write_block(small_block));
+        EXPECT_TRUE(printer.write("\r\n"));
+        expected += "\r\n";
+        EXPECT_EQ(slurp(out), expected) << "round " << round;
+    }
+    EXPECT_TRUE(printer.end_job());
+    EXPECT_EQ(slurp(out), expected);
+}
+
 // A printer file that fills up in the middle of a long job: the job fails, told at the
 // latest by the write after the block that did not fit, and the file holds the job's bytes
 // up to where the disk refused them and nothing after.
