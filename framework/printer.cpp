@@ -66,9 +66,9 @@ void lprint(Runtime& rt, PrintState& ps, std::string_view text) {
     if (!written) ps.printer_failed = true;
 }
 
-void lprint_fitting_lines(Runtime& rt, PrintState& ps, std::string_view lines) {
+void lprint_fitting_lines(Runtime& rt, PrintState& ps, std::string& lines) {
     show_screen(rt);
-    if (!rt.machine.printer.write(lines)) ps.printer_failed = true;
+    if (!rt.machine.printer.write_block(lines)) ps.printer_failed = true;
     ps.column = 0;
 }
 

@@ -23,8 +23,9 @@ void lprint(Runtime& rt, PrintState& ps, std::string_view text);
 void lprint_line(Runtime& rt, PrintState& ps, std::string_view text = {});
 // Prints whole lines, each ended by CR LF, that the caller knows to fit the line width
 // (the first from the current column on): they go out as they are, with no look for line
-// ends, and the next character starts a line.
-void lprint_fitting_lines(Runtime& rt, PrintState& ps, std::string_view lines);
+// ends, and the next character starts a line. The printer may take the bytes of lines
+// instead of copying them: afterwards lines holds nothing the caller needs.
+void lprint_fitting_lines(Runtime& rt, PrintState& ps, std::string& lines);
 // line_feed_count empty lines when the printer is ready; else printer_failed.
 void feed_lines(Runtime& rt, PrintState& ps, int line_feed_count);
 // Character 12.
