@@ -22,9 +22,9 @@ namespace {
 
 // A plain line of 20 to 34 characters, which the stream lets be read 64 characters far,
 // filled with blanks to 34 in `out` as normalising would: its first 18 characters are
-// always its own, the next 16 taken or blanked together. The line is written in places
-// that the readers of a waiting activity line read back whole, each from one write: the
-// date and time from column 3, the identification from column 21.
+// always its own, the next 16 taken or blanked together. What the readers of a waiting
+// activity line read at once, the date and time from column 3 and the identification
+// from column 21, comes from one write each, which the processor hands on at once.
 void pad_plain_line(std::string_view text, char* out) {
     static_assert(ItemStream::kPlainLineReadable >= kLogLineWidth && kLogLineWidth == 34);
     const std::size_t n = text.size();
@@ -115,10 +115,10 @@ struct Scan {
         begin_report_line(r).append(printed, length);
         end_counted_report_line(r);
     }
-    // The same for a plain line of a report run, taken where it lies.
-    // Its characters are put straight into the printer's block, where the line is first
-    // made as long as it will be: one built elsewhere and copied there would be read back
-    // before the writes that built it have settled.
+    // The same for a plain line of a report run, taken where it lies. The line is made
+    // in the printer's block itself, first as long as it will be, then written over: a
+    // line built elsewhere and copied there would be read back before the many small
+    // writes that built it have settled, which holds the processor up.
     void print_plain_selected(std::string_view text) {
         static constexpr char kRoom[kPlainPrintLine + 1] = {};
         std::string& block = begin_report_line(r);
