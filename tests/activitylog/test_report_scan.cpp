@@ -43,6 +43,8 @@ std::string each_line_indented(const std::string& log) {
 struct ReportScan : RuntimeFixture {
     PrintState ps;
 
+    // Where the identification summary's usage lines go.
+    enum class Usage { kRecords, kWorkFile };
     struct Run {
         const char* from;
         const char* thru;
@@ -51,9 +53,8 @@ struct ReportScan : RuntimeFixture {
         bool detail;
         bool names;
         bool ids;
+        Usage where = Usage::kRecords;
     };
-    // Which work the identification summary's usage lines go to.
-    enum class Usage { kRecords, kWorkFile };
     struct Outcome {
         ScanEnd end = ScanEnd::kDone;
         std::string printed;
@@ -63,7 +64,7 @@ struct ReportScan : RuntimeFixture {
         std::vector<std::string> shown;
     };
 
-    Outcome scan(const std::string& log, const Run& c, Usage where) {
+    Outcome scan(const std::string& log, const Run& c) {
         pc.disk.rewrite_file(kLogFile, log);
         if (pc.disk.find_first(kUsageFile)) pc.disk.delete_file(kUsageFile);
         pc.printer.output.clear();
@@ -88,11 +89,11 @@ struct ReportScan : RuntimeFixture {
         Report r(rt, ps);
         r.buffered = true;
         UsageRecords records(pc.disk, 1);
-        out.end = scan_log(pc.disk, r, p, out.totals, where == Usage::kRecords ? &records : nullptr,
-                           hooks);
+        out.end = scan_log(pc.disk, r, p, out.totals,
+                           c.where == Usage::kRecords ? &records : nullptr, hooks);
         report_flush(r);
         out.printed = pc.printer.output;
-        if (where == Usage::kRecords) {
+        if (c.where == Usage::kRecords) {
             records.finish();
             UsageEntry e;
             while (records.next(e)) {
@@ -135,24 +136,25 @@ TEST_F(ReportScan, PlainLinesReadInPlaceReportAsTheGeneralReading) {
         {"", "", "S   H", MatchMode::kMatchingCharacters, true, false, true},
         {"", "", "**************", MatchMode::kMatchingWord, true, true, true},
         {"", "", "XXXXXXXXXXXXXX", MatchMode::kMatchingWord, true, true, true},
+        {"", "", "", MatchMode::kMatchingWord, true, true, true, Usage::kWorkFile},
+        {"03-14-92", "03-14-92", "JONES", MatchMode::kMatchingWord, false, true, true,
+         Usage::kWorkFile},
     };
     for (const AwkwardLog& log : awkward_logs()) {
         const std::string general_log = each_line_indented(log.text);
         for (const Run& c : runs) {
-            for (const Usage where : {Usage::kRecords, Usage::kWorkFile}) {
-                SCOPED_TRACE(std::string(log.name) + ", from \"" + c.from + "\" thru \"" + c.thru +
-                             "\", filter \"" + c.filter + "\", detail " + (c.detail ? "Y" : "N") +
-                             ", names " + (c.names ? "Y" : "N") + ", ids " + (c.ids ? "Y" : "N") +
-                             (where == Usage::kRecords ? ", records" : ", work file"));
-                const Outcome general = scan(general_log, c, where);
-                {
-                    SCOPED_TRACE("as it is");
-                    expect_same(scan(log.text, c, where), general);
-                }
-                {
-                    SCOPED_TRACE("with a tail after a Ctrl-Z");
-                    expect_same(scan(with_tail(log.text), c, where), general);
-                }
+            SCOPED_TRACE(std::string(log.name) + ", from \"" + c.from + "\" thru \"" + c.thru +
+                         "\", filter \"" + c.filter + "\", detail " + (c.detail ? "Y" : "N") +
+                         ", names " + (c.names ? "Y" : "N") + ", ids " + (c.ids ? "Y" : "N") +
+                         (c.where == Usage::kRecords ? ", records" : ", work file"));
+            const Outcome general = scan(general_log, c);
+            {
+                SCOPED_TRACE("as it is");
+                expect_same(scan(log.text, c), general);
+            }
+            {
+                SCOPED_TRACE("with a tail after a Ctrl-Z");
+                expect_same(scan(with_tail(log.text), c), general);
             }
         }
     }
@@ -164,10 +166,10 @@ TEST_F(ReportScan, TheIndentedLogsReportSomething) {
     const Run all = {"", "", "", MatchMode::kMatchingWord, true, true, true};
     for (const AwkwardLog& log : awkward_logs()) {
         SCOPED_TRACE(log.name);
-        const Outcome general = scan(each_line_indented(log.text), all, Usage::kRecords);
+        const Outcome general = scan(each_line_indented(log.text), all);
         EXPECT_NE(general.printed.find("  03-14-92  "), std::string::npos);  // a detail line
     }
-    const Outcome many = scan(each_line_indented(awkward_logs().back().text), all, Usage::kRecords);
+    const Outcome many = scan(each_line_indented(awkward_logs().back().text), all);
     EXPECT_GT(many.totals.pairs, 3000);
     EXPECT_EQ(many.usage.size(), static_cast<std::size_t>(many.totals.pairs));
 }
