@@ -9,8 +9,8 @@
 #include "framework/files/log_files.h"
 #include "framework/report.h"
 #include "framework/setup_options.h"
-#include "support/awkward_logs.h"
 #include "support/runtime_fixture.h"
+#include "support/scan_comparison.h"
 
 namespace vk::test {
 
@@ -45,55 +45,24 @@ struct ReportScan : RuntimeFixture {
 
     // Where the identification summary's usage lines go.
     enum class Usage { kRecords, kWorkFile };
-    struct Run {
-        const char* from;
-        const char* thru;
-        const char* filter;
-        MatchMode mode;
-        bool detail;
-        bool names;
-        bool ids;
-        Usage where = Usage::kRecords;
-    };
     struct Outcome {
-        ScanEnd end = ScanEnd::kDone;
+        ScanOutcome scan;
         std::string printed;
-        UsageTotals totals;
         std::vector<std::string> usage;  // the usage lines, as records or the work file's
-        int polls = 0;
-        std::vector<std::string> shown;
     };
 
-    Outcome scan(const std::string& log, const Run& c) {
+    Outcome scan(const std::string& log, const ScanRun& c, Usage where) {
         pc.disk.rewrite_file(kLogFile, log);
         if (pc.disk.find_first(kUsageFile)) pc.disk.delete_file(kUsageFile);
         pc.printer.output.clear();
-        setup.option(kIdentification) = "1";
-        FilterFields fields = blank_filter_fields();
-        fields[kModeField] = "S";
-        fields[kFromField] = c.from;
-        fields[kThruField] = c.thru;
-        fields[kDetailField] = c.detail ? "Y" : "N";
-        fields[kNameSummaryField] = c.names ? "Y" : "N";
-        fields[kIdSummaryField] = c.ids ? "Y" : "N";
-        fields[kIdFilterField] = c.filter + std::string(14 - std::string(c.filter).size(), ' ');
-        const RunParameters p = prepare_run(fields, setup, c.mode);
-        Outcome out;
-        ScanHooks hooks;
-        hooks.lines_between_polls = 3;
-        hooks.interrupt_requested = [&out] {
-            ++out.polls;
-            return false;
-        };
-        hooks.show_line = [&out](const std::string& line) { out.shown.push_back(line); };
         Report r(rt, ps);
         r.buffered = true;
         UsageRecords records(pc.disk, 1);
-        out.end = scan_log(pc.disk, r, p, out.totals,
-                           c.where == Usage::kRecords ? &records : nullptr, hooks);
-        report_flush(r);
+        Outcome out;
+        out.scan =
+            scan_for_report(r, pc.disk, setup, c, where == Usage::kRecords ? &records : nullptr);
         out.printed = pc.printer.output;
-        if (c.where == Usage::kRecords) {
+        if (where == Usage::kRecords) {
             records.finish();
             UsageEntry e;
             while (records.next(e)) {
@@ -108,53 +77,47 @@ struct ReportScan : RuntimeFixture {
 };
 
 void expect_same(const ReportScan::Outcome& got, const ReportScan::Outcome& general) {
-    EXPECT_EQ(got.end, general.end);
+    EXPECT_EQ(got.scan.end, general.scan.end);
     EXPECT_EQ(got.printed, general.printed);
-    EXPECT_EQ(got.totals.pairs, general.totals.pairs);
-    EXPECT_EQ(got.totals.hours, general.totals.hours);
-    for (int m = 0; m < kMainCodes; ++m) {
-        for (int s = 0; s < kSubCodes; ++s) {
-            EXPECT_EQ(got.totals.at(m, s).pairs, general.totals.at(m, s).pairs)
-                << static_cast<char>('A' + m) << s;
-            EXPECT_EQ(got.totals.at(m, s).hours, general.totals.at(m, s).hours)
-                << static_cast<char>('A' + m) << s;
-        }
-    }
+    expect_same_totals(got.scan.totals, general.scan.totals);
     EXPECT_EQ(got.usage, general.usage);
-    EXPECT_EQ(got.polls, general.polls);
-    EXPECT_EQ(got.shown, general.shown);
+    EXPECT_EQ(got.scan.polls, general.scan.polls);
+    EXPECT_EQ(got.scan.shown, general.scan.shown);
 }
 
 TEST_F(ReportScan, PlainLinesReadInPlaceReportAsTheGeneralReading) {
-    const Run runs[] = {
-        {"", "", "", MatchMode::kMatchingWord, true, true, true},
-        {"", "", "", MatchMode::kMatchingWord, true, false, false},
-        {"", "", "", MatchMode::kMatchingWord, false, true, true},
-        {"03-14-92", "03-14-92", "", MatchMode::kMatchingWord, true, true, true},
-        {"01-01-92", "03-13-92", "", MatchMode::kMatchingWord, true, true, true},
-        {"", "", "SMITH", MatchMode::kMatchingWord, true, true, true},
-        {"", "", "S   H", MatchMode::kMatchingCharacters, true, false, true},
-        {"", "", "**************", MatchMode::kMatchingWord, true, true, true},
-        {"", "", "XXXXXXXXXXXXXX", MatchMode::kMatchingWord, true, true, true},
-        {"", "", "", MatchMode::kMatchingWord, true, true, true, Usage::kWorkFile},
-        {"03-14-92", "03-14-92", "JONES", MatchMode::kMatchingWord, false, true, true,
+    const struct {
+        ScanRun run;
+        Usage where;
+    } runs[] = {
+        {{"", "", "", MatchMode::kMatchingWord, true, true, true}, Usage::kRecords},
+        {{"", "", "", MatchMode::kMatchingWord, true, false, false}, Usage::kRecords},
+        {{"", "", "", MatchMode::kMatchingWord, false, true, true}, Usage::kRecords},
+        {{"03-14-92", "03-14-92", "", MatchMode::kMatchingWord, true, true, true}, Usage::kRecords},
+        {{"01-01-92", "03-13-92", "", MatchMode::kMatchingWord, true, true, true}, Usage::kRecords},
+        {{"", "", "SMITH", MatchMode::kMatchingWord, true, true, true}, Usage::kRecords},
+        {{"", "", "S   H", MatchMode::kMatchingCharacters, true, false, true}, Usage::kRecords},
+        {{"", "", "**************", MatchMode::kMatchingWord, true, true, true}, Usage::kRecords},
+        {{"", "", "XXXXXXXXXXXXXX", MatchMode::kMatchingWord, true, true, true}, Usage::kRecords},
+        {{"", "", "", MatchMode::kMatchingWord, true, true, true}, Usage::kWorkFile},
+        {{"03-14-92", "03-14-92", "JONES", MatchMode::kMatchingWord, false, true, true},
          Usage::kWorkFile},
     };
     for (const AwkwardLog& log : awkward_logs()) {
         const std::string general_log = each_line_indented(log.text);
-        for (const Run& c : runs) {
+        for (const auto& [c, where] : runs) {
             SCOPED_TRACE(std::string(log.name) + ", from \"" + c.from + "\" thru \"" + c.thru +
                          "\", filter \"" + c.filter + "\", detail " + (c.detail ? "Y" : "N") +
                          ", names " + (c.names ? "Y" : "N") + ", ids " + (c.ids ? "Y" : "N") +
-                         (c.where == Usage::kRecords ? ", records" : ", work file"));
-            const Outcome general = scan(general_log, c);
+                         (where == Usage::kRecords ? ", records" : ", work file"));
+            const Outcome general = scan(general_log, c, where);
             {
                 SCOPED_TRACE("as it is");
-                expect_same(scan(log.text, c), general);
+                expect_same(scan(log.text, c, where), general);
             }
             {
                 SCOPED_TRACE("with a tail after a Ctrl-Z");
-                expect_same(scan(with_tail(log.text), c), general);
+                expect_same(scan(with_tail(log.text), c, where), general);
             }
         }
     }
@@ -163,15 +126,15 @@ TEST_F(ReportScan, PlainLinesReadInPlaceReportAsTheGeneralReading) {
 TEST_F(ReportScan, TheIndentedLogsReportSomething) {
     // The comparison above means something only where the general reading prints and
     // counts the lines.
-    const Run all = {"", "", "", MatchMode::kMatchingWord, true, true, true};
+    const ScanRun all = {"", "", "", MatchMode::kMatchingWord, true, true, true};
     for (const AwkwardLog& log : awkward_logs()) {
         SCOPED_TRACE(log.name);
-        const Outcome general = scan(each_line_indented(log.text), all);
+        const Outcome general = scan(each_line_indented(log.text), all, Usage::kRecords);
         EXPECT_NE(general.printed.find("  03-14-92  "), std::string::npos);  // a detail line
     }
-    const Outcome many = scan(each_line_indented(awkward_logs().back().text), all);
-    EXPECT_GT(many.totals.pairs, 3000);
-    EXPECT_EQ(many.usage.size(), static_cast<std::size_t>(many.totals.pairs));
+    const Outcome many = scan(each_line_indented(awkward_logs().back().text), all, Usage::kRecords);
+    EXPECT_GT(many.scan.totals.pairs, 3000);
+    EXPECT_EQ(many.usage.size(), static_cast<std::size_t>(many.scan.totals.pairs));
 }
 
 }  // namespace

@@ -1,8 +1,20 @@
 #pragma once
-// Logs of every kind of line a scan of the activity log meets, awkward ones among plain
-// ones, for the tests that hold one way of reading the log against another.
+// What the tests that hold one way of reading the activity log against another share:
+// logs of every kind of line a scan meets, awkward ones among plain ones, a report run's
+// scan that records its polls and the lines it shows, and the totals' comparison.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "activitylog/reports/usage_totals.h"
+#include "activitylog/run/filter_fields.h"
+#include "activitylog/run/scan.h"
+#include "activitylog/usage_records.h"
+#include "framework/files/setup.h"
+#include "framework/report.h"
+#include "framework/runtime.h"
+#include "framework/setup_options.h"
 
 namespace vk::test {
 
@@ -66,6 +78,67 @@ inline std::vector<AwkwardLog> awkward_logs() {
     }
     logs.push_back({"many lines", many});
     return logs;
+}
+
+// A report run's selection.
+struct ScanRun {
+    const char* from;  // "MM-DD-YY", or "" for an open side
+    const char* thru;
+    const char* filter;  // the identification filter, "" for none
+    activitylog::MatchMode mode;
+    bool detail;
+    bool names;
+    bool ids;
+};
+
+struct ScanOutcome {
+    activitylog::ScanEnd end = activitylog::ScanEnd::kDone;
+    activitylog::UsageTotals totals;
+    int polls = 0;  // polled every third line
+    std::vector<std::string> shown;
+};
+
+// The scan of a report run on the log on `disk`, printing to `r`: the identification
+// summary's usage lines go to `usage`, or without it to the work file.
+inline ScanOutcome scan_for_report(Report& r, DosFs& disk, SetupRecord setup, const ScanRun& c,
+                                   activitylog::UsageRecords* usage) {
+    using namespace activitylog;
+    setup.option(kIdentification) = "1";
+    FilterFields fields = blank_filter_fields();
+    fields[kModeField] = "S";
+    fields[kFromField] = c.from;
+    fields[kThruField] = c.thru;
+    fields[kDetailField] = c.detail ? "Y" : "N";
+    fields[kNameSummaryField] = c.names ? "Y" : "N";
+    fields[kIdSummaryField] = c.ids ? "Y" : "N";
+    fields[kIdFilterField] = c.filter + std::string(14 - std::string(c.filter).size(), ' ');
+    const RunParameters p = prepare_run(fields, setup, c.mode);
+    ScanOutcome out;
+    ScanHooks hooks;
+    hooks.lines_between_polls = 3;
+    hooks.interrupt_requested = [&out] {
+        ++out.polls;
+        return false;
+    };
+    hooks.show_line = [&out](const std::string& line) { out.shown.push_back(line); };
+    out.end = scan_log(disk, r, p, out.totals, usage, hooks);
+    report_flush(r);
+    return out;
+}
+
+// The totals of one reading against another's, each code's named where they differ.
+inline void expect_same_totals(const activitylog::UsageTotals& got,
+                               const activitylog::UsageTotals& general) {
+    EXPECT_EQ(got.pairs, general.pairs);
+    EXPECT_EQ(got.hours, general.hours);
+    for (int m = 0; m < activitylog::kMainCodes; ++m) {
+        for (int s = 0; s < activitylog::kSubCodes; ++s) {
+            EXPECT_EQ(got.at(m, s).pairs, general.at(m, s).pairs)
+                << static_cast<char>('A' + m) << s;
+            EXPECT_EQ(got.at(m, s).hours, general.at(m, s).hours)
+                << static_cast<char>('A' + m) << s;
+        }
+    }
 }
 
 }  // namespace vk::test
