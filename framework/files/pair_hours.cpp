@@ -223,14 +223,11 @@ Thousandths thousandths_of_span(std::int64_t span) {
     const Thousandths t = (magnitude * 1000 + 1800) / 3600;
     return span < 0 ? -t : t;
 }
-}  // namespace
 
-Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
-#if defined(__SSE2__)
-    // Within a day: under a hundred hours, whose text keeps its three decimals.
-    std::int64_t day_span = 0;
-    if (same_day_span(activity_line, end_line, day_span)) return thousandths_of_span(day_span);
-#endif
+// pair_hours_value of a pair that does not lie within one day. Apart, so that the pairs
+// within a day are timed without the setting up the others need.
+[[gnu::noinline]] Thousandths pair_hours_value_apart(std::string_view activity_line,
+                                                     std::string_view end_line) {
     // Nearly every other pair: whole seconds, rounded half up to thousandths of an hour in
     // whole numbers, as hours_shown_of_seconds rounds them.
     Moment a, e;
@@ -239,6 +236,16 @@ Thousandths pair_hours_value(std::string_view activity_line, std::string_view en
         if (keeps_three_decimals(hours)) return hours;
     }
     return hours_shown_of_seconds(span_of(activity_line, end_line));
+}
+}  // namespace
+
+Thousandths pair_hours_value(std::string_view activity_line, std::string_view end_line) {
+#if defined(__SSE2__)
+    // Within a day: under a hundred hours, whose text keeps its three decimals.
+    std::int64_t day_span = 0;
+    if (same_day_span(activity_line, end_line, day_span)) return thousandths_of_span(day_span);
+#endif
+    return pair_hours_value_apart(activity_line, end_line);
 }
 
 }  // namespace vk
