@@ -57,7 +57,10 @@ void UsageRecords::add(char main_code, char sub_code, std::string_view identific
     Bucket* bucket = nullptr;
     if (key_at_ == 0) {
         // The key is the whole identification: a bucket of its own, by its number.
-        if (id == buckets_.size()) buckets_.push_back(Bucket{{}, id, 1, 0});
+        if (id == buckets_.size()) {
+            buckets_.push_back(Bucket{{}, id, 1, 0});
+            table_bytes_ += kBytesPerIdentification + kBytesPerKey;
+        }
         bucket = &buckets_[id];
     } else {
         if (id == id_places_.size()) place_identification(id);
@@ -81,18 +84,15 @@ void UsageRecords::add(char main_code, char sub_code, std::string_view identific
 }
 
 void UsageRecords::place_identification(std::uint32_t id) {
+    table_bytes_ += kBytesPerIdentification;
     const auto key = static_cast<std::uint32_t>(keys_.number(ids_.at(id).substr(key_at_)));
     if (key == buckets_.size()) {
+        table_bytes_ += kBytesPerKey;
         buckets_.push_back(Bucket{{}, id, 1, 0});
         id_places_.push_back({key, 0});
         return;
     }
     id_places_.push_back({key, buckets_[key].ids++});
-}
-
-std::size_t UsageRecords::bytes_held() const {
-    return chunks_.bytes_used() + ids_.size() * kBytesPerIdentification +
-           buckets_.size() * kBytesPerKey;
 }
 
 std::string_view UsageRecords::key_of(std::uint32_t bucket) const {
@@ -156,6 +156,7 @@ void UsageRecords::clear_held() {
     id_places_.clear();
     buckets_.clear();
     chunks_.reset();
+    table_bytes_ = 0;
     order_.clear();
     key_ids_at_.clear();
     key_ids_.clear();

@@ -77,7 +77,7 @@ class UsageRecords {
 
     // An identification met for the first time, with a sort start column past 1.
     void place_identification(std::uint32_t id);
-    std::size_t bytes_held() const;
+    std::size_t bytes_held() const { return chunks_.bytes_used() + table_bytes_; }
     std::string_view key_of(std::uint32_t bucket) const;
     std::string_view identification_of(std::uint32_t bucket, std::uint32_t place) const;
     // The buckets in the order of their keys, and the identifications of each key.
@@ -109,6 +109,7 @@ class UsageRecords {
     std::vector<IdPlace> id_places_;  // past column 1: by identification number
     std::vector<Bucket> buckets_;     // at column 1 one for each identification, by number
     WordChunks chunks_;
+    std::size_t table_bytes_ = 0;  // what the identifications and keys held take
 
     // Once ordered: the buckets by key and, past column 1, the identifications of each
     // key's list, from key_ids_at_ of the bucket on.
