@@ -66,7 +66,7 @@ class UsageRecords {
         WordList words;
         std::uint32_t first_id = 0;  // the identification that brought the key in
         std::uint32_t ids = 1;       // the identifications with the key
-        std::uint32_t current = 0;   // the place in the key's list of the last record's
+        std::uint32_t current = 0;   // the list place of the last record's identification
     };
     // Where an identification's records go (with a sort start column past 1).
     struct IdPlace {

@@ -297,6 +297,18 @@ TEST_F(UsageRecordsTest, AWorkFileChangedWhileItIsReadIsAnError) {
     }
 }
 
+// The runs are opened by finish(): a work file deleted after it is still read whole.
+TEST_F(UsageRecordsTest, AWorkFileDeletedOnceTheSummaryBeganIsReadWhole) {
+    const std::vector<Pair> pairs = sample_pairs(5000, 5);
+    UsageRecords records(pc.disk, 3, 4000);
+    for (const Pair& p : pairs) records.add(p.main_code, p.sub_code, p.identification, p.hours);
+    ASSERT_TRUE(records.spilled());
+    ASSERT_TRUE(records.finish());
+    fs::remove(pc.vant_dir() / "VKX-S003");
+    EXPECT_EQ(read_all(records), expected_order(pairs, 3));
+    records.remove_work_file();
+}
+
 // The work file overwritten before the summary: its first group is not one a run writes.
 TEST_F(UsageRecordsTest, AWorkFileOverwrittenBeforeTheSummaryIsAnError) {
     UsageRecords records(pc.disk, 3, 1000);
