@@ -32,17 +32,16 @@ std::size_t WordChunks::chunk_words(std::uint32_t n) {
 }
 
 void WordChunks::add_chunk(WordList& list) {
-    // Every chunk is an even number of words, so that each starts on an 8-byte boundary.
     const std::size_t words = chunk_words(list.chunks);
     const std::size_t whole = kLinkWords + words;
     if (blocks_.empty() || block_taken_ + whole > kBlockWords) {
         if (!blocks_.empty()) ++block_;
         if (block_ == blocks_.size()) {
-            blocks_.emplace_back(new std::uint64_t[kBlockWords / 2]);
+            blocks_.emplace_back(new std::uint32_t[kBlockWords]);
         }
         block_taken_ = 0;
     }
-    auto* chunk = reinterpret_cast<std::uint32_t*>(blocks_[block_].get()) + block_taken_;
+    std::uint32_t* chunk = blocks_[block_].get() + block_taken_;
     block_taken_ += whole;
     bytes_used_ += whole * sizeof(std::uint32_t);
     set_link(chunk, nullptr);

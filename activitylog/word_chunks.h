@@ -42,7 +42,7 @@ class WordChunks {
   private:
     void add_chunk(WordList& list);
 
-    std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
     std::size_t block_ = 0;        // the block chunks are taken from
     std::size_t block_taken_ = 0;  // of it, in words
     std::size_t bytes_used_ = 0;
