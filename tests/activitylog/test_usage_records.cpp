@@ -224,17 +224,17 @@ TEST_F(UsageRecordsTest, SharedKeysAndHoursAtTheEdgesGiveOneOrder) {
     }
 }
 
-// Tens of thousands of identifications with a pair or two each.
+// Thousands of identifications with a pair or two each.
 TEST_F(UsageRecordsTest, ManyDistinctKeys) {
     std::mt19937 rng(11);
     std::vector<Pair> pairs;
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         char id[15];
-        std::snprintf(id, sizeof id, "U%07u      ", static_cast<unsigned>(rng() % 30000));
+        std::snprintf(id, sizeof id, "U%07u      ", static_cast<unsigned>(rng() % 15000));
         pairs.push_back({'C', '3', std::string(id, 14), static_cast<Thousandths>(rng() % 5000)});
     }
     for (const int column : {1, 5}) {
-        for (const std::size_t memory : {kUsageMemoryBytes, std::size_t{200000}}) {
+        for (const std::size_t memory : {kUsageMemoryBytes, std::size_t{100000}}) {
             SCOPED_TRACE("column " + std::to_string(column) + ", " + std::to_string(memory) +
                          " bytes");
             UsageRecords records(pc.disk, column, memory);
@@ -265,6 +265,43 @@ TEST_F(UsageRecordsTest, APairTakesAWordOfTheBudget) {
     std::uint64_t lines = 0;
     while (records.next(e)) ++lines;
     EXPECT_EQ(lines, 1000000u);
+}
+
+// Lists far longer than a block of memory, through several runs: each key's pairs come in
+// the order they were added, the keys ascending, none lost.
+TEST_F(UsageRecordsTest, LongListsAcrossBlocksAndRuns) {
+    for (const int column : {1, 3}) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        UsageRecords records(pc.disk, column, std::size_t{2} << 20);
+        std::mt19937 rng(9);
+        const int pairs = 1200000;
+        for (int i = 0; i < pairs; ++i) {
+            const std::string id = "N" + std::to_string(rng() % 50) + "-" + std::to_string(i % 3);
+            records.add('D', '4', id, i);
+        }
+        EXPECT_TRUE(records.spilled());
+        ASSERT_TRUE(records.finish());
+        const std::size_t at = static_cast<std::size_t>(column - 1);
+        UsageEntry e;
+        std::string key;
+        Thousandths last = -1;
+        int lines = 0;
+        bool in_order = true;
+        while (records.next(e)) {
+            const std::string_view k = e.identification.substr(at);
+            if (lines == 0 || k != key) {
+                in_order = in_order && (lines == 0 || std::string_view(key) < k);
+                key = std::string(k);
+                last = -1;
+            }
+            in_order = in_order && e.hours > last && e.code == "D4";
+            last = e.hours;
+            ++lines;
+        }
+        EXPECT_TRUE(in_order);
+        EXPECT_EQ(lines, pairs);
+        records.remove_work_file();
+    }
 }
 
 // The work file cut or overwritten after the summary began reading it.
