@@ -1,7 +1,6 @@
 #include "activitylog/usage_records.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "activitylog/usage_file.h"
@@ -21,20 +20,6 @@ constexpr std::size_t kBytesPerIdentification = 128;
 constexpr std::size_t kBytesPerKey = 96;
 // A key's records in a run count their words in 32 bits.
 constexpr std::size_t kLargestBudget = std::size_t{1} << 32;
-
-// "A0" to "Z8", two characters each, by code number.
-constexpr std::array<char, 2 * kCodes> kCodeText = [] {
-    std::array<char, 2 * kCodes> t{};
-    for (std::uint32_t c = 0; c < kCodes; ++c) {
-        t[2 * c] = static_cast<char>('A' + c / kSubCodes);
-        t[2 * c + 1] = static_cast<char>('0' + c % kSubCodes);
-    }
-    return t;
-}();
-
-std::string_view code_text(std::uint32_t code) {
-    return std::string_view(kCodeText.data() + 2 * code, 2);
-}
 
 int code_number(char main_code, char sub_code) {
     if (main_code < 'A' || main_code > 'Z' || sub_code < '0' || sub_code > '8') return -1;
@@ -251,7 +236,7 @@ bool UsageRecords::next_source() {
     }
 }
 
-bool UsageRecords::next(UsageEntry& entry) {
+bool UsageRecords::next_in_turn(UsageEntry& entry) {
     for (;;) {
         std::uint32_t word = 0;
         if (!take_word(word)) {

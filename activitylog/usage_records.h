@@ -18,6 +18,7 @@
 
 #include "activitylog/reports/identification_table.h"
 #include "activitylog/usage_runs.h"
+#include "activitylog/usage_words.h"
 #include "activitylog/word_chunks.h"
 #include "framework/files/exact_numbers.h"
 #include "platform/dos_fs.h"
@@ -56,7 +57,17 @@ class UsageRecords {
     bool finish();
     // The next usage line in order; false after the last. Throws DosError when the work
     // file cannot be read or holds what the run did not write.
-    bool next(UsageEntry& entry);
+    bool next(UsageEntry& entry) {
+        // The usual record, one word of the chunk at hand, without a call.
+        if (at_ != end_ && (*at_ >> usage_words::kTopShift) < usage_words::kCodes) {
+            const std::uint32_t word = *at_++;
+            entry.code = usage_words::code_text(word >> usage_words::kTopShift);
+            entry.identification = identification_;
+            entry.hours = usage_words::hours_of_one_word(word);
+            return true;
+        }
+        return next_in_turn(entry);
+    }
     // Deletes the work file the records went to, once the summary is printed.
     void remove_work_file();
 
@@ -86,6 +97,8 @@ class UsageRecords {
     void spill();
     void clear_held();
 
+    // next() for the records that are not one word of the chunk at hand.
+    bool next_in_turn(UsageEntry& entry);
     bool take_word(std::uint32_t& word) {
         while (at_ == end_) {
             if (!refill()) return false;

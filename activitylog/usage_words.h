@@ -3,8 +3,10 @@
 // work file alike: one 32-bit word for the usual pair (its activity code in the top byte,
 // its hours in the 24 bits below), three for hours that do not fit there, and a word of its
 // own where a key's records pass from one identification to another.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "framework/files/exact_numbers.h"
 
@@ -13,6 +15,19 @@ namespace vk::activitylog::usage_words {
 // Activity codes "A0" to "Z8", numbered main x 9 + sub.
 inline constexpr int kSubCodes = 9;
 inline constexpr std::uint32_t kCodes = 26 * kSubCodes;
+
+// "A0" to "Z8", two characters each, by code number.
+inline constexpr std::array<char, 2 * kCodes> kCodeText = [] {
+    std::array<char, 2 * kCodes> t{};
+    for (std::uint32_t c = 0; c < kCodes; ++c) {
+        t[2 * c] = static_cast<char>('A' + c / kSubCodes);
+        t[2 * c + 1] = static_cast<char>('0' + c % kSubCodes);
+    }
+    return t;
+}();
+inline std::string_view code_text(std::uint32_t code) {
+    return std::string_view(kCodeText.data() + 2 * code, 2);
+}
 
 inline constexpr unsigned kTopShift = 24;
 inline constexpr std::uint32_t kLowMask = (std::uint32_t{1} << kTopShift) - 1;
