@@ -1,237 +1,281 @@
 #include "activitylog/usage_records.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstring>
 
 #include "activitylog/usage_file.h"
-#include "framework/files/sequential_file.h"
-#include "platform/dos_error.h"
+#include "activitylog/usage_words.h"
 
 namespace vk::activitylog {
 
 namespace {
 
+using namespace usage_words;
+
 constexpr std::size_t kIdWidth = 14;
-constexpr int kSubCodes = 9;
-constexpr int kCodes = 26 * kSubCodes;
-constexpr std::size_t kCodeShift = 24;
-constexpr std::uint32_t kIdMask = (std::uint32_t{1} << kCodeShift) - 1;
 
-// A line of a work file: the activity code, the identification and the hours in
-// thousandths, right-aligned in 12 places (every figure an hours text can show fits).
-constexpr std::size_t kHoursAt = 2 + kIdWidth;
-constexpr std::size_t kHoursWidth = 12;
-constexpr std::size_t kFileLineWidth = kHoursAt + kHoursWidth;
-constexpr std::size_t kFileLineBytes = kFileLineWidth + 2;  // with CR LF
-// Each run is read back a block at a time; there is one block for every run.
-constexpr std::size_t kReadBlockBytes = std::size_t{64} << 10;
-
-// What a record takes while it is sorted (the record and its place in the sorted copy),
-// and what a distinct identification takes in its table.
-constexpr std::size_t kBytesPerRecord = 2 * sizeof(std::uint32_t) * 3;
+// What a distinct identification and a distinct key take beside the records (the tables
+// that find them, their buckets, their places in the key order).
 constexpr std::size_t kBytesPerIdentification = 128;
-
-// "A0" to "Z8", two characters each, by code number.
-constexpr std::array<char, 2 * kCodes> kCodeText = [] {
-    std::array<char, 2 * kCodes> t{};
-    for (int c = 0; c < kCodes; ++c) {
-        t[static_cast<std::size_t>(2 * c)] = static_cast<char>('A' + c / kSubCodes);
-        t[static_cast<std::size_t>(2 * c + 1)] = static_cast<char>('0' + c % kSubCodes);
-    }
-    return t;
-}();
-
-std::string_view code_text(std::uint32_t code) {
-    return std::string_view(kCodeText.data() + 2 * code, 2);
-}
+constexpr std::size_t kBytesPerKey = 96;
+// A key's records in a run count their words in 32 bits.
+constexpr std::size_t kLargestBudget = std::size_t{1} << 32;
 
 int code_number(char main_code, char sub_code) {
     if (main_code < 'A' || main_code > 'Z' || sub_code < '0' || sub_code > '8') return -1;
     return (main_code - 'A') * kSubCodes + (sub_code - '0');
 }
 
-[[noreturn]] void not_as_written() {
-    // The run's own work file no longer holds what the run wrote.
-    throw DosError(DosErrorCode::kInputPastEnd, std::string(kUsageFile));
-}
-
 }  // namespace
 
 UsageRecords::UsageRecords(DosFs& disk, int sort_start_column, std::size_t memory_bytes)
-    : disk_(disk) {
+    : disk_(disk), memory_bytes_(std::min(memory_bytes, kLargestBudget)) {
     if (sort_start_column < 1 || sort_start_column > kLastSortStartColumn) sort_start_column = 1;
     key_at_ = static_cast<std::size_t>(sort_start_column - 1);
-    record_limit_ = std::max<std::size_t>(memory_bytes / kBytesPerRecord, 1);
 }
 
 void UsageRecords::add(char main_code, char sub_code, std::string_view identification,
                        Thousandths hours) {
     const int code = code_number(main_code, sub_code);
     if (code < 0) return;
-    if (records_.capacity() == 0) records_.reserve(std::min<std::size_t>(record_limit_, 1 << 16));
-    const std::uint32_t number = ids_.number(identification.substr(0, kIdWidth));
-    const auto bits = static_cast<std::uint64_t>(hours);
-    records_.push_back({static_cast<std::uint32_t>(code) << kCodeShift | number,
-                        static_cast<std::uint32_t>(bits), static_cast<std::int32_t>(bits >> 32)});
-    ++added_;
-    const std::size_t used =
-        records_.size() * kBytesPerRecord + ids_.size() * kBytesPerIdentification;
-    if (used >= record_limit_ * kBytesPerRecord || ids_.size() > kIdMask) spill();
-}
-
-std::string_view UsageRecords::key_of_id(std::uint32_t id) const {
-    return ids_.at(id).substr(key_at_);
-}
-
-std::string_view UsageRecords::record_key(const Record& r) const {
-    return key_of_id(r.code_and_id & kIdMask);
-}
-
-void UsageRecords::sort_records() {
-    // The distinct keys in ascending order; identifications with equal keys share a rank.
-    std::vector<std::uint32_t> by_key(ids_.size());
-    for (std::uint32_t i = 0; i < by_key.size(); ++i) by_key[i] = i;
-    std::sort(by_key.begin(), by_key.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return key_of_id(a) < key_of_id(b); });
-    std::vector<std::uint32_t> rank(ids_.size(), 0);
-    std::uint32_t ranks = 0;
-    for (std::size_t i = 0; i < by_key.size(); ++i) {
-        if (i > 0 && key_of_id(by_key[i]) != key_of_id(by_key[i - 1])) ++ranks;
-        rank[by_key[i]] = ranks;
-    }
-    // A counting sort on the rank: stable, so equal keys keep their order.
-    std::vector<std::size_t> start(static_cast<std::size_t>(ranks) + 2, 0);
-    for (const Record& r : records_) ++start[rank[r.code_and_id & kIdMask] + 1];
-    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    std::vector<Record> sorted(records_.size());
-    for (const Record& r : records_) sorted[start[rank[r.code_and_id & kIdMask]]++] = r;
-    records_ = std::move(sorted);
-}
-
-void UsageRecords::entry_of_record(const Record& r, UsageEntry& entry) const {
-    entry.code = code_text(r.code_and_id >> kCodeShift);
-    entry.identification = ids_.at(r.code_and_id & kIdMask);
-    entry.hours = static_cast<Thousandths>(static_cast<std::uint64_t>(r.hours_low) |
-                                           static_cast<std::uint64_t>(r.hours_high) << 32);
-}
-
-void UsageRecords::entry_of_line(const FileLine& line, UsageEntry& entry) const {
-    const std::string_view text(line.text);
-    entry.code = text.substr(0, 2);
-    entry.identification = text.substr(2, kIdWidth);
-    std::string_view hours = text.substr(kHoursAt, kHoursWidth);
-    while (!hours.empty() && hours.front() == ' ') hours.remove_prefix(1);
-    Thousandths value = 0;
-    const auto [end, ec] = std::from_chars(hours.data(), hours.data() + hours.size(), value);
-    if (ec != std::errc() || end != hours.data() + hours.size()) not_as_written();
-    entry.hours = value;
-}
-
-bool UsageRecords::read_file_line(RunReader& run, FileLine& line) {
-    if (run.lines_left == 0) return false;
-    if (run.buffer.size() - run.at < kFileLineBytes) {
-        run.buffer.erase(0, run.at);
-        run.at = 0;
-        std::size_t have = run.buffer.size();
-        // No further than the run's end: the next run follows it in the file.
-        const std::uint64_t wanted =
-            std::min<std::uint64_t>(run.lines_left * kFileLineBytes, kReadBlockBytes);
-        run.buffer.resize(static_cast<std::size_t>(std::max<std::uint64_t>(wanted, have)));
-        while (have < kFileLineBytes) {
-            const std::size_t n = run.in->read(run.buffer.data() + have, run.buffer.size() - have);
-            if (n == 0) break;
-            have += n;
+    const std::uint32_t id = ids_.number(identification.substr(0, kIdWidth));
+    Bucket* bucket = nullptr;
+    if (key_at_ == 0) {
+        // The key is the whole identification: a bucket of its own, by its number.
+        if (id == buckets_.size()) {
+            buckets_.push_back(Bucket{{}, id, 1, 0});
+            table_bytes_ += kBytesPerIdentification + kBytesPerKey;
         }
-        run.buffer.resize(have);
-        if (have < kFileLineBytes) not_as_written();
+        bucket = &buckets_[id];
+    } else {
+        if (id == id_places_.size()) place_identification(id);
+        const IdPlace at = id_places_[id];
+        bucket = &buckets_[at.bucket];
+        if (at.place != bucket->current) {
+            chunks_.push(bucket->words, switch_word(at.place));
+            bucket->current = at.place;
+        }
     }
-    const char* at = run.buffer.data() + run.at;
-    if (at[kFileLineWidth] != '\r' || at[kFileLineWidth + 1] != '\n' ||
-        code_number(at[0], at[1]) < 0) {
-        not_as_written();
+    const auto code_no = static_cast<std::uint32_t>(code);
+    if (fits_one_word(hours)) {
+        chunks_.push(bucket->words, one_word(code_no, hours));
+    } else {
+        chunks_.push(bucket->words, wide_word(code_no));
+        chunks_.push(bucket->words, wide_low(hours));
+        chunks_.push(bucket->words, wide_high(hours));
     }
-    line.text.assign(at, kFileLineWidth);
-    line.key = std::string_view(line.text).substr(2 + key_at_, kIdWidth - key_at_);
-    run.at += kFileLineBytes;
-    --run.lines_left;
-    return true;
+    ++added_;
+    if (bytes_held() >= memory_bytes_ || ids_.size() >= kMaxIdsPerKey) spill();
+}
+
+void UsageRecords::place_identification(std::uint32_t id) {
+    table_bytes_ += kBytesPerIdentification;
+    const auto key = static_cast<std::uint32_t>(keys_.number(ids_.at(id).substr(key_at_)));
+    if (key == buckets_.size()) {
+        table_bytes_ += kBytesPerKey;
+        buckets_.push_back(Bucket{{}, id, 1, 0});
+        id_places_.push_back({key, 0});
+        return;
+    }
+    id_places_.push_back({key, buckets_[key].ids++});
+}
+
+std::string_view UsageRecords::key_of(std::uint32_t bucket) const {
+    return ids_.at(buckets_[bucket].first_id).substr(key_at_);
+}
+
+std::string_view UsageRecords::identification_of(std::uint32_t bucket, std::uint32_t place) const {
+    if (key_at_ == 0) return ids_.at(bucket);
+    return ids_.at(key_ids_[key_ids_at_[bucket] + place]);
+}
+
+void UsageRecords::order_keys() {
+    order_.resize(buckets_.size());
+    for (std::uint32_t b = 0; b < order_.size(); ++b) order_[b] = b;
+    std::sort(order_.begin(), order_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return key_of(a) < key_of(b); });
+    if (key_at_ == 0) return;
+    key_ids_at_.resize(buckets_.size());
+    std::uint32_t at = 0;
+    for (std::size_t b = 0; b < buckets_.size(); ++b) {
+        key_ids_at_[b] = at;
+        at += buckets_[b].ids;
+    }
+    key_ids_.resize(at);
+    for (std::uint32_t id = 0; id < id_places_.size(); ++id) {
+        const IdPlace p = id_places_[id];
+        key_ids_[key_ids_at_[p.bucket] + p.place] = id;
+    }
 }
 
 void UsageRecords::spill() {
-    sort_records();
-    if (!out_) out_.emplace(disk_, std::string(kUsageFile));
-    std::string text;
-    for (const Record& r : records_) {
-        UsageEntry e;
-        entry_of_record(r, e);
-        text.assign(e.code);
-        text.append(e.identification);
-        char hours[kHoursWidth];
-        const auto [end, ec] = std::to_chars(hours, hours + kHoursWidth, e.hours);
-        (void)ec;
-        const auto digits = static_cast<std::size_t>(end - hours);
-        text.append(kHoursWidth - digits, ' ');
-        text.append(hours, digits);
-        out_->write_line(text);
+    order_keys();
+    if (!out_) out_.emplace(disk_);
+    std::uint64_t bytes = 0;
+    for (const std::uint32_t b : order_) {
+        const Bucket& bucket = buckets_[b];
+        out_->write_word(bucket.ids);
+        for (std::uint32_t place = 0; place < bucket.ids; ++place) {
+            out_->write(identification_of(b, place));
+        }
+        const std::size_t words = WordChunks::size_of(bucket.words);
+        out_->write_word(static_cast<std::uint32_t>(words));
+        WordListReader chunks(bucket.words);
+        const std::uint32_t* at = nullptr;
+        const std::uint32_t* end = nullptr;
+        while (chunks.next_chunk(at, end)) {
+            out_->write(std::string_view(reinterpret_cast<const char*>(at),
+                                         static_cast<std::size_t>(end - at) * sizeof *at));
+        }
+        bytes += 2 * sizeof(std::uint32_t) + std::size_t{bucket.ids} * kIdWidth +
+                 words * sizeof(std::uint32_t);
     }
-    run_lines_.push_back(records_.size());
-    records_.clear();
+    out_->end_run();
+    run_bytes_.push_back(bytes);
+    clear_held();
+}
+
+void UsageRecords::clear_held() {
     ids_.clear();
+    keys_.clear();
+    id_places_.clear();
+    buckets_.clear();
+    chunks_.reset();
+    table_bytes_ = 0;
+    order_.clear();
+    key_ids_at_.clear();
+    key_ids_.clear();
 }
 
 bool UsageRecords::finish() {
-    sort_records();
-    next_record_ = 0;
+    order_keys();
+    next_key_ = 0;
+    group_runs_.clear();
+    group_run_at_ = 0;
+    group_held_ = false;
+    source_ = Source::kNone;
+    at_ = end_ = nullptr;
     runs_.clear();
     if (!out_) return true;
     out_->close();
     out_.reset();
     if (!disk_.find_first(kUsageFile)) return false;
-    // A reader for every run, each from where its run starts.
-    runs_.resize(run_lines_.size());
+    // A reader for every run, each from where its run starts, at its first group.
+    runs_.reserve(run_bytes_.size());
     std::uint64_t offset = 0;
-    for (std::size_t i = 0; i < runs_.size(); ++i) {
-        RunReader& run = runs_[i];
-        run.in.emplace(disk_, kUsageFile, LinkUse::kRefuse);
-        run.in->skip(offset);
-        run.lines_left = run_lines_[i];
-        offset += run_lines_[i] * kFileLineBytes;
-        run.ready = read_file_line(run, run.lines[0]);
+    for (const std::uint64_t bytes : run_bytes_) {
+        runs_.emplace_back(disk_, offset, bytes, key_at_);
+        runs_.back().next_group();
+        offset += bytes;
     }
     return true;
 }
 
-bool UsageRecords::next(UsageEntry& entry) {
-    // The smallest key among the runs' next lines and the next record held; on equal keys
-    // the earliest run, and the records held (the last pairs read) after every run.
-    RunReader* best = nullptr;
-    for (RunReader& run : runs_) {
-        if (run.ready &&
-            (best == nullptr || run.lines[run.current].key < best->lines[best->current].key)) {
-            best = &run;
+bool UsageRecords::refill() {
+    if (source_ == Source::kHeld) return held_words_.next_chunk(at_, end_);
+    if (source_ == Source::kRun) return run_->next_words(at_, end_);
+    return false;
+}
+
+void UsageRecords::switch_identification(std::uint32_t place) {
+    if (source_ == Source::kRun) {
+        if (place >= run_->identifications()) usage_work_file_not_as_written();
+        identification_ = run_->identification(place);
+        return;
+    }
+    identification_ = identification_of(bucket_, place);
+}
+
+bool UsageRecords::next_key_group() {
+    // The runs that gave the group just read go on to their next.
+    for (const std::size_t r : group_runs_) runs_[r].next_group();
+    group_runs_.clear();
+    group_run_at_ = 0;
+    // The least key of the runs' next groups and the next bucket held.
+    std::string_view least;
+    bool any = false;
+    for (const UsageRunReader& run : runs_) {
+        if (run.has_group() && (!any || run.key() < least)) {
+            least = run.key();
+            any = true;
         }
     }
-    const bool have_record = next_record_ < records_.size();
-    if (best != nullptr &&
-        (!have_record || !(record_key(records_[next_record_]) < best->lines[best->current].key))) {
-        entry_of_line(best->lines[best->current], entry);
-        // The entry keeps its views into this line; the next one goes to the other.
-        best->current ^= 1;
-        best->ready = read_file_line(*best, best->lines[best->current]);
+    const bool held = next_key_ < order_.size();
+    const std::string_view held_key = held ? key_of(order_[next_key_]) : std::string_view();
+    if (held && (!any || held_key < least)) {
+        least = held_key;
+        any = true;
+    }
+    if (!any) return false;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        if (runs_[r].has_group() && runs_[r].key() == least) group_runs_.push_back(r);
+    }
+    group_held_ = held && held_key == least;
+    return true;
+}
+
+bool UsageRecords::next_source() {
+    at_ = end_ = nullptr;
+    for (;;) {
+        if (group_run_at_ < group_runs_.size()) {
+            source_ = Source::kRun;
+            run_ = &runs_[group_runs_[group_run_at_++]];
+            identification_ = run_->identification(0);
+            return true;
+        }
+        if (group_held_) {
+            group_held_ = false;
+            source_ = Source::kHeld;
+            bucket_ = order_[next_key_++];
+            held_words_ = WordListReader(buckets_[bucket_].words);
+            identification_ = identification_of(bucket_, 0);
+            return true;
+        }
+        source_ = Source::kNone;
+        if (!next_key_group()) return false;
+    }
+}
+
+bool UsageRecords::next_in_turn(UsageEntry& entry) {
+    for (;;) {
+        std::uint32_t word = 0;
+        if (!take_word(word)) {
+            if (!next_source()) return false;
+            continue;
+        }
+        const std::uint32_t top = word >> kTopShift;
+        if (top < kCodes) {
+            entry.code = code_text(top);
+            entry.identification = identification_;
+            entry.hours = hours_of_one_word(word);
+            return true;
+        }
+        if (top == kSwitchMark) {
+            switch_identification(word & kLowMask);
+            continue;
+        }
+        const std::uint32_t code = word & kLowMask;
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        if (top != kWideMark || code >= kCodes || !take_word(low) || !take_word(high)) {
+            usage_work_file_not_as_written();
+        }
+        entry.code = code_text(code);
+        entry.identification = identification_;
+        entry.hours = hours_of_wide(low, high);
         return true;
     }
-    if (!have_record) return false;
-    entry_of_record(records_[next_record_++], entry);
-    return true;
 }
 
 void UsageRecords::remove_work_file() {
+    source_ = Source::kNone;
+    at_ = end_ = nullptr;
+    group_runs_.clear();
+    group_run_at_ = 0;
     runs_.clear();
     out_.reset();
-    if (!run_lines_.empty() && disk_.find_first(kUsageFile)) disk_.delete_file(kUsageFile);
-    run_lines_.clear();
+    if (!run_bytes_.empty() && disk_.find_first(kUsageFile)) disk_.delete_file(kUsageFile);
+    run_bytes_.clear();
 }
 
 }  // namespace vk::activitylog

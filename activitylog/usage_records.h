@@ -1,14 +1,14 @@
 #pragma once
-// The usage lines of a report run, for the identification summary: one small record per
-// pair (its activity code, its hours and the number of its identification in a table of
-// the distinct identifications), put in the summary's order by a stable counting sort on
-// the identification from the sort start column on. Equal keys keep the order in which
-// their pairs were read.
+// The usage lines of a report run, for the identification summary, in the summary's
+// order: by the identification from the sort start column on (the key), equal keys in the
+// order their pairs were read. Each pair goes as it is added into the records of its key,
+// a word or so each (see usage_words.h); at the end the distinct keys are put in order and
+// read key by key, so the records themselves are never sorted or copied.
 //
 // Memory stays bounded at any log size: once the records pass the memory budget, they go
-// sorted to the work file VKX-S003, one sorted run after another, and the summary reads
-// the runs and the records still held merged into one order. The work file is made only
-// for that, anew and owner-only.
+// to the work file VKX-S003 as one sorted run (see usage_runs.h), one run after another,
+// and the summary reads each key's records from the runs in turn and then those still
+// held. The work file is made only for that, anew and owner-only.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "activitylog/reports/identification_table.h"
+#include "activitylog/usage_runs.h"
+#include "activitylog/usage_words.h"
+#include "activitylog/word_chunks.h"
 #include "framework/files/exact_numbers.h"
-#include "framework/files/sequential_file.h"
 #include "platform/dos_fs.h"
-#include "platform/dos_stream.h"
 
 namespace vk::activitylog {
 
@@ -49,64 +50,103 @@ class UsageRecords {
     // The pairs added.
     std::uint64_t size() const { return added_; }
     // Whether the records went to a work file on the way.
-    bool spilled() const { return !run_lines_.empty(); }
+    bool spilled() const { return !run_bytes_.empty(); }
 
     // Puts the records in order for reading. False when the work file the records went
     // to is no longer there. Throws DosError.
     bool finish();
     // The next usage line in order; false after the last. Throws DosError when the work
     // file cannot be read or holds what the run did not write.
-    bool next(UsageEntry& entry);
+    bool next(UsageEntry& entry) {
+        // The usual record, one word of the chunk at hand, without a call.
+        if (at_ != end_ && (*at_ >> usage_words::kTopShift) < usage_words::kCodes) {
+            const std::uint32_t word = *at_++;
+            entry.code = usage_words::code_text(word >> usage_words::kTopShift);
+            entry.identification = identification_;
+            entry.hours = usage_words::hours_of_one_word(word);
+            return true;
+        }
+        return next_in_turn(entry);
+    }
     // Deletes the work file the records went to, once the summary is printed.
     void remove_work_file();
 
   private:
-    struct Record {
-        std::uint32_t code_and_id;  // code number (main x 9 + sub) in the top byte
-        std::uint32_t hours_low;
-        std::int32_t hours_high;
+    // The records of one key in the order they were added.
+    struct Bucket {
+        WordList words;
+        std::uint32_t first_id = 0;  // the identification that brought the key in
+        std::uint32_t ids = 1;       // the identifications with the key
+        std::uint32_t current = 0;   // the list place of the last record's identification
     };
-    // A line of a work file, read back.
-    struct FileLine {
-        std::string text;
-        std::string_view key;
+    // Where an identification's records go (with a sort start column past 1).
+    struct IdPlace {
+        std::uint32_t bucket;
+        std::uint32_t place;  // in the key's list of identifications
     };
-    // One sorted run of the work file as it is read back, a block at a time.
-    struct RunReader {
-        std::optional<DosReadStream> in;
-        std::string buffer;
-        std::size_t at = 0;
-        std::uint64_t lines_left = 0;
-        // Two lines in turn, so that the entry of the line read last stays valid.
-        FileLine lines[2];
-        int current = 0;
-        bool ready = false;
-    };
+    enum class Source { kNone, kRun, kHeld };
 
-    std::string_view key_of_id(std::uint32_t id) const;
-    // The records in order, by the identification keys.
-    void sort_records();
-    // Writes the sorted records to the work file, as its next run.
+    // An identification met for the first time, with a sort start column past 1.
+    void place_identification(std::uint32_t id);
+    std::size_t bytes_held() const { return chunks_.bytes_used() + table_bytes_; }
+    std::string_view key_of(std::uint32_t bucket) const;
+    std::string_view identification_of(std::uint32_t bucket, std::uint32_t place) const;
+    // The buckets in the order of their keys, and the identifications of each key.
+    void order_keys();
+    // Writes the records held to the work file, as its next run, and lets them go.
     void spill();
-    bool read_file_line(RunReader& run, FileLine& line);
-    void entry_of_record(const Record& r, UsageEntry& entry) const;
-    void entry_of_line(const FileLine& line, UsageEntry& entry) const;
-    std::string_view record_key(const Record& r) const;
+    void clear_held();
+
+    // next() for the records that are not one word of the chunk at hand.
+    bool next_in_turn(UsageEntry& entry);
+    bool take_word(std::uint32_t& word) {
+        while (at_ == end_) {
+            if (!refill()) return false;
+        }
+        word = *at_++;
+        return true;
+    }
+    bool refill();
+    void switch_identification(std::uint32_t place);
+    // The next run or the records held with the key being read, or the next key's first.
+    bool next_source();
+    bool next_key_group();
 
     DosFs& disk_;
     std::size_t key_at_;  // where the key starts in the identification
-    std::size_t record_limit_;
+    std::size_t memory_bytes_;
     std::uint64_t added_ = 0;
 
-    std::vector<Record> records_;
-    IdentificationTable ids_;  // the distinct identifications, 14 characters each
+    IdentificationTable ids_;         // the distinct identifications, 14 characters each
+    IdentificationTable keys_;        // past column 1: the distinct keys, by bucket number
+    std::vector<IdPlace> id_places_;  // past column 1: by identification number
+    std::vector<Bucket> buckets_;     // at column 1 one for each identification, by number
+    WordChunks chunks_;
+    std::size_t table_bytes_ = 0;  // what the identifications and keys held take
 
-    std::optional<SequentialWriter> out_;   // the work file while runs are written
-    std::vector<std::uint64_t> run_lines_;  // the lines of each run in it
-    std::vector<RunReader> runs_;           // reading: the runs of the work file
+    // Once ordered: the buckets by key and, past column 1, the identifications of each
+    // key's list, from key_ids_at_ of the bucket on.
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> key_ids_at_;
+    std::vector<std::uint32_t> key_ids_;
 
-    // Reading: the next sorted record held.
-    std::size_t next_record_ = 0;
+    std::optional<UsageRunWriter> out_;     // the work file while runs are written
+    std::vector<std::uint64_t> run_bytes_;  // the size of each run in it
+    std::vector<UsageRunReader> runs_;      // reading: the runs of the work file
+
+    // Reading: the key group being read (the runs that hold its key, then perhaps the
+    // records held), the source within it and the words at hand.
+    std::size_t next_key_ = 0;  // in order_
+    std::vector<std::size_t> group_runs_;
+    std::size_t group_run_at_ = 0;
+    bool group_held_ = false;
+    Source source_ = Source::kNone;
+    UsageRunReader* run_ = nullptr;
+    std::uint32_t bucket_ = 0;
+    WordListReader held_words_;
+    const std::uint32_t* at_ = nullptr;
+    const std::uint32_t* end_ = nullptr;
+    std::string_view identification_;
 };
 
 }  // namespace vk::activitylog

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,13 +160,201 @@ TEST_F(UsageRecordsTest, AWorkFileGoneBeforeTheSummaryIsAMissingFile) {
 }
 
 TEST_F(UsageRecordsTest, AWorkFileNotAsWrittenIsAnError) {
-    UsageRecords records(pc.disk, 1, 24 * 1000);
+    UsageRecords records(pc.disk, 1, 4 * 1000);
     for (int i = 0; i < 3000; ++i) records.add('A', '1', "SMITH         ", i);
     ASSERT_TRUE(records.spilled());
     // Cut while it is written: what was written before the cut is gone.
     const fs::path file = pc.vant_dir() / "VKX-S003";
     ASSERT_GT(fs::file_size(file), 100u);
     fs::resize_file(file, 100);
+    EXPECT_THROW(
+        {
+            if (records.finish()) read_all(records);
+        },
+        DosError);
+}
+
+// Identifications that share their key from a later column on, their records mixed, and
+// hours at the edges of what one record word holds and beyond: the same order from memory
+// as through the work file, however often the records go there.
+TEST_F(UsageRecordsTest, SharedKeysAndHoursAtTheEdgesGiveOneOrder) {
+    const std::vector<std::string> ids = {"A SMITH       ", "B SMITH       ", "XXSMITH       ",
+                                          "A JONES       ", "B JONES       ", "SMITH         ",
+                                          "              ", "ZZ            "};
+    const std::vector<Thousandths> hours = {0,
+                                            -1,
+                                            1,
+                                            8388607,
+                                            8388608,
+                                            -8388608,
+                                            -8388609,
+                                            17568000,
+                                            -8784000,
+                                            std::numeric_limits<Thousandths>::max(),
+                                            std::numeric_limits<Thousandths>::min()};
+    std::mt19937 rng(7);
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 3000; ++i) {
+        pairs.push_back({static_cast<char>('A' + rng() % 26), static_cast<char>('0' + rng() % 9),
+                         ids[rng() % ids.size()], hours[rng() % hours.size()]});
+    }
+    struct Case {
+        const char* name;
+        int column;
+        std::size_t memory_bytes;
+        bool spills;
+    };
+    const std::vector<Case> cases = {
+        {"column 1 in memory", 1, kUsageMemoryBytes, false},
+        {"column 3 in memory", 3, kUsageMemoryBytes, false},
+        {"column 1 spilled", 1, 2000, true},
+        {"column 3 spilled", 3, 2000, true},
+        {"column 3 spilled at every pair", 3, 10, true},
+        {"column 14 spilled", 14, 1500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsageRecords records(pc.disk, c.column, c.memory_bytes);
+        for (const Pair& p : pairs) records.add(p.main_code, p.sub_code, p.identification, p.hours);
+        EXPECT_EQ(records.spilled(), c.spills);
+        ASSERT_TRUE(records.finish());
+        EXPECT_EQ(read_all(records), expected_order(pairs, c.column));
+        records.remove_work_file();
+        EXPECT_FALSE(work_file("VKX-S003"));
+    }
+}
+
+// Thousands of identifications with a pair or two each.
+TEST_F(UsageRecordsTest, ManyDistinctKeys) {
+    std::mt19937 rng(11);
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 20000; ++i) {
+        char id[15];
+        std::snprintf(id, sizeof id, "U%07u      ", static_cast<unsigned>(rng() % 15000));
+        pairs.push_back({'C', '3', std::string(id, 14), static_cast<Thousandths>(rng() % 5000)});
+    }
+    for (const int column : {1, 5}) {
+        for (const std::size_t memory : {kUsageMemoryBytes, std::size_t{100000}}) {
+            SCOPED_TRACE("column " + std::to_string(column) + ", " + std::to_string(memory) +
+                         " bytes");
+            UsageRecords records(pc.disk, column, memory);
+            for (const Pair& p : pairs) {
+                records.add(p.main_code, p.sub_code, p.identification, p.hours);
+            }
+            EXPECT_EQ(records.spilled(), memory != kUsageMemoryBytes);
+            ASSERT_TRUE(records.finish());
+            EXPECT_EQ(read_all(records), expected_order(pairs, column));
+            records.remove_work_file();
+        }
+    }
+}
+
+// A pair within a year takes one word of the budget, so a million pairs of a few hundred
+// people fit in 4 MB and need no work file.
+TEST_F(UsageRecordsTest, APairTakesAWordOfTheBudget) {
+    UsageRecords records(pc.disk, 1, std::size_t{4} << 20);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 1000000; ++i) {
+        const std::string id = "USER" + std::to_string(rng() % 200);
+        records.add('A', '1', id, static_cast<Thousandths>(rng() % 3000));
+    }
+    EXPECT_FALSE(records.spilled());
+    EXPECT_FALSE(work_file("VKX-S003"));
+    ASSERT_TRUE(records.finish());
+    UsageEntry e;
+    std::uint64_t lines = 0;
+    while (records.next(e)) ++lines;
+    EXPECT_EQ(lines, 1000000u);
+}
+
+// Lists far longer than a block of memory, through several runs: each key's pairs come in
+// the order they were added, the keys ascending, none lost.
+TEST_F(UsageRecordsTest, LongListsAcrossBlocksAndRuns) {
+    for (const int column : {1, 3}) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        UsageRecords records(pc.disk, column, std::size_t{2} << 20);
+        std::mt19937 rng(9);
+        const int pairs = 1200000;
+        for (int i = 0; i < pairs; ++i) {
+            const std::string id = "N" + std::to_string(rng() % 50) + "-" + std::to_string(i % 3);
+            records.add('D', '4', id, i);
+        }
+        EXPECT_TRUE(records.spilled());
+        ASSERT_TRUE(records.finish());
+        const std::size_t at = static_cast<std::size_t>(column - 1);
+        UsageEntry e;
+        std::string key;
+        Thousandths last = -1;
+        int lines = 0;
+        bool in_order = true;
+        while (records.next(e)) {
+            const std::string_view k = e.identification.substr(at);
+            if (lines == 0 || k != key) {
+                in_order = in_order && (lines == 0 || std::string_view(key) < k);
+                key = std::string(k);
+                last = -1;
+            }
+            in_order = in_order && e.hours > last && e.code == "D4";
+            last = e.hours;
+            ++lines;
+        }
+        EXPECT_TRUE(in_order);
+        EXPECT_EQ(lines, pairs);
+        records.remove_work_file();
+    }
+}
+
+// The work file cut or overwritten after the summary began reading it.
+TEST_F(UsageRecordsTest, AWorkFileChangedWhileItIsReadIsAnError) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"cut", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"cut within a key group", [](const fs::path& file) { fs::resize_file(file, 150000); }},
+        {"overwritten with zeros",
+         [](const fs::path& file) {
+             const auto size = fs::file_size(file);
+             std::ofstream(file, std::ios::binary | std::ios::in)
+                 << std::string(static_cast<std::size_t>(size), '\0');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UsageRecords records(pc.disk, 1, std::size_t{1} << 20);
+        for (int i = 0; i < 600000; ++i) {
+            records.add('A', '1', i % 2 == 0 ? "SMITH         " : "JONES         ", i % 4000);
+        }
+        ASSERT_TRUE(records.spilled());
+        ASSERT_TRUE(records.finish());
+        c.change(pc.vant_dir() / "VKX-S003");
+        EXPECT_THROW(read_all(records), DosError);
+        records.remove_work_file();
+    }
+}
+
+// The runs are opened by finish(): a work file deleted after it is still read whole.
+TEST_F(UsageRecordsTest, AWorkFileDeletedOnceTheSummaryBeganIsReadWhole) {
+    const std::vector<Pair> pairs = sample_pairs(5000, 5);
+    UsageRecords records(pc.disk, 3, 4000);
+    for (const Pair& p : pairs) records.add(p.main_code, p.sub_code, p.identification, p.hours);
+    ASSERT_TRUE(records.spilled());
+    ASSERT_TRUE(records.finish());
+    fs::remove(pc.vant_dir() / "VKX-S003");
+    EXPECT_EQ(read_all(records), expected_order(pairs, 3));
+    records.remove_work_file();
+}
+
+// The work file overwritten before the summary: its first group is not one a run writes.
+TEST_F(UsageRecordsTest, AWorkFileOverwrittenBeforeTheSummaryIsAnError) {
+    UsageRecords records(pc.disk, 3, 1000);
+    for (int i = 0; i < 500; ++i) records.add('B', '2', "A SMITH       ", i);
+    ASSERT_TRUE(records.spilled());
+    const fs::path file = pc.vant_dir() / "VKX-S003";
+    ASSERT_GT(fs::file_size(file), 100u);
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out)
+        << std::string(100, '\xFF');
     EXPECT_THROW(
         {
             if (records.finish()) read_all(records);
