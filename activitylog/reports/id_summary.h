@@ -37,8 +37,10 @@ struct IdSummaryRequest {
     std::string total_label;
     const CodeNames* names = nullptr;
     const CodeLinePricing* pricing = nullptr;  // required for kBilling
-    // Polled before each line: true when the user asked the run to stop.
+    // Polled before a line is read, every lines_between_polls-th line from the second on
+    // (1: before each line): true when the user asked the run to stop.
     std::function<bool()> interrupt_requested;
+    int lines_between_polls = 1;
 };
 
 enum class IdSummaryEnd {
