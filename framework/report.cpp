@@ -26,27 +26,17 @@ std::string report_date(const DateTime& t) {
     return d;
 }
 
-namespace {
-// Lines gather up to about this many bytes before a buffered report sends them: few
-// writes for a long report, and little memory.
-constexpr std::size_t kReportBlockBytes = 1 << 20;
-}  // namespace
-
-std::string& begin_report_line(Report& r) {
-    if (r.pending.capacity() < kReportBlockBytes && r.buffered) {
-        r.pending.reserve(kReportBlockBytes + 256);
-    }
-    r.line_start = r.pending.size();
-    return r.pending;
+void reserve_report_block(Report& r) {
+    r.pending.reserve(kReportBlockBytes + 256);
 }
 
-namespace {
 // A line too long for the printer's width, broken where lprint would break it: after the
 // last character that fits, then after every full width, so that the block still goes out
 // as lines that fit. A line that holds a line end of its own is left to lprint.
 void break_long_line(Report& r, std::size_t column) {
     const std::string_view built = std::string_view(r.pending).substr(r.line_start);
-    if (built.find_first_of("\r\n") != std::string_view::npos) {
+    // Each a single search: from page 10,000 on every continued heading passes here.
+    if (built.find('\r') != std::string_view::npos || built.find('\n') != std::string_view::npos) {
         r.pending_fits = false;
         return;
     }
@@ -62,23 +52,6 @@ void break_long_line(Report& r, std::size_t column) {
         column = 0;
     }
     r.pending.append(line, at);
-}
-}  // namespace
-
-void end_report_line(Report& r) {
-    const std::size_t length = r.pending.size() - r.line_start;
-    // The first line of a block starts where the printer's column stands; the others at 0.
-    const std::size_t column = r.line_start == 0 ? static_cast<std::size_t>(r.ps.column) : 0;
-    if (r.ps.line_width > 0 && column + length > static_cast<std::size_t>(r.ps.line_width)) {
-        break_long_line(r, column);
-    }
-    r.pending += "\r\n";
-    if (!r.buffered || r.pending.size() >= kReportBlockBytes) report_flush(r);
-}
-
-void end_counted_report_line(Report& r) {
-    end_report_line(r);
-    count_line(r);
 }
 
 void report_line(Report& r, std::string_view text) {
@@ -128,9 +101,7 @@ std::string continued_page_heading(Report& r) {
     return dated_heading(r, 11, "            PAGE " + number);
 }
 
-void count_line(Report& r) {
-    ++r.line_count;
-    if (r.page < 2 || r.line_count < kLinesPerPage) return;
+void start_continued_page(Report& r) {
     for (int i = 0; i < 4; ++i) report_line(r);
     report_line(r, continued_page_heading(r));
     report_line(r);
