@@ -208,12 +208,18 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
     OpenCodeLine code_line;
     IdGroup block, grand;
     if (billing) block.amount = grand.amount = 0;
-    std::string priced_code;  // the code line's code as the pricing takes it
+    // The code line's code as the pricing takes it, its two characters set in place.
+    std::string priced_code(kCodeWidth, ' ');
     const std::string dash_line = id_dash_line(request.kind);
     auto print_code_line = [&] {
         Thousandths amount = 0;
         if (billing) {
-            priced_code.assign(code_line.code_text());
+            if (code_line.code_length == kCodeWidth && priced_code.size() == kCodeWidth) {
+                priced_code[0] = code_line.code[0];
+                priced_code[1] = code_line.code[1];
+            } else {
+                priced_code.assign(code_line.code_text());
+            }
             amount = (*request.pricing)(priced_code, code_line.hours);
             *block.amount += amount;
             *grand.amount += amount;
