@@ -43,8 +43,9 @@ struct Report {
 };
 
 // Lines gather up to about this many bytes before a buffered report sends them: few
-// writes for a long report, and little memory.
-inline constexpr std::size_t kReportBlockBytes = std::size_t{1} << 20;
+// writes for a long report, and little memory. A larger block costs the host more to
+// take in a write of a long report than it saves in writes.
+inline constexpr std::size_t kReportBlockBytes = std::size_t{1} << 19;
 
 // Sends the lines a buffered report has gathered; nothing for an unbuffered one.
 void report_flush(Report& r);
