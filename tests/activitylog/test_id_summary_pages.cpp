@@ -145,6 +145,15 @@ struct IdSummaryPages : RuntimeFixture {
     PrintState ps;
     HeadingFilter heading{"", "00-00-00", "99-99-99", false};
     CodeNames names = test_names();
+
+    IdSummaryRequest request(SummaryKind kind = SummaryKind::kUsage) {
+        IdSummaryRequest q;
+        q.kind = kind;
+        q.sort_name = "IDENTIFICATION";
+        q.total_label = "Total";
+        q.names = &names;
+        return q;
+    }
 };
 
 // Every code line, block and page break of a summary as the picture forms and the page
@@ -174,11 +183,7 @@ TEST_F(IdSummaryPages, CodeLinesBlocksAndPagesAreThoseOfThePictureForms) {
             }
         }
         ASSERT_TRUE(usage.finish());
-        IdSummaryRequest q;
-        q.kind = c.billing ? SummaryKind::kBilling : SummaryKind::kUsage;
-        q.sort_name = "IDENTIFICATION";
-        q.total_label = "Total";
-        q.names = &names;
+        IdSummaryRequest q = request(c.billing ? SummaryKind::kBilling : SummaryKind::kUsage);
         q.pricing = c.billing ? &price : nullptr;
         ps = PrintState{};
         ps.line_width = 80;
@@ -192,12 +197,6 @@ TEST_F(IdSummaryPages, CodeLinesBlocksAndPagesAreThoseOfThePictureForms) {
         for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
     }
 }
-
-}  // namespace
-}  // namespace vk::test
-
-namespace vk::test {
-namespace {
 
 // The interrupt request is asked before the second line and then every
 // lines_between_polls-th line; a request granted stops the summary there, with the code
@@ -230,10 +229,7 @@ TEST_F(IdSummaryPages, TheInterruptIsAskedByTheLinesBetweenPolls) {
         }
         ASSERT_TRUE(usage.finish());
         int polls = 0;
-        IdSummaryRequest q;
-        q.sort_name = "IDENTIFICATION";
-        q.total_label = "Total";
-        q.names = &names;
+        IdSummaryRequest q = request();
         q.lines_between_polls = c.lines_between_polls;
         q.interrupt_requested = [&] { return ++polls == c.stop_at_poll; };
         ps = PrintState{};

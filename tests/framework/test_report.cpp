@@ -146,12 +146,6 @@ TEST_F(ReportTest, LongLinesOfABufferedReportBreakAsLprintBreaksThem) {
     }
 }
 
-}  // namespace
-}  // namespace vk::test
-
-namespace vk::test {
-namespace {
-
 // A continued page's heading as the printer gets it, buffered or not: from page 10,000 on
 // it is 81 characters, and its last one goes to a line of its own, as lprint breaks it.
 TEST_F(ReportTest, ContinuedHeadingsPastTheWidthBreakAsLprintBreaksThem) {
