@@ -1,6 +1,7 @@
 #include "framework/report.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "framework/text.h"
 #include "platform/devices.h"
@@ -40,18 +41,17 @@ void break_long_line(Report& r, std::size_t column) {
         r.pending_fits = false;
         return;
     }
-    const std::string line(built);
+    // The line ends go in where the line is, no copy of it made.
     const auto width = static_cast<std::size_t>(r.ps.line_width);
-    r.pending.resize(r.line_start);
-    std::size_t at = 0;
-    while (at < line.size() && column + (line.size() - at) > width) {
+    std::size_t at = r.line_start;
+    std::size_t left = built.size();
+    while (left > 0 && column + left > width) {
         const std::size_t room = width > column ? width - column : 0;
-        r.pending.append(line, at, room);
-        r.pending += "\r\n";
-        at += room;
+        r.pending.insert(at + room, "\r\n");
+        at += room + 2;
+        left -= room;
         column = 0;
     }
-    r.pending.append(line, at);
 }
 
 void report_line(Report& r, std::string_view text) {
@@ -80,13 +80,33 @@ void report_separator(Report& r) {
     report_line(r, kSeparatorLine);
 }
 
+namespace {
+// A heading line's start added to out: a blank, today's date, `gap` blanks, the title.
+void append_dated_heading(std::string& out, Report& r, int gap) {
+    out += ' ';
+    out += report_date(r.rt.machine.clock.now());
+    out.append(static_cast<std::size_t>(std::max(gap, 0)), ' ');
+    out += r.title;
+}
+
+// A continued page's heading added to out; every page of a long report prints one, so it
+// is put together where it goes.
+void append_continued_page_heading(std::string& out, Report& r) {
+    append_dated_heading(out, r, 11);
+    out += "            PAGE ";
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, r.page);
+    (void)ec;  // an int always fits
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < 3) out.append(3 - length, ' ');
+    out.append(digits, length);
+}
+}  // namespace
+
 std::string dated_heading(Report& r, int gap, std::string_view tail) {
     std::string line;
     line.reserve(9 + static_cast<std::size_t>(std::max(gap, 0)) + r.title.size() + tail.size());
-    line += ' ';
-    line += report_date(r.rt.machine.clock.now());
-    line.append(static_cast<std::size_t>(std::max(gap, 0)), ' ');
-    line += r.title;
+    append_dated_heading(line, r, gap);
     line += tail;
     return line;
 }
@@ -96,14 +116,15 @@ std::string first_page_heading(Report& r) {
 }
 
 std::string continued_page_heading(Report& r) {
-    std::string number = std::to_string(r.page);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-    return dated_heading(r, 11, "            PAGE " + number);
+    std::string line;
+    append_continued_page_heading(line, r);
+    return line;
 }
 
 void start_continued_page(Report& r) {
     for (int i = 0; i < 4; ++i) report_line(r);
-    report_line(r, continued_page_heading(r));
+    append_continued_page_heading(begin_report_line(r), r);
+    end_report_line(r);
     report_line(r);
     ++r.page;
     r.line_count = 2;
