@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "activitylog/rates/decimal.h"
 #include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
 #include "framework/files/item_stream.h"
@@ -213,20 +214,24 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
     const std::string dash_line = id_dash_line(request.kind);
     auto print_code_line = [&] {
         Thousandths amount = 0;
+        const char c0 = code_line.code_length > 0 ? code_line.code[0] : ' ';
+        const char c1 = code_line.code_length > 1 ? code_line.code[1] : ' ';
         if (billing) {
-            if (code_line.code_length == kCodeWidth && priced_code.size() == kCodeWidth) {
-                priced_code[0] = code_line.code[0];
-                priced_code[1] = code_line.code[1];
+            if (request.rates != nullptr) {
+                amount = amount_of(code_line.hours, request.rates->of(c0, c1));
             } else {
-                priced_code.assign(code_line.code_text());
+                if (code_line.code_length == kCodeWidth && priced_code.size() == kCodeWidth) {
+                    priced_code[0] = code_line.code[0];
+                    priced_code[1] = code_line.code[1];
+                } else {
+                    priced_code.assign(code_line.code_text());
+                }
+                amount = (*request.pricing)(priced_code, code_line.hours);
             }
-            amount = (*request.pricing)(priced_code, code_line.hours);
             *block.amount += amount;
             *grand.amount += amount;
         }
         const Thousandths* shown = billing ? &amount : nullptr;
-        const char c0 = code_line.code_length > 0 ? code_line.code[0] : ' ';
-        const char c1 = code_line.code_length > 1 ? code_line.code[1] : ' ';
         const char* name = names.of(c0, c1);
         char line[kFittingCodeLine];
         const std::size_t length =

@@ -190,7 +190,7 @@ RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing) 
         status = guarded([&] {
             // The rate a filtered summary is priced by is looked up before the sort.
             const IdPricing by = id_pricing(st.rates, p.filter);
-            const CodeLinePricing pricing = id_summary_pricing(st.names, by);
+            const CodeLineRates rates = code_line_rates(st.names, by);
             if (!usage.finish()) return RunStatus::kFileMissing;
             show_log_message(st, kMsgGeneratingSummary);
             prompt_tone(st.rt);
@@ -201,7 +201,7 @@ RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing) 
             q.sort_start_column = p.sort_start_column;
             q.total_label = p.total_label;
             q.names = &st.names;
-            q.pricing = billing ? &pricing : nullptr;
+            q.rates = billing ? &rates : nullptr;
             q.interrupt_requested = [&watch] { return watch.look(); };
             q.lines_between_polls = kLinesBetweenLooks;
             Report r = run_report(st);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "activitylog/rates/decimal.h"
+#include "activitylog/reports/code_line_rates.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_records.h"
@@ -61,8 +63,9 @@ std::vector<Group> wide_figures() {
 // The printed summary of the groups as the picture forms and the page model make it, line
 // by line: each counted line broken at the printer's 80 characters, a continued page's
 // heading after every 62 counted lines of a page.
-std::vector<std::string> expected_summary(const std::vector<Group>& groups, bool billing,
-                                          const CodeNames& names) {
+std::vector<std::string> expected_summary(const std::vector<Group>& groups,
+                                          const CodeLinePricing* price, const CodeNames& names) {
+    const bool billing = price != nullptr;
     const std::string sep = " " + std::string(78, '=');
     const std::string title = blanks(5) + "IDENTIFICATION SUMMARY REPORT" + blanks(5);
     std::vector<std::string> out = {sep,
@@ -104,7 +107,7 @@ std::vector<std::string> expected_summary(const std::vector<Group>& groups, bool
         const Group& g = groups[i];
         const std::string code{g.main_code, g.sub_code};
         const Thousandths hours = g.lines * g.hours_each;
-        const Thousandths amount = billing ? test_price(code, hours) : 0;
+        const Thousandths amount = billing ? (*price)(code, hours) : 0;
         const std::string& name = names.names[static_cast<std::size_t>(g.main_code - 'A')]
                                              [static_cast<std::size_t>(g.sub_code - '0')];
         counted(blanks(17) + figures(g.lines, hours, amount) + "  " + fit(name, 36));
@@ -160,19 +163,30 @@ struct IdSummaryPages : RuntimeFixture {
 // model make them, over many pages, both kinds, figures that fit their forms and figures
 // too wide for them, for a report sent a block at a time as the runs send it.
 TEST_F(IdSummaryPages, CodeLinesBlocksAndPagesAreThoseOfThePictureForms) {
+    enum class Priced { kNot, kByFunction, kByRates };
     struct Case {
         const char* name;
         std::vector<Group> groups;
-        bool billing;
+        Priced priced;
     };
     const std::vector<Case> cases = {
-        {"many short groups, usage", many_short_groups(), false},
-        {"many short groups, usage/billing", many_short_groups(), true},
-        {"wide figures, usage", wide_figures(), false},
-        {"wide figures, usage/billing", wide_figures(), true},
-        {"one line without identification", {{blanks(14), 'A', '0', 1, 17}}, true},
+        {"many short groups, usage", many_short_groups(), Priced::kNot},
+        {"many short groups, priced by a function", many_short_groups(), Priced::kByFunction},
+        {"many short groups, priced by the rates", many_short_groups(), Priced::kByRates},
+        {"wide figures, usage", wide_figures(), Priced::kNot},
+        {"wide figures, priced by a function", wide_figures(), Priced::kByFunction},
+        {"wide figures, priced by the rates", wide_figures(), Priced::kByRates},
+        {"one line without identification", {{blanks(14), 'A', '0', 1, 17}}, Priced::kByRates},
     };
     const CodeLinePricing price = test_price;
+    // A rate of its own for every code; the amounts as the rates' pricing works them out.
+    CodeLineRates rates;
+    for (std::size_t i = 0; i < rates.by_code.size(); ++i) {
+        rates.by_code[i] = static_cast<Thousandths>(i + 1) * 1250;
+    }
+    const CodeLinePricing by_rates = [&rates](const std::string& code, Thousandths hours) {
+        return amount_of(hours, rates.of(code[0], code[1]));
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pc.printer.output.clear();
@@ -183,15 +197,20 @@ TEST_F(IdSummaryPages, CodeLinesBlocksAndPagesAreThoseOfThePictureForms) {
             }
         }
         ASSERT_TRUE(usage.finish());
-        IdSummaryRequest q = request(c.billing ? SummaryKind::kBilling : SummaryKind::kUsage);
-        q.pricing = c.billing ? &price : nullptr;
+        const bool billing = c.priced != Priced::kNot;
+        IdSummaryRequest q = request(billing ? SummaryKind::kBilling : SummaryKind::kUsage);
+        if (c.priced == Priced::kByFunction) q.pricing = &price;
+        if (c.priced == Priced::kByRates) q.rates = &rates;
         ps = PrintState{};
         ps.line_width = 80;
         Report r(rt, ps);
         r.buffered = true;
         ASSERT_EQ(print_id_summary(usage, r, heading, q), IdSummaryEnd::kPrinted);
         report_flush(r);
-        const std::vector<std::string> want = expected_summary(c.groups, c.billing, names);
+        const CodeLinePricing* expected_price = c.priced == Priced::kByFunction ? &price
+                                                : c.priced == Priced::kByRates  ? &by_rates
+                                                                                : nullptr;
+        const std::vector<std::string> want = expected_summary(c.groups, expected_price, names);
         const std::vector<std::string> got = printed_lines(pc.printer.output);
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
