@@ -1,6 +1,7 @@
 #include "framework/report.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "framework/text.h"
 #include "platform/devices.h"
@@ -26,59 +27,31 @@ std::string report_date(const DateTime& t) {
     return d;
 }
 
-namespace {
-// Lines gather up to about this many bytes before a buffered report sends them: few
-// writes for a long report, and little memory.
-constexpr std::size_t kReportBlockBytes = 1 << 20;
-}  // namespace
-
-std::string& begin_report_line(Report& r) {
-    if (r.pending.capacity() < kReportBlockBytes && r.buffered) {
-        r.pending.reserve(kReportBlockBytes + 256);
-    }
-    r.line_start = r.pending.size();
-    return r.pending;
+void reserve_report_block(Report& r) {
+    r.pending.reserve(kReportBlockBytes + 256);
 }
 
-namespace {
 // A line too long for the printer's width, broken where lprint would break it: after the
 // last character that fits, then after every full width, so that the block still goes out
 // as lines that fit. A line that holds a line end of its own is left to lprint.
 void break_long_line(Report& r, std::size_t column) {
     const std::string_view built = std::string_view(r.pending).substr(r.line_start);
-    if (built.find_first_of("\r\n") != std::string_view::npos) {
+    // Each a single search: from page 10,000 on every continued heading passes here.
+    if (built.find('\r') != std::string_view::npos || built.find('\n') != std::string_view::npos) {
         r.pending_fits = false;
         return;
     }
-    const std::string line(built);
+    // The line ends go in where the line is, no copy of it made.
     const auto width = static_cast<std::size_t>(r.ps.line_width);
-    r.pending.resize(r.line_start);
-    std::size_t at = 0;
-    while (at < line.size() && column + (line.size() - at) > width) {
+    std::size_t at = r.line_start;
+    std::size_t left = built.size();
+    while (left > 0 && column + left > width) {
         const std::size_t room = width > column ? width - column : 0;
-        r.pending.append(line, at, room);
-        r.pending += "\r\n";
-        at += room;
+        r.pending.insert(at + room, "\r\n");
+        at += room + 2;
+        left -= room;
         column = 0;
     }
-    r.pending.append(line, at);
-}
-}  // namespace
-
-void end_report_line(Report& r) {
-    const std::size_t length = r.pending.size() - r.line_start;
-    // The first line of a block starts where the printer's column stands; the others at 0.
-    const std::size_t column = r.line_start == 0 ? static_cast<std::size_t>(r.ps.column) : 0;
-    if (r.ps.line_width > 0 && column + length > static_cast<std::size_t>(r.ps.line_width)) {
-        break_long_line(r, column);
-    }
-    r.pending += "\r\n";
-    if (!r.buffered || r.pending.size() >= kReportBlockBytes) report_flush(r);
-}
-
-void end_counted_report_line(Report& r) {
-    end_report_line(r);
-    count_line(r);
 }
 
 void report_line(Report& r, std::string_view text) {
@@ -107,13 +80,33 @@ void report_separator(Report& r) {
     report_line(r, kSeparatorLine);
 }
 
+namespace {
+// A heading line's start added to out: a blank, today's date, `gap` blanks, the title.
+void append_dated_heading(std::string& out, Report& r, int gap) {
+    out += ' ';
+    out += report_date(r.rt.machine.clock.now());
+    out.append(static_cast<std::size_t>(std::max(gap, 0)), ' ');
+    out += r.title;
+}
+
+// A continued page's heading added to out; every page of a long report prints one, so it
+// is put together where it goes.
+void append_continued_page_heading(std::string& out, Report& r) {
+    append_dated_heading(out, r, 11);
+    out += "            PAGE ";
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, r.page);
+    (void)ec;  // an int always fits
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < 3) out.append(3 - length, ' ');
+    out.append(digits, length);
+}
+}  // namespace
+
 std::string dated_heading(Report& r, int gap, std::string_view tail) {
     std::string line;
     line.reserve(9 + static_cast<std::size_t>(std::max(gap, 0)) + r.title.size() + tail.size());
-    line += ' ';
-    line += report_date(r.rt.machine.clock.now());
-    line.append(static_cast<std::size_t>(std::max(gap, 0)), ' ');
-    line += r.title;
+    append_dated_heading(line, r, gap);
     line += tail;
     return line;
 }
@@ -123,16 +116,15 @@ std::string first_page_heading(Report& r) {
 }
 
 std::string continued_page_heading(Report& r) {
-    std::string number = std::to_string(r.page);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), ' ');
-    return dated_heading(r, 11, "            PAGE " + number);
+    std::string line;
+    append_continued_page_heading(line, r);
+    return line;
 }
 
-void count_line(Report& r) {
-    ++r.line_count;
-    if (r.page < 2 || r.line_count < kLinesPerPage) return;
+void start_continued_page(Report& r) {
     for (int i = 0; i < 4; ++i) report_line(r);
-    report_line(r, continued_page_heading(r));
+    append_continued_page_heading(begin_report_line(r), r);
+    end_report_line(r);
     report_line(r);
     ++r.page;
     r.line_count = 2;

@@ -5,11 +5,11 @@
 // row. The identification summary does the same without an identification filter; with
 // one, by the first row whose filter matches the run's filter, else by the last
 // "**************" row. A product of exactly zero falls through to the wildcard rate.
-#include <array>
 #include <string_view>
 
 #include "activitylog/id_filter.h"
 #include "activitylog/rates/decimal.h"
+#include "activitylog/reports/code_line_rates.h"
 #include "activitylog/reports/id_summary.h"
 #include "activitylog/reports/name_summary.h"
 #include "framework/files/code_names.h"
@@ -42,19 +42,7 @@ Thousandths id_line_rate(const CodeNames& names, const IdPricing& pricing, char 
 Thousandths id_line_amount(const CodeNames& names, const IdPricing& pricing, char main_code,
                            int sub_code, Thousandths hours);
 
-// The rate each code line of an identification summary is priced by, worked out once per
-// run: a line's rate depends only on its code, since a product of zero is an amount of
-// zero whichever rate stands, so the wildcard can take the place of a zero rate at once.
-struct CodeLineRates {
-    std::array<Thousandths, 26 * 9> by_code{};  // main code A-Z, sub code 0-8
-    Thousandths other = 0;                      // anything that is not such a code
-
-    Thousandths of(char main_code, char sub_code) const {
-        const unsigned m = static_cast<unsigned char>(main_code) - 'A';
-        const unsigned s = static_cast<unsigned char>(sub_code) - '0';
-        return m < 26 && s < 9 ? by_code[m * 9 + s] : other;
-    }
-};
+// The rate each code line of an identification summary is priced by (CodeLineRates).
 CodeLineRates code_line_rates(const CodeNames& names, const IdPricing& pricing);
 
 // What a usage/billing run hands to its two summaries: the name summary priced by code,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "activitylog/rates/decimal.h"
 #include "activitylog/reports/summary_forms.h"
 #include "activitylog/usage_file.h"
 #include "framework/files/item_stream.h"
@@ -80,37 +81,111 @@ bool put_figure(char*& at, std::int64_t value) {
     return true;
 }
 
-// A code line added to out: one for nearly every usage line read, so its figures are put
-// in place in one buffer where they fit their forms, as they nearly always do.
-void append_code_line(std::string& out, const IdGroup& g, const CodeNames& names) {
-    constexpr std::size_t kIndent = 17;
-    char figures[kIndent + 5 + 9 + 10 + 2];
-    std::memset(figures, ' ', kIndent);
-    char* at = figures + kIndent;
-    if (put_figure<5, 0>(at, g.pairs) && put_figure<5, 3>(at, g.hours) &&
-        (!g.amount || put_figure<6, 3>(at, *g.amount))) {
-        *at++ = ' ';
-        *at++ = ' ';
-        out.append(figures, static_cast<std::size_t>(at - figures));
-    } else {
-        out.append(kIndent, ' ');
-        append_count_form(out, g.pairs);
-        append_hours_form(out, g.hours);
-        if (g.amount) append_amount_form(out, *g.amount);
-        out += "  ";
+// The names a summary's code lines end with, each cut or filled to its 36 characters and
+// put side by side once per summary, so that a line takes its name by one copy.
+class CodeLineNames {
+  public:
+    explicit CodeLineNames(const CodeNames& names) {
+        text_.reserve((kCodes + 1) * kNameWidth);
+        for (char m = 'A'; m <= 'Z'; ++m) {
+            for (char s = '0'; s <= '8'; ++s) append_stored_name(text_, names, std::string{m, s});
+        }
+        append_stored_name(text_, names, std::string());
     }
-    append_stored_name(out, names, g.code);
+    const char* of(char main_code, char sub_code) const {
+        const unsigned m = static_cast<unsigned char>(main_code) - 'A';
+        const unsigned s = static_cast<unsigned char>(sub_code) - '0';
+        const std::size_t at = m < 26 && s < 9 ? m * 9 + s : kCodes;
+        return text_.data() + at * kNameWidth;
+    }
+
+  private:
+    static constexpr std::size_t kCodes = 26 * 9;
+    std::string text_;  // the names of A0 to Z8, then the blanks of anything else
+};
+
+// The widest code line whose figures fit their forms: indent, count, hours, amount, two
+// blanks and the name.
+constexpr std::size_t kIndent = 17;
+constexpr std::size_t kFittingCodeLine = kIndent + 5 + 9 + 10 + 2 + kNameWidth;
+
+// A code line put in place in `line` (kFittingCodeLine characters at most) when its figures
+// fit their forms, as they nearly always do; its length, or 0 when a figure is too wide for
+// its form and the line must be made by the picture forms.
+std::size_t put_code_line(char* line, std::int64_t pairs, Thousandths hours,
+                          const Thousandths* amount, const char* name) {
+    std::memset(line, ' ', kIndent);
+    char* at = line + kIndent;
+    if (!put_figure<5, 0>(at, pairs) || !put_figure<5, 3>(at, hours) ||
+        (amount != nullptr && !put_figure<6, 3>(at, *amount))) {
+        return 0;
+    }
+    *at++ = ' ';
+    *at++ = ' ';
+    std::memcpy(at, name, kNameWidth);
+    return static_cast<std::size_t>(at + kNameWidth - line);
 }
 
-// Adds a usage line to a group's sums.
-void add_line(IdGroup& g, const UsageEntry& e) {
-    if (g.pairs == 0) {
-        g.code.assign(e.code);
-        g.identification.assign(e.identification);
-    }
-    ++g.pairs;
-    g.hours += e.hours;
+// A code line whose figures are too wide for their forms, made by the picture forms.
+void append_wide_code_line(std::string& out, std::int64_t pairs, Thousandths hours,
+                           const Thousandths* amount, const char* name) {
+    out.append(kIndent, ' ');
+    append_count_form(out, pairs);
+    append_hours_form(out, hours);
+    if (amount != nullptr) append_amount_form(out, *amount);
+    out += "  ";
+    out.append(name, kNameWidth);
 }
+
+// The code line of a group added to out.
+void append_code_line(std::string& out, const IdGroup& g, const CodeNames& names) {
+    const Thousandths* amount = g.amount ? &*g.amount : nullptr;
+    std::string name;
+    append_stored_name(name, names, g.code);
+    char line[kFittingCodeLine];
+    const std::size_t length = put_code_line(line, g.pairs, g.hours, amount, name.data());
+    if (length > 0) {
+        out.append(line, length);
+    } else {
+        append_wide_code_line(out, g.pairs, g.hours, amount, name.data());
+    }
+}
+
+// The code line being summed: its code and identification are those of its first line,
+// held in place (a line's views last only until the next line is read).
+struct OpenCodeLine {
+    static constexpr std::size_t kIdWidth = 14;
+    char code[kCodeWidth] = {' ', ' '};
+    std::size_t code_length = 0;
+    char identification[kIdWidth] = {};
+    std::size_t id_length = 0;
+    std::int64_t pairs = 0;
+    Thousandths hours = 0;
+
+    void start(const UsageEntry& e) {
+        code_length = std::min(e.code.size(), kCodeWidth);
+        std::memcpy(code, e.code.data(), code_length);
+        id_length = std::min(e.identification.size(), kIdWidth);
+        std::memcpy(identification, e.identification.data(), id_length);
+        pairs = 1;
+        hours = e.hours;
+    }
+    bool same_identification(std::string_view id) const {
+        // Nearly always 14 characters: compared as a constant width.
+        if (id.size() == kIdWidth && id_length == kIdWidth) {
+            return std::memcmp(id.data(), identification, kIdWidth) == 0;
+        }
+        return id == std::string_view(identification, id_length);
+    }
+    bool same_code(std::string_view c) const {
+        if (c.size() == kCodeWidth && code_length == kCodeWidth) {
+            return c[0] == code[0] && c[1] == code[1];
+        }
+        return c == std::string_view(code, code_length);
+    }
+    std::string_view code_text() const { return {code, code_length}; }
+    std::string_view identification_text() const { return {identification, id_length}; }
+};
 
 // Prints the summary of the usage lines `next` gives in order, grouped.
 template <class NextLine>
@@ -130,26 +205,51 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
     report_line(r, blanks(request.sort_start_column + 2) + "+");
     start_report_body(r);
 
-    IdGroup code_line, block, grand;
-    if (billing) code_line.amount = block.amount = grand.amount = 0;
+    const CodeLineNames names(*request.names);
+    OpenCodeLine code_line;
+    IdGroup block, grand;
+    if (billing) block.amount = grand.amount = 0;
+    // The code line's code as the pricing takes it, its two characters set in place.
+    std::string priced_code(kCodeWidth, ' ');
     const std::string dash_line = id_dash_line(request.kind);
     auto print_code_line = [&] {
+        Thousandths amount = 0;
+        const char c0 = code_line.code_length > 0 ? code_line.code[0] : ' ';
+        const char c1 = code_line.code_length > 1 ? code_line.code[1] : ' ';
         if (billing) {
-            code_line.amount = (*request.pricing)(code_line.code, code_line.hours);
-            *block.amount += *code_line.amount;
-            *grand.amount += *code_line.amount;
+            if (request.rates != nullptr) {
+                amount = amount_of(code_line.hours, request.rates->of(c0, c1));
+            } else {
+                if (code_line.code_length == kCodeWidth && priced_code.size() == kCodeWidth) {
+                    priced_code[0] = code_line.code[0];
+                    priced_code[1] = code_line.code[1];
+                } else {
+                    priced_code.assign(code_line.code_text());
+                }
+                amount = (*request.pricing)(priced_code, code_line.hours);
+            }
+            *block.amount += amount;
+            *grand.amount += amount;
         }
-        append_code_line(begin_report_line(r), code_line, *request.names);
-        end_counted_report_line(r);
-        code_line.pairs = 0;
-        code_line.hours = 0;
-        code_line.amount.reset();
-        if (billing) code_line.amount = 0;
+        const Thousandths* shown = billing ? &amount : nullptr;
+        const char* name = names.of(c0, c1);
+        char line[kFittingCodeLine];
+        const std::size_t length =
+            put_code_line(line, code_line.pairs, code_line.hours, shown, name);
+        if (length > 0) {
+            report_counted_line(r, std::string_view(line, length));
+        } else {
+            append_wide_code_line(begin_report_line(r), code_line.pairs, code_line.hours, shown,
+                                  name);
+            end_counted_report_line(r);
+        }
     };
     auto close_block = [&] {
+        block.identification.assign(code_line.identification_text());
         report_counted_line(r, dash_line);
         report_counted_line(r, id_block_line(block));
-        block = IdGroup{};
+        block.pairs = 0;
+        block.hours = 0;
         if (billing) block.amount = 0;
         report_counted_line(r);
     };
@@ -157,13 +257,25 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
         ++grand.pairs;
         grand.hours += entry.hours;
     };
+    // A line that starts a code line, or adds to the open one, goes into its block too.
+    auto add_to_block = [&] {
+        ++block.pairs;
+        block.hours += entry.hours;
+    };
 
     read();
-    add_line(code_line, entry);
-    add_line(block, entry);
+    code_line.start(entry);
+    add_to_block();
+    // The interrupt request is asked before the second line and then every
+    // lines_between_polls-th line, as the scan asks it.
+    const int poll_every = std::max(request.lines_between_polls, 1);
+    int to_poll = 0;
     for (;;) {
-        if (request.interrupt_requested && request.interrupt_requested()) {
-            return IdSummaryEnd::kInterrupted;
+        if (to_poll-- <= 0) {
+            to_poll = poll_every - 1;
+            if (request.interrupt_requested && request.interrupt_requested()) {
+                return IdSummaryEnd::kInterrupted;
+            }
         }
         if (r.ps.printer_failed) return IdSummaryEnd::kInterrupted;
         if (!next(entry)) {
@@ -173,18 +285,19 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
         }
         read();
         // The current line's code and identification are those of the code line.
-        const bool same_identification = entry.identification == code_line.identification;
-        if (same_identification && entry.code == code_line.code) {
-            add_line(code_line, entry);
-            add_line(block, entry);
+        const bool same_identification = code_line.same_identification(entry.identification);
+        if (same_identification && code_line.same_code(entry.code)) {
+            ++code_line.pairs;
+            code_line.hours += entry.hours;
+            add_to_block();
             continue;
         }
         // A group break: the code line ends; the block ends too unless the new line
         // carries the same identification.
         print_code_line();
         if (!same_identification) close_block();
-        add_line(code_line, entry);
-        add_line(block, entry);
+        code_line.start(entry);
+        add_to_block();
     }
     report_counted_line(r, dash_line);
     report_counted_line(r, id_total_line(grand, request.total_label));

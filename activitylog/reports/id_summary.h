@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "activitylog/reports/code_line_rates.h"
 #include "activitylog/reports/name_summary.h"
 #include "activitylog/reports/run_heading.h"
 #include "activitylog/usage_records.h"
@@ -36,9 +37,14 @@ struct IdSummaryRequest {
     int sort_start_column = 1;
     std::string total_label;
     const CodeNames* names = nullptr;
-    const CodeLinePricing* pricing = nullptr;  // required for kBilling
-    // Polled before each line: true when the user asked the run to stop.
+    // kBilling: the rate of each code line by its code, the line's amount worked out here;
+    // else the amount of each from `pricing`.
+    const CodeLineRates* rates = nullptr;
+    const CodeLinePricing* pricing = nullptr;
+    // Polled before a line is read, every lines_between_polls-th line from the second on
+    // (1: before each line): true when the user asked the run to stop.
     std::function<bool()> interrupt_requested;
+    int lines_between_polls = 1;
 };
 
 enum class IdSummaryEnd {

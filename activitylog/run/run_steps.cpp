@@ -35,15 +35,7 @@ class StepWatch {
   public:
     explicit StepWatch(ActivityLogState& st) : st_(st) {}
 
-    // Asked before every line: looks every kLinesBetweenLooks lines.
-    bool interrupt_requested() {
-        if (countdown_-- <= 0) {
-            countdown_ = kLinesBetweenLooks - 1;
-            return look();
-        }
-        return st_.interrupt_requested;
-    }
-    // Asked before every kLinesBetweenLooks-th line (the scan counts the lines itself);
+    // Asked before every kLinesBetweenLooks-th line (the step counts the lines itself);
     // only the traps the look lets run change the answer.
     bool look() {
         const std::int64_t now = now_ms(st_.rt);
@@ -69,7 +61,6 @@ class StepWatch {
     }
 
     ActivityLogState& st_;
-    int countdown_ = 0;
     bool first_ = true;
     std::int64_t last_ms_ = 0;
     std::string shown_;
@@ -199,7 +190,7 @@ RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing) 
         status = guarded([&] {
             // The rate a filtered summary is priced by is looked up before the sort.
             const IdPricing by = id_pricing(st.rates, p.filter);
-            const CodeLinePricing pricing = id_summary_pricing(st.names, by);
+            const CodeLineRates rates = code_line_rates(st.names, by);
             if (!usage.finish()) return RunStatus::kFileMissing;
             show_log_message(st, kMsgGeneratingSummary);
             prompt_tone(st.rt);
@@ -210,8 +201,9 @@ RunStatus run_reports(ActivityLogState& st, FilterFields& fields, bool billing) 
             q.sort_start_column = p.sort_start_column;
             q.total_label = p.total_label;
             q.names = &st.names;
-            q.pricing = billing ? &pricing : nullptr;
-            q.interrupt_requested = [&watch] { return watch.interrupt_requested(); };
+            q.rates = billing ? &rates : nullptr;
+            q.interrupt_requested = [&watch] { return watch.look(); };
+            q.lines_between_polls = kLinesBetweenLooks;
             Report r = run_report(st);
             const IdSummaryEnd end = print_id_summary(usage, r, heading, q);
             report_flush(r);

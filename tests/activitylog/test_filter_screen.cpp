@@ -309,6 +309,20 @@ TEST_F(FilterScreenTest, F1DuringARunInterruptsItAndKeysTypedMeanwhileWait) {
     EXPECT_EQ(pc.screen.cursor_row(), 15) << "the Down typed during the run moved afterwards";
 }
 
+// F1 typed while the identification summary is printed stops it at the summary's first
+// look at the keyboard.
+TEST_F(FilterScreenTest, F1DuringTheIdentificationSummaryInterruptsIt) {
+    log(kSmallLog);
+    usage_with("NNY");
+    keys().press(Key::character(ascii::kEnter));
+    keys().then([] {});  // the scan's look finds no key
+    keys().extended(scan::kF1);
+    run();
+    EXPECT_EQ(message(), message_window("Processing Interrupted"));
+    EXPECT_TRUE(printed_has("   XXXXXXXXXXXXXXXXXXXXXXX  Processing Interrupted"));
+    EXPECT_FALSE(printed_has(blanks(17) + "    3    2.250  Total"));
+}
+
 // F1 typed after the run last looked at the keyboard (while the name summary or the end of
 // the identification summary is printed, which read no key) belongs to that run: its end
 // clears the request, and the next run completes.

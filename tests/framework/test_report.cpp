@@ -146,5 +146,40 @@ TEST_F(ReportTest, LongLinesOfABufferedReportBreakAsLprintBreaksThem) {
     }
 }
 
+// A continued page's heading as the printer gets it, buffered or not: from page 10,000 on
+// it is 81 characters, and its last one goes to a line of its own, as lprint breaks it.
+TEST_F(ReportTest, ContinuedHeadingsPastTheWidthBreakAsLprintBreaksThem) {
+    for (const int page : {999, 9999, 10000, 99999, 100000}) {
+        for (const bool buffered : {false, true}) {
+            SCOPED_TRACE(std::to_string(page) + (buffered ? " buffered" : " unbuffered"));
+            PrintState report_ps;
+            report_ps.line_width = 80;
+            Report report(rt, report_ps);
+            report.title = std::string(kTitle);
+            report.buffered = buffered;
+            report.page = page;
+            report.line_count = kLinesPerPage - 1;
+            pc.printer.output.clear();
+            report_counted_line(report, "last");
+            report_counted_line(report, "next");
+            report_flush(report);
+            const std::string got = pc.printer.output;
+            EXPECT_EQ(report.page, page + 1);
+
+            Report heading(rt, report_ps);
+            heading.title = std::string(kTitle);
+            heading.page = page;
+            const std::string text =
+                "last\r\n\r\n\r\n\r\n\r\n" + continued_page_heading(heading) + "\r\n\r\nnext\r\n";
+            PrintState expected_ps;
+            expected_ps.line_width = 80;
+            pc.printer.output.clear();
+            lprint(rt, expected_ps, text);
+            EXPECT_EQ(got, pc.printer.output);
+            EXPECT_EQ(printed_lines(got).size(), page >= 10000 ? 9u : 8u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vk::test
