@@ -13,7 +13,8 @@ namespace vk {
 
 class BackgroundWriter {
   public:
-    // fd stays the caller's; it must stay open until finish() has returned.
+    // fd stays the caller's; it must stay open until finish() has returned. Throws
+    // std::system_error when no thread can be started.
     explicit BackgroundWriter(int fd);
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;

@@ -286,7 +286,13 @@ bool HostPrinter::open_output() {
         guard_pipe_ = !known || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
         // Only a plain file: a device or a FIFO may take its time or refuse, and says so
         // at the write that meets it.
-        if (known && S_ISREG(st.st_mode)) background_ = std::make_unique<BackgroundWriter>(fd_);
+        if (known && S_ISREG(st.st_mode)) {
+            try {
+                background_ = std::make_unique<BackgroundWriter>(fd_);
+            } catch (const std::system_error&) {
+                // No thread to spare: the job is written in step, as any other output.
+            }
+        }
         return true;
     }
     int ends[2];
