@@ -21,11 +21,6 @@ constexpr std::size_t kBytesPerKey = 96;
 // A key's records in a run count their words in 32 bits.
 constexpr std::size_t kLargestBudget = std::size_t{1} << 32;
 
-int code_number(char main_code, char sub_code) {
-    if (main_code < 'A' || main_code > 'Z' || sub_code < '0' || sub_code > '8') return -1;
-    return (main_code - 'A') * kSubCodes + (sub_code - '0');
-}
-
 }  // namespace
 
 UsageRecords::UsageRecords(DosFs& disk, int sort_start_column, std::size_t memory_bytes)
@@ -36,8 +31,8 @@ UsageRecords::UsageRecords(DosFs& disk, int sort_start_column, std::size_t memor
 
 void UsageRecords::add(char main_code, char sub_code, std::string_view identification,
                        Thousandths hours) {
-    const int code = code_number(main_code, sub_code);
-    if (code < 0) return;
+    const std::uint32_t code = code_number(main_code, sub_code);
+    if (code >= kCodeNumbers) return;
     const std::uint32_t id = ids_.number(identification.substr(0, kIdWidth));
     Bucket* bucket = nullptr;
     if (key_at_ == 0) {
@@ -56,11 +51,10 @@ void UsageRecords::add(char main_code, char sub_code, std::string_view identific
             bucket->current = at.place;
         }
     }
-    const auto code_no = static_cast<std::uint32_t>(code);
     if (fits_one_word(hours)) {
-        chunks_.push(bucket->words, one_word(code_no, hours));
+        chunks_.push(bucket->words, one_word(code, hours));
     } else {
-        chunks_.push(bucket->words, wide_word(code_no));
+        chunks_.push(bucket->words, wide_word(code));
         chunks_.push(bucket->words, wide_low(hours));
         chunks_.push(bucket->words, wide_high(hours));
     }

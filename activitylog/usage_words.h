@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "activitylog/reports/usage_totals.h"
 #include "framework/files/exact_numbers.h"
 
 namespace vk::activitylog::usage_words {
 
-// Activity codes "A0" to "Z8", numbered main x 9 + sub.
-inline constexpr int kSubCodes = 9;
-inline constexpr std::uint32_t kCodes = 26 * kSubCodes;
+// Activity codes "A0" to "Z8", by their code_number.
+inline constexpr std::uint32_t kCodes = kCodeNumbers;
 
 // "A0" to "Z8", two characters each, by code number.
 inline constexpr std::array<char, 2 * kCodes> kCodeText = [] {

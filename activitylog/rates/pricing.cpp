@@ -64,10 +64,11 @@ CodePricing name_summary_pricing(const CodeNames& names) {
 CodeLineRates code_line_rates(const CodeNames& names, const IdPricing& pricing) {
     // Hours of 1 stand for any hours but zero, which price to zero by any rate.
     CodeLineRates rates;
-    for (int m = 0; m < 26; ++m) {
-        for (int s = 0; s < 9; ++s) {
-            rates.by_code[static_cast<std::size_t>(m * 9 + s)] =
-                id_line_rate(names, pricing, static_cast<char>('A' + m), s, 1);
+    for (int m = 0; m < kMainCodes; ++m) {
+        for (int s = 0; s < kSubCodes; ++s) {
+            const char main_code = static_cast<char>('A' + m);
+            rates.by_code[code_number(main_code, static_cast<char>('0' + s))] =
+                id_line_rate(names, pricing, main_code, s, 1);
         }
     }
     rates.other = id_line_rate(names, pricing, ' ', -1, 1);

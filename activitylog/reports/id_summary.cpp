@@ -86,21 +86,17 @@ bool put_figure(char*& at, std::int64_t value) {
 class CodeLineNames {
   public:
     explicit CodeLineNames(const CodeNames& names) {
-        text_.reserve((kCodes + 1) * kNameWidth);
+        text_.reserve((kCodeNumbers + 1) * kNameWidth);
         for (char m = 'A'; m <= 'Z'; ++m) {
             for (char s = '0'; s <= '8'; ++s) append_stored_name(text_, names, std::string{m, s});
         }
         append_stored_name(text_, names, std::string());
     }
     const char* of(char main_code, char sub_code) const {
-        const unsigned m = static_cast<unsigned char>(main_code) - 'A';
-        const unsigned s = static_cast<unsigned char>(sub_code) - '0';
-        const std::size_t at = m < 26 && s < 9 ? m * 9 + s : kCodes;
-        return text_.data() + at * kNameWidth;
+        return text_.data() + std::size_t{code_number(main_code, sub_code)} * kNameWidth;
     }
 
   private:
-    static constexpr std::size_t kCodes = 26 * 9;
     std::string text_;  // the names of A0 to Z8, then the blanks of anything else
 };
 

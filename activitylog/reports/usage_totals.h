@@ -10,6 +10,15 @@ namespace vk::activitylog {
 
 inline constexpr int kMainCodes = 26;
 inline constexpr int kSubCodes = 9;
+// The countable codes "A0" to "Z8", numbered main x 9 + sub.
+inline constexpr unsigned kCodeNumbers = kMainCodes * kSubCodes;
+
+// The number of a countable code; kCodeNumbers for anything else.
+constexpr unsigned code_number(char main_code, char sub_code) {
+    const unsigned m = static_cast<unsigned>(static_cast<unsigned char>(main_code)) - 'A';
+    const unsigned s = static_cast<unsigned>(static_cast<unsigned char>(sub_code)) - '0';
+    return m < kMainCodes && s < kSubCodes ? m * kSubCodes + s : kCodeNumbers;
+}
 
 struct CodeUsage {
     std::int64_t pairs = 0;
