@@ -205,8 +205,6 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
     OpenCodeLine code_line;
     IdGroup block, grand;
     if (billing) block.amount = grand.amount = 0;
-    // The code line's code as the pricing takes it, its two characters set in place.
-    std::string priced_code(kCodeWidth, ' ');
     const std::string dash_line = id_dash_line(request.kind);
     auto print_code_line = [&] {
         Thousandths amount = 0;
@@ -216,13 +214,7 @@ IdSummaryEnd print_grouped(Report& r, const HeadingFilter& heading, const IdSumm
             if (request.rates != nullptr) {
                 amount = amount_of(code_line.hours, request.rates->of(c0, c1));
             } else {
-                if (code_line.code_length == kCodeWidth && priced_code.size() == kCodeWidth) {
-                    priced_code[0] = code_line.code[0];
-                    priced_code[1] = code_line.code[1];
-                } else {
-                    priced_code.assign(code_line.code_text());
-                }
-                amount = (*request.pricing)(priced_code, code_line.hours);
+                amount = (*request.pricing)(std::string(code_line.code_text()), code_line.hours);
             }
             *block.amount += amount;
             *grand.amount += amount;
